@@ -1,0 +1,110 @@
+#pragma once
+// Components: the behaviour attached to scene objects, and the hooks through
+// which the frame loop calls them.
+//
+// The frame, in order (see Engine.h):
+//   1. fixed steps: OnFixedStep, then physics integrates and delivers
+//      OnContactBegin / OnContactEnd (trigger owner first)
+//   2. OnStarted for components that have not started
+//   3. input is latched, UI pointer events are routed
+//   4. OnFrame
+//   5. HTTP / ad / asynchronous-load completions, due routines, due delayed calls
+//   6. navigation, animators, tweens and audio advance
+//   7. OnLateFrame, then OnImmediateGui
+//   8. end-of-frame waits, deferred destroys (OnDestroyed), preference commit
+//
+// Hooks run only for enabled components of objects active in the hierarchy,
+// except OnCreated (always, at once when the component is added) and
+// OnDestroyed (always). A component gets no OnFixedStep, OnFrame, OnLateFrame
+// or contact before its OnStarted, and a component created during a frame
+// starts in the next one. An exception thrown from a hook is caught, logged as
+// an exception, and the frame goes on.
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Object.h"
+#include "engine/Routine.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class Collider;
+struct RenderedImage;
+
+class Component : public Object {
+ public:
+  ~Component() override;
+
+  GameObject& gameObject() const { return *owner_; }
+  Transform& transform() const;
+  const std::string& name() const;
+
+  bool enabled() const { return enabled_; }
+  /// Switching a component off sends OnDeactivated, on again OnActivated (when its object is active).
+  void SetEnabled(bool enabled);
+  bool isActiveAndEnabled() const;
+  bool hasStarted() const { return started_; }
+
+  /// The registered type name ("MainUI_UICtrl"), or the C++ type's name when unregistered.
+  std::string typeName() const;
+
+  // components of the same object
+  template <class T>
+  T* GetComponent() const;
+
+  // hooks (see the frame order above)
+  virtual void OnCreated() {}
+  virtual void OnActivated() {}
+  virtual void OnDeactivated() {}
+  virtual void OnStarted() {}
+  virtual void OnFixedStep() {}
+  virtual void OnFrame() {}
+  virtual void OnLateFrame() {}
+  virtual void OnImmediateGui() {}
+  virtual void OnRenderedImage(RenderedImage& /*image*/) {}
+  virtual void OnAppPause(bool /*paused*/) {}
+  virtual void OnContactBegin(Collider& /*other*/) {}
+  virtual void OnContactEnd(Collider& /*other*/) {}
+  virtual void OnDestroyed() {}
+
+  // routines (see Routine.h); refused with an error while the object is inactive
+  RoutineHandle StartRoutine(Routine routine);
+  void StopRoutine(const RoutineHandle& routine);
+  void StopAllRoutines();
+
+  // delayed calls by method name, in scaled time; they survive deactivation and end with the host
+  void Invoke(std::string name, double delaySeconds, std::function<void()> call);
+  void InvokeRepeating(std::string name, double delaySeconds, double rateSeconds, std::function<void()> call);
+  void CancelInvoke(std::string_view name);  ///< every pending call of that name on this host
+  void CancelInvoke();                       ///< every pending call on this host
+  bool IsInvoking(std::string_view name) const;
+  bool IsInvoking() const;
+
+ protected:
+  Component() = default;
+
+ private:
+  friend class GameObject;
+  friend class Scene;
+  friend class Engine;
+
+  GameObject* owner_ = nullptr;
+  std::uint64_t order_ = 0;     ///< creation order: the order of OnFrame calls
+  int createdFrame_ = 0;        ///< frame in which it was added; it starts in a later one
+  bool enabled_ = true;
+  bool started_ = false;
+  bool awake_ = false;          ///< OnCreated has run
+};
+
+}  // namespace engine
+
+#include "engine/GameObject.h"
+
+template <class T>
+T* engine::Component::GetComponent() const {
+  return owner_->GetComponent<T>();
+}

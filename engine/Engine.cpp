@@ -1,0 +1,176 @@
+#include "engine/Engine.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/Hooks.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "engine/Scheduler.h"
+#include "engine/Time.h"
+
+namespace engine {
+namespace {
+
+struct Hook {
+  FramePhase phase;
+  int order;
+  std::string name;
+  std::function<void()> fn;
+};
+
+struct EngineState {
+  std::int64_t fixedAccumulator = 0;
+  int maxFixedSteps = 0;  ///< 0: no cap (headless)
+  bool paused = false;
+  bool quit = false;
+  int step = 0;
+};
+
+EngineState& state() {
+  static EngineState s;
+  return s;
+}
+
+std::vector<Hook>& hooks() {
+  static std::vector<Hook> h;
+  return h;
+}
+
+void RunHooks(FramePhase phase) {
+  for (const Hook& h : hooks()) {
+    if (h.phase != phase) continue;
+    try {
+      h.fn();
+    } catch (const std::exception& ex) {
+      Log::Exception(h.name + " threw: " + ex.what());
+    }
+  }
+}
+
+bool Runs(const Component* c) {
+  return c != nullptr && c->hasStarted() && c->isActiveAndEnabled() && !c->gameObject().IsDestroying();
+}
+
+// Calls `hook` on every started, active component that existed when the pass
+// began, in creation order. By index: the list may grow during the pass.
+template <class F>
+void ForEachRunning(const char* name, F&& hook) {
+  const auto& all = Scene::Get().AllComponents();
+  const std::size_t n = all.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Component* c = all[i];
+    if (Runs(c)) detail::GuardHook(name, *c, [&] { hook(*c); });
+  }
+}
+
+}  // namespace
+
+bool Engine::AddHook(FramePhase phase, int order, std::string name, std::function<void()> hook) {
+  auto& h = hooks();
+  h.push_back({phase, order, std::move(name), std::move(hook)});
+  std::stable_sort(h.begin(), h.end(), [](const Hook& a, const Hook& b) {
+    return a.phase != b.phase ? a.phase < b.phase : a.order < b.order;
+  });
+  return true;
+}
+
+void Engine::SetMaxFixedStepsPerFrame(int steps) { state().maxFixedSteps = std::max(0, steps); }
+
+void Engine::Frame(double unscaledSeconds) {
+  auto& s = state();
+  Time::BeginFrame(Time::SecondsToTicks(std::max(0.0, unscaledSeconds)));
+
+  // 1. fixed steps
+  s.step = 1;
+  s.fixedAccumulator += Time::deltaTicks();
+  const std::int64_t fixedTicks = Time::SecondsToTicks(Time::fixedDeltaTime());
+  int steps = 0;
+  while (s.fixedAccumulator >= fixedTicks) {
+    if (s.maxFixedSteps > 0 && steps >= s.maxFixedSteps) {
+      s.fixedAccumulator %= fixedTicks;  // a long frame drops the steps it cannot catch up
+      break;
+    }
+    s.fixedAccumulator -= fixedTicks;
+    ++steps;
+    Time::EnterFixedStep(true);
+    ForEachRunning("OnFixedStep", [](Component& c) { c.OnFixedStep(); });
+    RunHooks(FramePhase::FixedStep);
+    Time::EnterFixedStep(false);
+  }
+
+  // 2. start
+  s.step = 2;
+  {
+    const int frame = Time::frameCount();
+    const auto& all = Scene::Get().AllComponents();
+    const std::size_t n = all.size();  // components created by OnStarted start next frame
+    for (std::size_t i = 0; i < n; ++i) {
+      Component* c = all[i];
+      if (c == nullptr || c->started_ || c->createdFrame_ >= frame) continue;
+      if (!c->isActiveAndEnabled() || c->gameObject().IsDestroying()) continue;
+      c->started_ = true;
+      detail::GuardHook("OnStarted", *c, [c] { c->OnStarted(); });
+    }
+  }
+
+  // 3. input
+  s.step = 3;
+  RunHooks(FramePhase::Input);
+
+  // 4. frame
+  s.step = 4;
+  ForEachRunning("OnFrame", [](Component& c) { c.OnFrame(); });
+
+  // 5. completions, routines, delayed calls
+  s.step = 5;
+  RunHooks(FramePhase::Completions);
+  detail::Scheduler::Get().ResumeDue();
+  detail::Scheduler::Get().RunDueInvokes();
+
+  // 6. advance world services
+  s.step = 6;
+  RunHooks(FramePhase::Advance);
+
+  // 7. late frame and the immediate-mode GUI
+  s.step = 7;
+  ForEachRunning("OnLateFrame", [](Component& c) { c.OnLateFrame(); });
+  RunHooks(FramePhase::GuiBegin);
+  ForEachRunning("OnImmediateGui", [](Component& c) { c.OnImmediateGui(); });
+  RunHooks(FramePhase::GuiEnd);
+
+  // 8. end of frame
+  s.step = 8;
+  detail::Scheduler::Get().ResumeEndOfFrame();
+  Scene::Get().FlushDestroys();
+  RunHooks(FramePhase::EndOfFrame);
+  s.step = 0;
+}
+
+void Engine::SetPaused(bool paused) {
+  auto& s = state();
+  if (s.paused == paused) return;
+  s.paused = paused;
+  const auto all = Scene::Get().AllComponents();  // a copy: a handler may add components
+  std::vector<Ref<Component>> refs(all.begin(), all.end());
+  for (auto& ref : refs)
+    if (Component* c = ref.Get(); c != nullptr && c->isActiveAndEnabled())
+      detail::GuardHook("OnAppPause", *c, [c, paused] { c->OnAppPause(paused); });
+}
+
+bool Engine::paused() { return state().paused; }
+void Engine::RequestQuit() { state().quit = true; }
+bool Engine::quitRequested() { return state().quit; }
+int Engine::currentStep() { return state().step; }
+
+void Engine::Reset() {
+  Scene::Get().Clear();
+  detail::Scheduler::Get().Clear();
+  RunHooks(FramePhase::Reset);
+  Scene::Get().Clear();
+  Time::Reset();
+  Log::Reset();
+  state() = EngineState{};
+}
+
+}  // namespace engine

@@ -1,0 +1,132 @@
+#pragma once
+// A scene object: name, tag, layer, active flag, a Transform and its other
+// components. Objects are created and owned by the Scene; game code holds them
+// only through Ref handles across frames.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "engine/Object.h"
+
+namespace engine {
+
+class Component;
+class Transform;
+class Scene;
+
+class GameObject final : public Object {
+ public:
+  ~GameObject() override;
+
+  // identity
+  const std::string& name() const { return name_; }
+  void SetName(std::string name) { name_ = std::move(name); }
+  const std::string& tag() const { return tag_; }
+  void SetTag(std::string tag) { tag_ = std::move(tag); }
+  bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+  int layer() const { return layer_; }
+  void SetLayer(int layer) { layer_ = layer; }
+
+  // activity
+  bool activeSelf() const { return activeSelf_; }
+  bool activeInHierarchy() const;
+  /// Sends OnActivated / OnDeactivated to the enabled components of every object
+  /// below whose activity in the hierarchy changes; deactivation ends their routines.
+  void SetActive(bool active);
+
+  // lifetime
+  bool IsDestroying() const { return destroying_; }  ///< destroyed, gone at the end of the frame
+  bool IsPersistent() const { return persistent_; }  ///< kept across scene loads
+
+  Transform& transform() const { return *transform_; }
+
+  // components
+  /// Adds a component; its OnCreated runs before this returns, then OnActivated when active.
+  template <class T, class... Args>
+  T& AddComponent(Args&&... args) {
+    static_assert(std::is_base_of_v<Component, T>);
+    auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+    T& ref = *owned;
+    Attach(std::move(owned), true);
+    return ref;
+  }
+  /// Adds a component by its registered type name; nullptr (and an error) when unknown.
+  Component* AddComponent(std::string_view typeName);
+
+  template <class T>
+  T* GetComponent() const {
+    for (const auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> GetComponents() const {
+    std::vector<T*> out;
+    for (const auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    return out;
+  }
+  /// This object and its descendants, depth first.
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const;
+  template <class T>
+  std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+  /// This object and its ancestors.
+  template <class T>
+  T* GetComponentInParent() const;
+
+  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  int childObjectCount() const;
+  GameObject& childObject(int index) const;
+  GameObject* parentObject() const;
+
+  /// Adds a constructed component. With runHooks false the caller runs OnCreated
+  /// later (templates build their whole tree first).
+  void Attach(std::unique_ptr<Component> component, bool runHooks);
+
+ private:
+  friend class Scene;
+  GameObject(std::string name, std::unique_ptr<Transform> transform);
+
+  std::string name_;
+  std::string tag_ = "Untagged";
+  int layer_ = 0;
+  bool activeSelf_ = true;
+  bool destroying_ = false;
+  bool persistent_ = false;
+  Transform* transform_ = nullptr;
+  std::vector<std::unique_ptr<Component>> components_;
+};
+
+}  // namespace engine
+
+template <class T>
+T* engine::GameObject::GetComponentInChildren(bool includeInactive) const {
+  if (!includeInactive && !activeInHierarchy()) return nullptr;
+  if (auto* t = GetComponent<T>()) return t;
+  for (int i = 0; i < childObjectCount(); ++i)
+    if (auto* t = childObject(i).GetComponentInChildren<T>(includeInactive)) return t;
+  return nullptr;
+}
+
+template <class T>
+std::vector<T*> engine::GameObject::GetComponentsInChildren(bool includeInactive) const {
+  std::vector<T*> out;
+  if (!includeInactive && !activeInHierarchy()) return out;
+  for (T* t : GetComponents<T>()) out.push_back(t);
+  for (int i = 0; i < childObjectCount(); ++i)
+    for (T* t : childObject(i).GetComponentsInChildren<T>(includeInactive)) out.push_back(t);
+  return out;
+}
+
+template <class T>
+T* engine::GameObject::GetComponentInParent() const {
+  for (const GameObject* o = this; o != nullptr; o = o->parentObject())
+    if (auto* found = o->GetComponent<T>()) return found;
+  return nullptr;
+}
+
+#include "engine/Transform.h"

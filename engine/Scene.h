@@ -1,0 +1,106 @@
+#pragma once
+// The scene: owner of every GameObject. One scene is current at a time; a
+// scene load replaces every root object that is not kept across loads.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/GameObject.h"
+
+namespace engine {
+
+class Scene {
+ public:
+  /// The current scene.
+  static Scene& Get();
+
+  // creation
+  /// A new active object under `parent` (nullptr: a root) with a plain Transform.
+  GameObject& CreateObject(std::string name, Transform* parent = nullptr);
+  /// The same with a Transform subclass (RectTransform for UI objects).
+  template <class TransformT>
+  GameObject& CreateObjectWith(std::string name, Transform* parent = nullptr) {
+    return Adopt(std::unique_ptr<GameObject>(new GameObject(std::move(name), std::make_unique<TransformT>())),
+                 parent);
+  }
+
+  // destruction (deferred to the end of the frame; children go with their parent)
+  void Destroy(GameObject& object);
+  void Destroy(Component& component);  ///< a Transform cannot be destroyed alone
+  /// Destroys now, with OnDestroyed: for teardown, never from inside a hook.
+  void DestroyImmediate(GameObject& object);
+  void DontDestroyOnLoad(GameObject& object);  ///< a root object; its root when it is a child
+  /// Runs the deferred destroys (end of frame; OnDestroyed may destroy more).
+  void FlushDestroys();
+
+  // lookup
+  /// The first active object with this name, or with this slash path from a
+  /// root ("Canvas/OneCanvas"; a leading "/" is allowed).
+  GameObject* Find(std::string_view nameOrPath) const;
+  std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
+  GameObject* FindWithTag(std::string_view tag) const;
+  std::vector<GameObject*> Roots() const;
+  /// The first live component of type T on an object active in the hierarchy,
+  /// in creation order; objects being destroyed do not count.
+  template <class T>
+  T* FindObjectOfType(bool includeInactive = false) const {
+    for (Component* c : components_)
+      if (auto* t = dynamic_cast<T*>(c); t != nullptr && IsFindable(*c, includeInactive)) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+    std::vector<T*> out;
+    for (Component* c : components_)
+      if (auto* t = dynamic_cast<T*>(c); t != nullptr && IsFindable(*c, includeInactive)) out.push_back(t);
+    return out;
+  }
+
+  // scene loads
+  /// Destroys every root that is not kept across loads (deferred), then builds
+  /// the objects `build` makes (a template instantiation, usually).
+  void Load(const std::function<void()>& build);
+
+  std::size_t ObjectCount() const { return objects_.size(); }
+
+  /// Every component in creation order (nullptr for destroyed ones until compaction).
+  const std::vector<Component*>& AllComponents() const { return components_; }
+
+  /// Destroys everything now (the test world's reset and the app's shutdown).
+  void Clear();
+
+ private:
+  friend class GameObject;
+  friend class Transform;
+  friend class Engine;
+
+  GameObject& Adopt(std::unique_ptr<GameObject> object, Transform* parent);
+  void RegisterComponent(Component& c);
+  void UnregisterComponent(Component& c);
+  void MarkDestroying(GameObject& object);
+  void DestroyNow(GameObject& object);
+  void DestroyComponentNow(Component& component);
+  void CompactComponents();
+  static bool IsFindable(const Component& c, bool includeInactive);
+
+  std::vector<std::unique_ptr<GameObject>> objects_;  ///< roots and children alike, creation order
+  std::vector<Component*> components_;                 ///< creation order; nullptr once destroyed
+  std::size_t deadComponents_ = 0;
+  std::vector<Ref<GameObject>> destroyQueue_;
+  std::vector<Ref<Component>> componentDestroyQueue_;
+  std::uint64_t nextOrder_ = 1;
+};
+
+inline Scene& CurrentScene() { return Scene::Get(); }
+
+/// Shorthands for the current scene.
+inline void Destroy(GameObject& object) { Scene::Get().Destroy(object); }
+inline void Destroy(Component& component) { Scene::Get().Destroy(component); }
+inline GameObject& CreateObject(std::string name, Transform* parent = nullptr) {
+  return Scene::Get().CreateObject(std::move(name), parent);
+}
+
+}  // namespace engine

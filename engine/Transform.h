@@ -1,0 +1,82 @@
+#pragma once
+// Position, rotation and scale of an object, relative to its parent, and the
+// ordered list of its children. A component, so that Ref<Transform> can travel
+// in payloads; RectTransform derives from it.
+
+#include <string_view>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+
+namespace engine {
+
+class Transform : public Component {
+ public:
+  // hierarchy
+  Transform* parent() const { return parent_; }
+  /// Re-parents (nullptr: to the scene root). With worldPositionStays the world
+  /// pose is kept; otherwise the local one. Refused for a descendant of this.
+  void SetParent(Transform* parent, bool worldPositionStays = true);
+  const std::vector<Transform*>& children() const { return children_; }
+  int childCount() const { return static_cast<int>(children_.size()); }
+  Transform* GetChild(int index) const;  ///< nullptr (and an error) when out of range
+  Transform* root();
+  bool IsChildOf(const Transform& ancestor) const;  ///< true for itself too
+
+  // sibling order (drawing order for UI)
+  int GetSiblingIndex() const;
+  void SetSiblingIndex(int index);  ///< clamped to the sibling range
+  void SetAsFirstSibling();
+  void SetAsLastSibling();
+
+  /// A descendant by slash path of child names ("Hips_jnt/Body_jnt/Hand"); "" is this.
+  Transform* Find(std::string_view path) const;
+
+  // local pose
+  Vector3 localPosition() const { return localPosition_; }
+  void SetLocalPosition(Vector3 p) { localPosition_ = p; }
+  Quaternion localRotation() const { return localRotation_; }
+  void SetLocalRotation(Quaternion q) { localRotation_ = q; }
+  Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
+  void SetLocalEulerAngles(Vector3 euler) { localRotation_ = Quaternion::Euler(euler); }
+  Vector3 localScale() const { return localScale_; }
+  void SetLocalScale(Vector3 s) { localScale_ = s; }
+
+  // world pose
+  Vector3 position() const;
+  void SetPosition(Vector3 world);
+  Quaternion rotation() const;
+  void SetRotation(Quaternion world);
+  Vector3 eulerAngles() const { return rotation().eulerAngles(); }
+  void SetEulerAngles(Vector3 euler) { SetRotation(Quaternion::Euler(euler)); }
+  Vector3 lossyScale() const;
+
+  // directions and conversions
+  Vector3 forward() const { return rotation() * Vector3::forward(); }
+  Vector3 right() const { return rotation() * Vector3::right(); }
+  Vector3 up() const { return rotation() * Vector3::up(); }
+  Vector3 TransformPoint(Vector3 local) const;
+  Vector3 InverseTransformPoint(Vector3 world) const;
+  Vector3 TransformDirection(Vector3 local) const { return rotation() * local; }
+  Vector3 InverseTransformDirection(Vector3 world) const { return Quaternion::Inverse(rotation()) * world; }
+
+  // movement
+  void Translate(Vector3 delta, bool relativeToSelf = true);
+  void Rotate(Vector3 eulerDegrees, bool relativeToSelf = true);
+  void RotateAround(Vector3 point, Vector3 axis, float degrees);
+  void LookAt(Vector3 worldTarget, Vector3 worldUp = Vector3::up());
+
+ private:
+  friend class GameObject;
+  friend class Scene;
+  void Unlink();
+
+  Transform* parent_ = nullptr;
+  std::vector<Transform*> children_;  ///< owned by the scene; kept in step with their destruction
+  Vector3 localPosition_;
+  Quaternion localRotation_;
+  Vector3 localScale_ = Vector3::one();
+};
+
+}  // namespace engine
