@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "TestWorld.h"
+#include "support/TestWorld.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
 
@@ -47,7 +47,7 @@ Routine Sequence(std::vector<std::string>* log, Host* host) {
   log->push_back("start");
   co_await WaitFrames{2};
   log->push_back("frames");
-  co_await WaitUntil{[log] { return log->size() >= 3; }};
+  co_await WaitUntil{[] { return Time::frameCount() >= 3; }};
   log->push_back("until");
   co_await WaitEndOfFrame{};
   log->push_back("end-of-frame");
@@ -86,6 +86,8 @@ struct ScaleCase {
   int expectedFrame;  ///< -1: never within the run
 };
 
+void PrintTo(const ScaleCase& c, std::ostream* os) { *os << c.name; }
+
 class RoutineScaleTest : public RoutineTest, public ::testing::WithParamInterface<ScaleCase> {};
 
 TEST_P(RoutineScaleTest, ScaledAndRealWaits) {
@@ -119,7 +121,7 @@ TEST_F(RoutineTest, WaitsResumeInOrder) {
   Step(1);
   EXPECT_EQ(log.size(), 1u);
   Step(1);
-  // frame 2: two frames passed, the condition holds at once but is checked from the next frame on
+  // frame 2: two frames passed; the condition is checked from the next frame on
   EXPECT_EQ(log, (std::vector<std::string>{"start", "frames"}));
   Step(1);
   EXPECT_EQ(log, (std::vector<std::string>{"start", "frames", "until", "end-of-frame"}))
