@@ -37,20 +37,19 @@ RoutineId Scheduler::Start(InstanceId host, Routine routine) {
   state->host = host;
   state->handle = h;
   RoutineState& ref = *state;
-  routines_.push_back(std::move(state));
   const RoutineId id = ref.id;
+  routines_.emplace(id, std::move(state));
   Resume(ref);  // the first segment runs inside the start call
   return id;
 }
 
 Scheduler::RoutineState* Scheduler::FindRoutine(RoutineId id) {
-  for (auto& r : routines_)
-    if (r->id == id) return r.get();
-  return nullptr;
+  auto it = routines_.find(id);
+  return it == routines_.end() ? nullptr : it->second.get();
 }
 
 bool Scheduler::IsRunning(RoutineId id) const {
-  return std::any_of(routines_.begin(), routines_.end(), [id](const auto& r) { return r->id == id; });
+  return routines_.count(id) != 0;
 }
 
 void Scheduler::Resume(RoutineState& state) {
@@ -72,9 +71,9 @@ void Scheduler::Resume(RoutineState& state) {
 }
 
 void Scheduler::Finish(RoutineId id) {
-  auto it = std::find_if(routines_.begin(), routines_.end(), [id](const auto& r) { return r->id == id; });
+  auto it = routines_.find(id);
   if (it == routines_.end()) return;
-  auto owned = std::move(*it);
+  auto owned = std::move(it->second);
   routines_.erase(it);
   owned->handle.destroy();
 }
@@ -91,8 +90,8 @@ void Scheduler::Stop(RoutineId id) {
 
 void Scheduler::StopHost(InstanceId host) {
   std::vector<RoutineId> ids;
-  for (auto& r : routines_)
-    if (r->host == host) ids.push_back(r->id);
+  for (auto& [id, r] : routines_)
+    if (r->host == host) ids.push_back(id);
   for (RoutineId id : ids) Stop(id);
 }
 
@@ -116,7 +115,7 @@ void Scheduler::ResumeDue() {
   // first segment already, and its wait cannot be due before the next frame.
   std::vector<RoutineId> ids;
   ids.reserve(routines_.size());
-  for (auto& r : routines_) ids.push_back(r->id);
+  for (auto& [id, r] : routines_) ids.push_back(id);
   for (RoutineId id : ids) {
     RoutineState* s = FindRoutine(id);
     if (s == nullptr || s->running) continue;
@@ -135,10 +134,10 @@ void Scheduler::ResumeDue() {
 void Scheduler::ResumeEndOfFrame() {
   std::vector<RoutineId> ids;
   const int frame = Time::frameCount();
-  for (auto& r : routines_) {
+  for (auto& [id, r] : routines_) {
     const Wait& w = r->handle.promise().wait;
     if (w.kind == WaitKind::EndOfFrame && !r->running && (w.issuedFrame < frame || !w.issuedAtEndOfFrame))
-      ids.push_back(r->id);
+      ids.push_back(id);
   }
   for (RoutineId id : ids)
     if (RoutineState* s = FindRoutine(id)) Resume(*s);
@@ -211,7 +210,7 @@ void Scheduler::Clear() {
   // Destroying a frame runs the destructors of its locals; none may start routines.
   auto routines = std::move(routines_);
   routines_.clear();
-  for (auto& r : routines) r->handle.destroy();
+  for (auto& [id, r] : routines) r->handle.destroy();
 }
 
 }  // namespace engine::detail

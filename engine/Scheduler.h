@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -59,7 +60,7 @@ class Scheduler {
   void Finish(RoutineId id);
   bool IsDue(const Wait& wait) const;
 
-  std::vector<std::unique_ptr<RoutineState>> routines_;
+  std::map<RoutineId, std::unique_ptr<RoutineState>> routines_;  ///< by id: start order
   RoutineId nextRoutine_ = 1;
   std::vector<std::unique_ptr<Invocation>> invokes_;
   std::uint64_t nextSeq_ = 1;

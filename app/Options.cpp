@@ -1,0 +1,49 @@
+#include "app/Options.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace app {
+
+const char* UsageText() {
+  return "usage: school [--headless --seconds N] [--seconds N] [--help]\n"
+         "  --headless    run the frame loop without pacing, at 1/60 s of game time per frame\n"
+         "  --seconds N   stop after N seconds of game time (required with --headless)\n"
+         "  --help        show this text\n"
+         "Without --headless the loop runs in real time at 60 frames a second until interrupted.\n";
+}
+
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
+  Options o;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--seconds") {
+      if (i + 1 >= args.size()) {
+        error = "--seconds needs a number";
+        return std::nullopt;
+      }
+      const std::string& v = args[++i];
+      double n = 0;
+      auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+      if (ec != std::errc() || end != v.data() + v.size() || !std::isfinite(n) || n < 0) {
+        error = "--seconds needs a number of seconds, not \"" + v + "\"";
+        return std::nullopt;
+      }
+      o.seconds = n;
+    } else {
+      error = "unknown option \"" + a + "\"";
+      return std::nullopt;
+    }
+  }
+  if (o.headless && !o.seconds && !o.help) {
+    error = "--headless needs --seconds N";
+    return std::nullopt;
+  }
+  return o;
+}
+
+}  // namespace app
