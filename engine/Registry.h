@@ -29,11 +29,15 @@ using FieldBinder = std::function<void(Component&, const nlohmann::json& fields,
                                        const std::function<Object*(std::string_view)>& resolve,
                                        std::vector<std::string>& errors)>;
 
+/// Copies a component's fields onto a new one of the same type (clones of live objects).
+using FieldCopier = std::function<void(const Component& from, Component& to)>;
+
 struct ComponentType {
   std::string name;
   std::function<std::unique_ptr<Component>()> create;
   FieldBinder bind;  ///< empty when the type has no field list
   const std::type_info* type = nullptr;
+  FieldCopier copy;  ///< empty: a clone keeps the new component's defaults
 };
 
 class ComponentRegistry {
@@ -51,6 +55,11 @@ template <class T>
 FieldBinder BinderFor() {
   return {};
 }
+/// The clone copier of a component type: through its field list, if it has one.
+template <class T>
+FieldCopier CopierFor() {
+  return {};
+}
 }  // namespace detail
 
 }  // namespace engine
@@ -62,4 +71,4 @@ FieldBinder BinderFor() {
 #define REGISTER_COMPONENT(Type)                                                           \
   static const bool ENGINE_CONCAT(kRegistered_, __LINE__) = ::engine::ComponentRegistry::Register( \
       {#Type, [] { return std::unique_ptr<::engine::Component>(new Type()); },             \
-       ::engine::detail::BinderFor<Type>(), &typeid(Type)});
+       ::engine::detail::BinderFor<Type>(), &typeid(Type), ::engine::detail::CopierFor<Type>()});

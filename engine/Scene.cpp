@@ -203,6 +203,36 @@ bool Scene::IsFindable(const Component& c, bool includeInactive) {
   return includeInactive || o.activeInHierarchy();
 }
 
+namespace {
+
+void PreOrder(GameObject& root, std::vector<Ref<GameObject>>& out) {
+  out.emplace_back(&root);
+  for (Transform* child : root.transform().children()) PreOrder(child->gameObject(), out);
+}
+
+}  // namespace
+
+void Scene::Awaken(GameObject& root) {
+  // Over handles taken first: hooks may add, move or destroy objects and components.
+  std::vector<Ref<GameObject>> objects;
+  PreOrder(root, objects);
+  for (auto& ref : objects) {
+    GameObject* o = ref.Get();
+    if (o == nullptr) continue;
+    std::vector<Ref<Component>> comps;
+    for (auto& c : o->components_) comps.emplace_back(c.get());
+    for (auto& cref : comps) {
+      Component* c = cref.Get();
+      if (c == nullptr || c->awake_) continue;
+      c->awake_ = true;
+      detail::GuardHook("OnCreated", *c, [c] { c->OnCreated(); });
+      Component* live = cref.Get();
+      if (live != nullptr && live->isActiveAndEnabled() && !live->gameObject().IsDestroying())
+        detail::GuardHook("OnActivated", *live, [live] { live->OnActivated(); });
+    }
+  }
+}
+
 void Scene::Load(const std::function<void()>& build) {
   for (GameObject* root : Roots())
     if (!root->IsPersistent()) Destroy(*root);

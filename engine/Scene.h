@@ -66,6 +66,12 @@ class Scene {
 
   std::size_t ObjectCount() const { return objects_.size(); }
 
+  // template instantiation
+  /// Runs OnCreated, then OnActivated when active and enabled, for every component
+  /// below `root` not yet awake (attached with runHooks false): objects in
+  /// pre-order, components in order. Templates build their whole tree first.
+  void Awaken(GameObject& root);
+
   /// Every component in creation order (nullptr for destroyed ones until compaction).
   const std::vector<Component*>& AllComponents() const { return components_; }
 

@@ -1,0 +1,293 @@
+// Template instantiation, clones of live objects, scene loads and the
+// registry of pluggable transform kinds.
+#include <exception>
+#include <map>
+#include <typeinfo>
+
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/Registry.h"
+#include "engine/Resources.h"
+#include "engine/Scene.h"
+#include "engine/Template.h"
+
+namespace engine {
+namespace {
+
+using nlohmann::json;
+
+constexpr const char* kRectKind = "rect";
+
+struct KindState {
+  std::map<std::string, TransformKind, std::less<>> kinds;  ///< a map: Find's pointers stay valid
+  bool rectWarned = false;                                   ///< the missing "rect" kind, once per run
+};
+
+KindState& kindState() {
+  static KindState s;
+  return s;
+}
+
+void ResetWarnings() { kindState().rectWarned = false; }
+
+ENGINE_FRAME_HOOK(FramePhase::Reset, 31, "Template.Reset", &ResetWarnings)
+
+/// The object a template reference names, from `self`; never outside the tree under `root`.
+GameObject* Resolve(GameObject& self, GameObject& root, std::string_view path) {
+  GameObject* current = &self;
+  if (!path.empty() && path.front() == '/') {
+    current = &root;
+    path.remove_prefix(1);
+  }
+  while (current != nullptr && !path.empty()) {
+    const std::size_t slash = path.find('/');
+    const std::string_view part = path.substr(0, slash);
+    path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    if (part.empty() || part == ".") continue;
+    if (part == "..") {
+      current = current == &root ? nullptr : current->parentObject();
+      continue;
+    }
+    GameObject* next = nullptr;
+    for (Transform* child : current->transform().children())
+      if (child->gameObject().name() == part) {
+        next = &child->gameObject();
+        break;
+      }
+    current = next;
+  }
+  return current;
+}
+
+std::optional<Vector3> LooseVector3(const json& j, const char* key) {
+  auto it = j.find(key);
+  if (it == j.end() || !it->is_array() || it->size() != 3) return std::nullopt;
+  for (const json& e : *it)
+    if (!e.is_number()) return std::nullopt;
+  return Vector3{(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>()};
+}
+
+void ApplyPose(Transform& t, const std::optional<Vector3>& position, const std::optional<Vector3>& euler,
+               const std::optional<Vector3>& scale) {
+  if (position) t.SetLocalPosition(*position);
+  if (euler) t.SetLocalEulerAngles(*euler);
+  if (scale) t.SetLocalScale(*scale);
+}
+
+class Builder {
+ public:
+  explicit Builder(const Template& t) : tmpl_(t) {}
+
+  /// Objects and components of the whole tree, no hooks, no fields yet.
+  GameObject& BuildObject(const TemplateObject& node, Transform* parent);
+  /// Every component's fields, once the whole tree exists.
+  void BindFields(GameObject& root);
+
+  bool failed() const { return !errors_.empty(); }
+  void LogErrors() const {
+    for (const std::string& e : errors_) Log::Error("Instantiate " + tmpl_.file + ": " + e);
+  }
+
+ private:
+  struct PendingBind {
+    Component* component;
+    const ComponentType* type;
+    const TemplateComponent* source;
+    GameObject* object;
+    std::string where;
+  };
+
+  void Fail(const std::string& where, const std::string& what) { errors_.push_back(where + ": " + what); }
+  GameObject& CreateWithTransform(const TemplateObject& node, Transform* parent);
+
+  const Template& tmpl_;
+  std::vector<PendingBind> pending_;
+  std::vector<std::string> errors_;
+};
+
+GameObject& Builder::CreateWithTransform(const TemplateObject& node, Transform* parent) {
+  if (!node.hasRect) {
+    GameObject& o = Scene::Get().CreateObject(node.name, parent);
+    ApplyPose(o.transform(), node.position, node.euler, node.scale);
+    return o;
+  }
+  const TransformKind* kind = TransformKinds::Find(kRectKind);
+  if (kind == nullptr || !kind->create) {
+    if (!std::exchange(kindState().rectWarned, true))
+      Log::Warning("Instantiate " + tmpl_.file + ": " + node.path +
+                   ": \"rect\" is used but no rect transform is registered; plain transforms stand in");
+    GameObject& o = Scene::Get().CreateObject(node.name, parent);
+    ApplyPose(o.transform(), LooseVector3(node.rect, "position"), LooseVector3(node.rect, "euler"),
+              LooseVector3(node.rect, "scale"));
+    return o;
+  }
+  GameObject& o = kind->create(node.name);
+  if (parent != nullptr) o.transform().SetParent(parent, false);
+  if (kind->bind) {
+    std::vector<std::string> errors;
+    try {
+      kind->bind(o.transform(), node.rect, errors);
+    } catch (const std::exception& ex) {
+      errors.push_back(std::string("binding threw: ") + ex.what());
+    }
+    for (const std::string& e : errors) Fail(node.path + " rect", e);
+  }
+  return o;
+}
+
+GameObject& Builder::BuildObject(const TemplateObject& node, Transform* parent) {
+  GameObject& o = CreateWithTransform(node, parent);
+  if (node.tag) o.SetTag(*node.tag);
+  if (node.layer) o.SetLayer(*node.layer);
+  if (!node.active) o.SetActive(false);  // nothing is awake yet: no hook runs
+  for (std::size_t i = 0; i < node.components.size(); ++i) {
+    const TemplateComponent& source = node.components[i];
+    const std::string where = node.path + " components[" + std::to_string(i) + "] (" + source.type + ")";
+    const ComponentType* type = ComponentRegistry::Find(source.type);
+    std::unique_ptr<Component> component = type != nullptr && type->create ? type->create() : nullptr;
+    if (!component) {
+      Fail(where, "unknown component type \"" + source.type + "\"");
+      continue;
+    }
+    Component* raw = component.get();
+    o.Attach(std::move(component), false);
+    pending_.push_back({raw, type, &source, &o, where});
+  }
+  for (const TemplateObject& child : node.children) BuildObject(child, &o.transform());
+  return o;
+}
+
+void Builder::BindFields(GameObject& root) {
+  for (const PendingBind& p : pending_) {
+    const json& fields = p.source->fields;
+    if (!fields.is_object() || fields.empty()) continue;
+    if (!p.type->bind) {
+      for (const auto& [key, value] : fields.items())
+        Fail(p.where, "field \"" + key + "\" given, but " + p.type->name + " has no field list");
+      continue;
+    }
+    GameObject& self = *p.object;
+    const std::function<Object*(std::string_view)> resolve = [&self, &root](std::string_view path) -> Object* {
+      return Resolve(self, root, path);
+    };
+    std::vector<std::string> errors;
+    try {
+      p.type->bind(*p.component, fields, resolve, errors);
+    } catch (const std::exception& ex) {
+      errors.push_back(std::string("binding threw: ") + ex.what());
+    }
+    for (const std::string& e : errors) Fail(p.where, e);
+  }
+}
+
+// clones
+GameObject& CloneTree(const GameObject& from, Transform* parent) {
+  const Transform& source = from.transform();
+  GameObject* made = nullptr;
+  if (typeid(source) != typeid(Transform)) {
+    const TransformKind* kind = TransformKinds::FindByType(typeid(source));
+    if (kind != nullptr && kind->create) {
+      made = &kind->create(from.name());
+      if (parent != nullptr) made->transform().SetParent(parent, false);
+      if (kind->copy) kind->copy(source, made->transform());
+    } else {
+      Log::Warning("Instantiate: the transform of \"" + from.name() +
+                   "\" is of no registered kind; its clone has a plain one");
+    }
+  }
+  GameObject& o = made != nullptr ? *made : Scene::Get().CreateObject(from.name(), parent);
+  o.transform().SetLocalPosition(source.localPosition());
+  o.transform().SetLocalRotation(source.localRotation());
+  o.transform().SetLocalScale(source.localScale());
+  o.SetTag(from.tag());
+  o.SetLayer(from.layer());
+  if (!from.activeSelf()) o.SetActive(false);  // nothing is awake yet: no hook runs
+  for (const auto& c : from.components()) {
+    if (c.get() == &source) continue;
+    const ComponentType* type = ComponentRegistry::FindByType(typeid(*c));
+    std::unique_ptr<Component> copy = type != nullptr && type->create ? type->create() : nullptr;
+    if (!copy) {
+      Log::Warning("Instantiate: \"" + from.name() + "\" has a component of unregistered type " + c->typeName() +
+                   "; its clone has none");
+      continue;
+    }
+    Component& clone = *copy;
+    o.Attach(std::move(copy), false);
+    clone.SetEnabled(c->enabled());  // not awake: sets the flag only
+    if (!type->copy) continue;
+    try {
+      type->copy(*c, clone);
+    } catch (const std::exception& ex) {
+      Log::Exception("Instantiate: copying " + type->name + " of \"" + from.name() + "\" threw: " + ex.what());
+    }
+  }
+  for (const Transform* child : source.children()) CloneTree(child->gameObject(), &o.transform());
+  return o;
+}
+
+}  // namespace
+
+// transform kinds
+
+bool TransformKinds::Register(TransformKind kind) {
+  auto& kinds = kindState().kinds;
+  if (kind.name.empty() || kinds.count(kind.name) != 0) {
+    Log::Error("TransformKinds: \"" + kind.name + "\" is empty or registered twice");
+    return false;
+  }
+  std::string name = kind.name;
+  kinds.emplace(std::move(name), std::move(kind));
+  return true;
+}
+
+const TransformKind* TransformKinds::Find(std::string_view name) {
+  auto& kinds = kindState().kinds;
+  auto it = kinds.find(name);
+  return it == kinds.end() ? nullptr : &it->second;
+}
+
+const TransformKind* TransformKinds::FindByType(const std::type_info& type) {
+  for (const auto& [name, kind] : kindState().kinds)
+    if (kind.type != nullptr && *kind.type == type) return &kind;
+  return nullptr;
+}
+
+// instantiation
+
+GameObject* Instantiate(const Template& tmpl, Transform* parent) {
+  Builder builder(tmpl);
+  // Built as a detached root, so a failure leaves nothing anywhere in the scene.
+  GameObject& root = builder.BuildObject(tmpl.root, nullptr);
+  if (!builder.failed()) builder.BindFields(root);
+  if (builder.failed()) {
+    builder.LogErrors();
+    Scene::Get().DestroyImmediate(root);  // nothing is awake: no hook runs
+    return nullptr;
+  }
+  if (parent != nullptr) root.transform().SetParent(parent, false);
+  Scene::Get().Awaken(root);
+  return &root;
+}
+
+GameObject* Instantiate(std::string_view templatePath, Transform* parent) {
+  std::shared_ptr<const Template> tmpl = Resources::LoadTemplate(templatePath);
+  return tmpl ? Instantiate(*tmpl, parent) : nullptr;
+}
+
+GameObject* Instantiate(const GameObject& original, Transform* parent) {
+  GameObject& root = CloneTree(original, nullptr);
+  if (parent != nullptr) root.transform().SetParent(parent, false);
+  Scene::Get().Awaken(root);
+  return &root;
+}
+
+GameObject* LoadScene(std::string_view templatePath) {
+  // Check first: a template that cannot load leaves the current scene as it is.
+  std::shared_ptr<const Template> tmpl = Resources::LoadTemplate(templatePath);
+  if (!tmpl) return nullptr;
+  GameObject* root = nullptr;
+  Scene::Get().Load([&] { root = Instantiate(*tmpl); });
+  return root;
+}
+
+}  // namespace engine

@@ -1,0 +1,288 @@
+#include "engine/Resources.h"
+
+#include <algorithm>
+#include <exception>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <utility>
+
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/Template.h"
+#include "engine/Time.h"
+
+namespace engine {
+
+namespace detail {
+
+struct TextRequestState {
+  std::string path;
+  bool accepted = false;  ///< the path passed the check; a refused one completes with nothing
+  int issuedFrame = 0;
+  bool done = false;
+  std::optional<std::string> result;
+  TextCallback onDone;
+  Ref<Object> owner;
+};
+
+}  // namespace detail
+
+namespace {
+
+constexpr const char* kTextExtensions[] = {".txt", ".csv", ".json", ".bytes"};
+constexpr const char* kManifestFile = "manifest.json";
+
+struct ResourceState {
+  std::filesystem::path root = Resources::DefaultRoot();
+  bool manifestLoaded = false;
+  std::map<std::string, AssetEntry, std::less<>> manifest;
+  std::map<std::string, std::shared_ptr<const Template>, std::less<>> templates;
+  std::vector<std::shared_ptr<detail::TextRequestState>> pending;  ///< issue order
+};
+
+ResourceState& state() {
+  static ResourceState s;
+  return s;
+}
+
+// Store paths come from data: nothing may reach outside the root.
+bool IsSafePath(std::string_view path) {
+  if (path.empty() || path.front() == '/') return false;
+  if (path.find('\\') != std::string_view::npos || path.find('\0') != std::string_view::npos) return false;
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    const std::size_t slash = std::min(path.find('/', start), path.size());
+    if (path.substr(start, slash - start) == "..") return false;
+    start = slash + 1;
+  }
+  return true;
+}
+
+bool CheckPath(std::string_view path, std::string_view caller) {
+  if (IsSafePath(path)) return true;
+  Log::Error(std::string(caller) + ": refused store path \"" + std::string(path) +
+             "\" (empty, absolute, a backslash or a \"..\" segment)");
+  return false;
+}
+
+bool IsFile(const std::filesystem::path& p) {
+  std::error_code ec;
+  return std::filesystem::is_regular_file(p, ec);
+}
+
+std::optional<std::string> ReadFile(const std::string& relative, std::string_view caller) {
+  std::ifstream in(state().root / relative, std::ios::binary);
+  std::string text;
+  if (in) text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  if (!in || in.bad()) {
+    Log::Error(std::string(caller) + ": cannot read \"" + relative + "\"");
+    return std::nullopt;
+  }
+  return text;
+}
+
+/// The file of a text asset relative to the root: the first known extension, else the manifest's file.
+std::optional<std::string> FindTextFile(std::string_view path) {
+  for (const char* ext : kTextExtensions) {
+    std::string candidate = std::string(path) + ext;
+    if (IsFile(state().root / candidate)) return candidate;
+  }
+  if (const AssetEntry* entry = Resources::FindAsset(path); entry != nullptr && !entry->file.empty())
+    if (IsFile(state().root / entry->file)) return entry->file;
+  return std::nullopt;
+}
+
+std::optional<std::string> ReadText(std::string_view path, std::string_view caller) {
+  std::optional<std::string> file = FindTextFile(path);
+  if (!file) return std::nullopt;
+  return ReadFile(*file, caller);
+}
+
+// manifest
+/// Reads one manifest entry; the error text, or empty when it is sound.
+std::string ReadEntry(const std::string& path, const nlohmann::json& j, AssetEntry& out) {
+  if (!j.is_object()) return "must be an object";
+  out.path = path;
+  for (const auto& [key, value] : j.items()) {
+    if (value.is_null()) continue;
+    if (key == "kind") {
+      if (!value.is_string()) return "\"kind\" must be a string";
+      out.kind = value.get<std::string>();
+    } else if (key == "file") {
+      if (!value.is_string()) return "\"file\" must be a string";
+      out.file = value.get<std::string>();
+      if (!IsSafePath(out.file)) return "\"file\" must be a relative path inside the store";
+    } else if (key == "length") {
+      if (!value.is_number() || value.get<double>() < 0) return "\"length\" must be seconds, not negative";
+      out.length = value.get<double>();
+    } else if (key == "sprites") {
+      if (!value.is_array()) return "\"sprites\" must be an array of names";
+      for (const auto& name : value) {
+        if (!name.is_string()) return "\"sprites\" must be an array of names";
+        out.sprites.push_back(name.get<std::string>());
+      }
+    } else {
+      out.extra[key] = value;
+    }
+  }
+  if (out.kind.empty()) return "no \"kind\"";
+  return {};
+}
+
+void LoadManifest() {
+  auto& s = state();
+  s.manifestLoaded = true;
+  s.manifest.clear();
+  if (!IsFile(s.root / kManifestFile)) return;
+  std::optional<std::string> text = ReadFile(kManifestFile, "Resources manifest");
+  if (!text) return;
+  std::string parseError;
+  std::optional<nlohmann::json> doc = detail::ParseJson(*text, parseError);
+  if (!doc) {
+    Log::Error(std::string("Resources manifest: ") + kManifestFile + ": " + parseError);
+    return;
+  }
+  if (!doc->is_object()) {
+    Log::Error(std::string("Resources manifest: ") + kManifestFile + ": must be an object with \"entries\"");
+    return;
+  }
+  for (const auto& [key, value] : doc->items())
+    if (key != "entries")
+      Log::Error(std::string("Resources manifest: ") + kManifestFile + ": unknown member \"" + key + "\"");
+  auto entries = doc->find("entries");
+  if (entries == doc->end() || entries->is_null()) return;
+  if (!entries->is_object()) {
+    Log::Error(std::string("Resources manifest: ") + kManifestFile + ": \"entries\" must be an object");
+    return;
+  }
+  for (const auto& [path, value] : entries->items()) {
+    AssetEntry entry;
+    const std::string error = IsSafePath(path) ? ReadEntry(path, value, entry) : "the key must be a relative store path";
+    if (error.empty()) {
+      s.manifest.emplace(path, std::move(entry));
+      continue;
+    }
+    Log::Error(std::string("Resources manifest: ") + kManifestFile + ": entries \"" + path + "\": " + error);
+  }
+}
+
+// asynchronous loads
+void Complete(detail::TextRequestState& r) {
+  if (r.accepted) r.result = ReadText(r.path, "LoadTextAsync");
+  r.done = true;
+  if (!r.onDone) return;
+  if (r.owner.id() != 0 && !r.owner) return;  // its owner is gone: nobody to tell
+  TextCallback call = std::move(r.onDone);
+  try {
+    call(r.result);
+  } catch (const std::exception& ex) {
+    Log::Exception("LoadTextAsync: the callback for \"" + r.path + "\" threw: " + ex.what());
+  } catch (...) {
+    Log::Exception("LoadTextAsync: the callback for \"" + r.path + "\" threw an unknown exception");
+  }
+}
+
+void CompletePending() {
+  auto& pending = state().pending;
+  const int frame = Time::frameCount();
+  // Due ones out first: a callback may issue new loads, which wait for a later frame.
+  std::vector<std::shared_ptr<detail::TextRequestState>> due;
+  std::erase_if(pending, [&](const auto& r) {
+    if (r->issuedFrame >= frame) return false;
+    due.push_back(r);
+    return true;
+  });
+  for (auto& r : due) Complete(*r);
+}
+
+void ResetResources() {
+  auto& s = state();
+  s.pending.clear();
+  s.root = Resources::DefaultRoot();
+  s.manifestLoaded = false;
+  s.manifest.clear();
+  s.templates.clear();
+}
+
+}  // namespace
+
+ENGINE_FRAME_HOOK(FramePhase::Completions, 30, "Resources.LoadTextAsync", &CompletePending)
+ENGINE_FRAME_HOOK(FramePhase::Reset, 30, "Resources.Reset", &ResetResources)
+
+// TextRequest
+
+bool TextRequest::done() const { return !state_ || state_->done; }
+
+const std::optional<std::string>& TextRequest::result() const {
+  static const std::optional<std::string> kNothing;
+  return state_ ? state_->result : kNothing;
+}
+
+const std::string& TextRequest::path() const {
+  static const std::string kNoPath;
+  return state_ ? state_->path : kNoPath;
+}
+
+void TextRequest::await_suspend(std::coroutine_handle<detail::RoutinePromise> h) const {
+  detail::Wait w;
+  w.kind = detail::WaitKind::Until;
+  w.until = [s = state_] { return !s || s->done; };
+  detail::SetWait(h, std::move(w));
+}
+
+// Resources
+
+std::filesystem::path Resources::DefaultRoot() { return std::filesystem::path(SCHOOL_SOURCE_DIR) / "assets"; }
+
+void Resources::SetRoot(std::filesystem::path root) {
+  auto& s = state();
+  s.root = std::move(root);
+  s.manifestLoaded = false;
+  s.manifest.clear();
+  s.templates.clear();
+}
+
+const std::filesystem::path& Resources::root() { return state().root; }
+
+std::optional<std::string> Resources::LoadText(std::string_view path) {
+  if (!CheckPath(path, "LoadText")) return std::nullopt;
+  return ReadText(path, "LoadText");
+}
+
+TextRequest Resources::LoadTextAsync(std::string_view path, TextCallback onDone, Ref<Object> owner) {
+  auto r = std::make_shared<detail::TextRequestState>();
+  r->path = std::string(path);
+  r->accepted = CheckPath(path, "LoadTextAsync");
+  r->issuedFrame = Time::frameCount();
+  r->onDone = std::move(onDone);
+  r->owner = owner;
+  state().pending.push_back(r);
+  return TextRequest(std::move(r));
+}
+
+const AssetEntry* Resources::FindAsset(std::string_view path) {
+  auto& s = state();
+  if (!s.manifestLoaded) LoadManifest();
+  auto it = s.manifest.find(path);
+  return it == s.manifest.end() ? nullptr : &it->second;
+}
+
+std::shared_ptr<const Template> Resources::LoadTemplate(std::string_view path) {
+  if (!CheckPath(path, "LoadTemplate")) return nullptr;
+  auto& s = state();
+  if (auto it = s.templates.find(path); it != s.templates.end()) return it->second;
+  const std::string file = std::string(path) + ".json";
+  if (!IsFile(s.root / file)) {
+    Log::Error("LoadTemplate: no template at \"" + std::string(path) + "\"");
+    return nullptr;
+  }
+  std::optional<std::string> text = ReadFile(file, "LoadTemplate");
+  if (!text) return nullptr;
+  std::shared_ptr<const Template> parsed = Template::Parse(*text, file);
+  // Failures are not cached: each call reports again, and a mended file loads.
+  if (parsed) s.templates.emplace(std::string(path), parsed);
+  return parsed;
+}
+
+}  // namespace engine
