@@ -1,5 +1,7 @@
 #include "engine/Json.h"
 
+#include "engine/GameObject.h"
+
 #include <cfloat>
 #include <charconv>
 #include <cmath>
@@ -443,6 +445,14 @@ bool ParseText(std::string_view text, nlohmann::json& out, std::string* error) {
     if (error != nullptr) *error = e.what();
   }
   return false;
+}
+
+Object* FirstComponentOn(Object* target, const std::function<bool(const Object*)>& matches) {
+  auto* object = dynamic_cast<GameObject*>(target);
+  if (object == nullptr) return nullptr;
+  for (const auto& c : object->components())
+    if (matches(c.get())) return c.get();
+  return nullptr;
 }
 
 }  // namespace engine::json_detail

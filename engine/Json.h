@@ -247,6 +247,8 @@ bool ReadMath(const nlohmann::json& json, Color& out, ReadContext& context);
 /// The object a Ref path leads to, or nullptr (reported) when it leads nowhere.
 /// Sets `empty` for "" (an empty Ref).
 Object* ResolveRef(const nlohmann::json& json, bool& empty, ReadContext& context);
+/// The first component of a scene object that `matches`, or nullptr (also when `target` is no object).
+Object* FirstComponentOn(Object* target, const std::function<bool(const Object*)>& matches);
 /// A map member name as an integer key, or false (reported) when it is not one.
 bool ReadKey(std::string_view name, std::int64_t min, std::int64_t max, std::int64_t& out,
              ReadContext& context);
@@ -373,7 +375,13 @@ bool ReadValue(const nlohmann::json& json, T& out, ReadContext& context) {
       return true;
     }
     if (target == nullptr) return false;
-    auto* typed = dynamic_cast<typename IsRef<T>::Target*>(target);
+    using Target = typename IsRef<T>::Target;
+    auto* typed = dynamic_cast<Target*>(target);
+    if (typed == nullptr) {
+      // A path names an object; a handle to a component takes that object's first one of its type.
+      typed = dynamic_cast<Target*>(
+          FirstComponentOn(target, [](const Object* c) { return dynamic_cast<const Target*>(c) != nullptr; }));
+    }
     if (typed == nullptr) {
       context.Fail("path '" + json.template get<std::string>() + "' leads to an object of another type");
       return false;

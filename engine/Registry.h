@@ -14,7 +14,7 @@
 #include <typeinfo>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
+#include "engine/Json.h"
 
 #include "engine/Fields.h"
 
@@ -53,12 +53,32 @@ namespace detail {
 /// The template binder of a component type: through its field list, if it has one.
 template <class T>
 FieldBinder BinderFor() {
-  return {};
+  if constexpr (HasFields<T>) {
+    return [](Component& c, const nlohmann::json& fields, const std::function<Object*(std::string_view)>& resolve,
+              std::vector<std::string>& errors) {
+      JsonReadOptions options;
+      options.strict = true;
+      options.resolve = resolve;
+      options.errors = &errors;
+      FromJson(fields, static_cast<T&>(c), options);
+    };
+  } else {
+    return {};
+  }
 }
 /// The clone copier of a component type: through its field list, if it has one.
+/// Fields are copied as they stand: handles inside the copied tree still lead to the original's objects.
 template <class T>
 FieldCopier CopierFor() {
-  return {};
+  if constexpr (HasFields<T>) {
+    return [](const Component& from, Component& to) {
+      const T& src = static_cast<const T&>(from);
+      T& dst = static_cast<T&>(to);
+      std::apply([&](const auto&... field) { ((dst.*(field.member) = src.*(field.member)), ...); }, T::Fields());
+    };
+  } else {
+    return {};
+  }
 }
 }  // namespace detail
 
