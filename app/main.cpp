@@ -16,6 +16,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Object.h"
+#include "engine/Prefs.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
 
@@ -89,9 +90,12 @@ int main(int argc, char** argv) {
   engine::Log::BindMainThread();
   engine::Log::SetEcho(true);
 
+  engine::Prefs::Open(engine::Application::persistentDataPath() / "prefs.sqlite");
+
   const int rc = options->headless ? RunHeadless(*options->seconds) : RunInteractive(options->seconds);
 
   // Ends the frame's work cleanly: destroys run their hooks, the store commits.
   engine::Engine::Reset();
+  engine::Prefs::Close();
   return rc;
 }

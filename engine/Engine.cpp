@@ -5,6 +5,7 @@
 
 #include "engine/Hooks.h"
 #include "engine/Log.h"
+#include "engine/Prefs.h"
 #include "engine/Scene.h"
 #include "engine/Scheduler.h"
 #include "engine/Time.h"
@@ -63,6 +64,12 @@ void ForEachRunning(const char* name, F&& hook) {
     if (Runs(c)) detail::GuardHook(name, *c, [&] { hook(*c); });
   }
 }
+
+// The store reports through the engine log once the engine is linked in.
+const bool kPrefsReportToLog = [] {
+  Prefs::SetErrorSink([](const std::string& line) { Log::Error(line); });
+  return true;
+}();
 
 }  // namespace
 
@@ -144,6 +151,7 @@ void Engine::Frame(double unscaledSeconds) {
   detail::Scheduler::Get().ResumeEndOfFrame();
   Scene::Get().FlushDestroys();
   RunHooks(FramePhase::EndOfFrame);
+  Prefs::CommitFrame();  // one transaction a frame, however many fixed steps ran
   s.step = 0;
 }
 

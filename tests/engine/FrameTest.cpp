@@ -5,7 +5,10 @@
 #include <vector>
 
 #include "support/TestWorld.h"
+#include <sqlite3.h>
+
 #include "engine/Engine.h"
+#include "engine/Prefs.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
 
@@ -206,4 +209,27 @@ TEST_F(FrameTest, WorldPoseFollowsTheParent) {
   parent.transform().SetPosition({0, 0, 0});
   EXPECT_EQ(child.transform().position(), Vector3(0, 0, 2));
   EXPECT_EQ(child.transform().InverseTransformPoint(child.transform().position()), Vector3());
+}
+
+TEST_F(FrameTest, PreferenceSetsCommitAtTheEndOfTheFrame) {
+  const auto file = tempDir() / "prefs.sqlite";
+  ASSERT_TRUE(Prefs::Open(file));
+  struct Saver : Component {
+    void OnFrame() override { Prefs::SetString("GameData_Money", "50"); }
+  };
+  CreateObject("saver").AddComponent<Saver>();
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+  auto committed = [&] {
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(other, "SELECT value FROM prefs WHERE key = 'GameData_Money'", -1, &st, nullptr);
+    const bool found = sqlite3_step(st) == SQLITE_ROW;
+    sqlite3_finalize(st);
+    return found;
+  };
+  EXPECT_FALSE(committed());
+  Step(1);
+  EXPECT_TRUE(committed());
+  sqlite3_close(other);
+  Prefs::Close();
 }

@@ -6,6 +6,7 @@
 
 #include "engine/Application.h"
 #include "engine/Engine.h"
+#include "engine/Prefs.h"
 #include "engine/Random.h"
 
 namespace testing_world {
@@ -23,6 +24,7 @@ void TestWorld::SetUp() {
   engine::Log::BindMainThread();
   engine::Application::Reset();
   engine::Random::Reset();
+  engine::Prefs::OpenInMemory();
   clock_ = std::make_shared<engine::ManualClock>();
   engine::Time::SetClock(clock_);
 
