@@ -12,11 +12,14 @@
 #include <vector>
 
 #include "app/Options.h"
+#include "engine/Ads.h"
 #include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Object.h"
 #include "engine/Prefs.h"
+#include "engine/Resources.h"
+#include "engine/Settings.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
 
@@ -91,6 +94,9 @@ int main(int argc, char** argv) {
   engine::Log::SetEcho(true);
 
   engine::Prefs::Open(engine::Application::persistentDataPath() / "prefs.sqlite");
+  engine::Settings::Load(engine::Resources::root() / "AssetsPackage" / "settings.json");
+  const auto& ads = engine::Settings::Get().ads;
+  engine::AdNetwork::SetSimulation({ads.initSeconds, ads.loadSeconds, ads.playSeconds});
 
   const int rc = options->headless ? RunHeadless(*options->seconds) : RunInteractive(options->seconds);
 
