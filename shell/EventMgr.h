@@ -1,0 +1,135 @@
+#pragma once
+// The event bus. Handlers register under a text key (the constants of
+// GameEventConst, UIEventConst and GameDataConst, which also document each
+// key's payload); Emit calls every handler of the key at once, in the order of
+// registration, with the key and one payload (an empty std::any for none).
+// Read payloads through the checked helpers of EventPayload.h.
+//
+// Handlers are methods of an owner, AddListener(key, this, &T::Method), with
+// the identity (owner, method's class, method): RemoveListener with the same
+// three removes the last equal registration. An owner that is a scene object
+// or component is held as a handle: once it is destroyed its handlers are
+// dropped, never called. Plain owners (Singleton<T> instances) never die.
+// A lambda handler is added only with a returned token, optionally bound to an
+// owner whose destruction drops it.
+//
+// Emit runs over a copy of the key's list: a handler added during it runs from
+// the next emit on, one removed during it still runs. A nested emit runs
+// completely first. A throwing handler stops that dispatch and the exception
+// reaches the emitter. A text literal payload is passed on as std::string.
+// Main thread only; the bus takes no lock.
+
+#include <any>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "engine/Log.h"
+#include "engine/Object.h"
+#include "shell/SceneSingleton.h"
+
+/// A bus handler: the key it was raised with and the payload.
+using EventHandler = std::function<void(const std::string& key, const std::any& udata)>;
+/// Names a lambda handler for RemoveListener; 0 names none.
+using ListenerToken = std::uint64_t;
+
+class EventMgr : public SceneSingleton<EventMgr> {
+ public:
+  template <class C>
+  using Method = void (C::*)(const std::string& key, const std::any& udata);
+
+  // method handlers
+  template <class Owner, class C>
+    requires std::is_base_of_v<C, Owner>
+  void AddListener(std::string_view key, Owner* owner, Method<C> method);
+  /// Removes the last registration equal to (owner, method) under `key`; none equal: nothing.
+  template <class Owner, class C>
+    requires std::is_base_of_v<C, Owner>
+  void RemoveListener(std::string_view key, Owner* owner, Method<C> method);
+
+  // lambda handlers
+  /// `owner` (optional) ends the handler with it. Returns 0 (and logs) for an empty handler.
+  ListenerToken AddListener(std::string_view key, EventHandler handler, engine::Ref<engine::Object> owner = {});
+  void RemoveListener(ListenerToken token);
+
+  // raising
+  void Emit(std::string_view key, std::any payload = {});
+
+  /// Nothing to do; the launcher calls it once.
+  void init() {}
+
+  /// Handlers registered under `key` (those of destroyed owners count until dropped).
+  std::size_t ListenerCount(std::string_view key) const;
+
+ private:
+  class Listener {
+   public:
+    virtual ~Listener() = default;
+    virtual bool Alive() const = 0;
+    virtual void Call(const std::string& key, const std::any& udata) const = 0;
+    virtual bool Same(const Listener& other) const = 0;
+  };
+  template <class C>
+  class MemberListener;
+  class LambdaListener;
+  using List = std::vector<std::shared_ptr<const Listener>>;
+
+  template <class Owner, class C>
+  static std::shared_ptr<const Listener> MakeListener(Owner* owner, Method<C> method);
+  void Add(std::string_view key, std::shared_ptr<const Listener> listener);
+  void RemoveLastEqual(std::string_view key, const Listener& probe);
+  void Drop(std::string_view key, const Listener* listener);
+
+  std::map<std::string, List, std::less<>> dic;  ///< every key has at least one handler
+  ListenerToken nextToken_ = 1;
+};
+
+template <class C>
+class EventMgr::MemberListener final : public EventMgr::Listener {
+ public:
+  /// `handle` is empty for a plain owner, which never dies.
+  MemberListener(C* target, engine::Ref<engine::Object> handle, Method<C> method)
+      : target_(target), handle_(handle), method_(method) {}
+
+  bool Alive() const override { return handle_.id() == 0 || handle_.Get() != nullptr; }
+  void Call(const std::string& key, const std::any& udata) const override { (target_->*method_)(key, udata); }
+  bool Same(const Listener& other) const override {
+    const auto* o = dynamic_cast<const MemberListener*>(&other);
+    if (o == nullptr || o->method_ != method_) return false;
+    return handle_.id() != 0 ? o->handle_.id() == handle_.id() : o->handle_.id() == 0 && o->target_ == target_;
+  }
+
+ private:
+  C* target_;
+  engine::Ref<engine::Object> handle_;
+  Method<C> method_;
+};
+
+template <class Owner, class C>
+std::shared_ptr<const EventMgr::Listener> EventMgr::MakeListener(Owner* owner, Method<C> method) {
+  engine::Ref<engine::Object> handle;
+  if constexpr (std::is_base_of_v<engine::Object, Owner>) handle = engine::Ref<engine::Object>(owner);
+  return std::make_shared<MemberListener<C>>(static_cast<C*>(owner), handle, method);
+}
+
+template <class Owner, class C>
+  requires std::is_base_of_v<C, Owner>
+void EventMgr::AddListener(std::string_view key, Owner* owner, Method<C> method) {
+  if (owner == nullptr || method == nullptr) {
+    engine::Log::Error("EventMgr::AddListener: no owner or method for \"" + std::string(key) + "\"");
+    return;
+  }
+  Add(key, MakeListener(owner, method));
+}
+
+template <class Owner, class C>
+  requires std::is_base_of_v<C, Owner>
+void EventMgr::RemoveListener(std::string_view key, Owner* owner, Method<C> method) {
+  if (owner == nullptr || method == nullptr) return;
+  RemoveLastEqual(key, *MakeListener(owner, method));
+}
