@@ -246,42 +246,4 @@ std::shared_ptr<Material> Renderer::material() {
   return slots_.front();
 }
 
-// ---------------------------------------------------------------------------
-// rich text
-
-std::vector<TextRun> ParseRichText(std::string_view text) {
-  constexpr std::string_view kOpen = "<sprite=";
-  constexpr std::size_t kMaxDigits = 9;  // keeps the index within int
-  std::vector<TextRun> runs;
-  std::string pending;
-  auto flush = [&] {
-    if (pending.empty()) return;
-    runs.push_back({TextRunKind::Text, std::move(pending), -1});
-    pending.clear();
-  };
-  std::size_t i = 0;
-  while (i < text.size()) {
-    if (text.substr(i, kOpen.size()) == kOpen) {
-      std::size_t j = i + kOpen.size();
-      int index = 0;
-      std::size_t digits = 0;
-      while (j < text.size() && text[j] >= '0' && text[j] <= '9' && digits < kMaxDigits) {
-        index = index * 10 + (text[j] - '0');
-        ++j;
-        ++digits;
-      }
-      if (digits > 0 && j < text.size() && text[j] == '>') {
-        flush();
-        runs.push_back({TextRunKind::Sprite, {}, index});
-        i = j + 1;
-        continue;
-      }
-    }
-    pending.push_back(text[i]);
-    ++i;
-  }
-  flush();
-  return runs;
-}
-
 }  // namespace engine

@@ -39,6 +39,7 @@
 #include "engine/Component.h"
 #include "engine/Fields.h"
 #include "engine/Math.h"
+#include "engine/RichText.h"
 
 namespace engine {
 
@@ -212,18 +213,6 @@ class Label3D : public Component {
   ENGINE_FIELDS(Label3D, text, color, fontSize)
 };
 
-enum class TextRunKind : std::uint8_t { Text, Sprite };
-
-struct TextRun {
-  TextRunKind kind = TextRunKind::Text;
-  std::string text{};  ///< Text runs
-  int sprite = -1;   ///< Sprite runs: the index in the sprite sheet
-
-  friend bool operator==(const TextRun&, const TextRun&) = default;
-};
-
-/// Splits rich text into text runs and inline sprites (see above).
-std::vector<TextRun> ParseRichText(std::string_view text);
 
 /// A 3D label whose text may hold inline sprites.
 class RichLabel3D : public Label3D {

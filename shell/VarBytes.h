@@ -1,28 +1,13 @@
 #pragma once
-// A counted byte array.
+// A counted byte array; empty by default.
 
 #include <cstdint>
-#include <memory>
-#include <utility>
 #include <vector>
 
-#include "shell/Variable.h"
+#include "shell/TypedVariable.h"
 
 namespace Zel {
 
-class VarBytes : public Variable<std::vector<std::uint8_t>> {
- public:
-  /// A new value of no bytes, counted once.
-  static std::shared_ptr<VarBytes> Alloc() { return Alloc(std::vector<std::uint8_t>{}); }
-  /// A new value holding `value`, counted once.
-  static std::shared_ptr<VarBytes> Alloc(std::vector<std::uint8_t> value) {
-    auto var = std::make_shared<VarBytes>();
-    var->Value = std::move(value);
-    var->Retain();
-    return var;
-  }
-
-  operator std::vector<std::uint8_t>() const { return Value; }
-};
+class VarBytes : public TypedVariable<VarBytes, std::vector<std::uint8_t>> {};
 
 }  // namespace Zel

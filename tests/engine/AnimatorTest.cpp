@@ -321,23 +321,33 @@ TEST_F(EffectsTest, OwnMaterialCopyLeavesTheSharedOneAlone) {
 }
 
 TEST_F(EffectsTest, RichTextSplitsIntoTextRunsAndInlineSprites) {
-  using K = TextRunKind;
+  const auto text = [](const char* t) {
+    TextRun r;
+    r.text = t;
+    return r;
+  };
+  const auto sprite = [](int n) {
+    TextRun r;
+    r.spriteIndex = n;
+    return r;
+  };
   struct Case {
     const char* text;
     std::vector<TextRun> runs;
   };
   const Case cases[] = {
       {"", {}},
-      {"HP 12", {{K::Text, "HP 12", -1}}},
-      {"<sprite=11><sprite=13>", {{K::Sprite, "", 11}, {K::Sprite, "", 13}}},  // a damage of 13
-      {"x<sprite=2>y", {{K::Text, "x", -1}, {K::Sprite, "", 2}, {K::Text, "y", -1}}},
-      {"<sprite=>", {{K::Text, "<sprite=>", -1}}},
-      {"<sprite=a1>", {{K::Text, "<sprite=a1>", -1}}},
-      {"<sprite=-1>", {{K::Text, "<sprite=-1>", -1}}},
-      {"<sprite=1", {{K::Text, "<sprite=1", -1}}},
-      {"<sprite=1 >", {{K::Text, "<sprite=1 >", -1}}},
-      {"<<sprite=2>>", {{K::Text, "<", -1}, {K::Sprite, "", 2}, {K::Text, ">", -1}}},
-      {"<sprite=1234567890>", {{K::Text, "<sprite=1234567890>", -1}}},  // too long for an index
+      {"HP 12", {text("HP 12")}},
+      {"<sprite=11><sprite=13>", {sprite(11), sprite(13)}},  // a damage of 13
+      {"x<sprite=2>y", {text("x"), sprite(2), text("y")}},
+      {"<sprite=>", {text("<sprite=>")}},
+      {"<sprite=a1>", {text("<sprite=a1>")}},
+      {"<sprite=-1>", {text("<sprite=-1>")}},
+      {"<sprite=1", {text("<sprite=1")}},
+      {"<sprite=1 >", {sprite(1)}},  // blanks round the value are allowed
+      {"<<sprite=2>>", {text("<"), sprite(2), text(">")}},
+      {"<sprite=1234567890>", {sprite(1234567890)}},  // still within int
+      {"<sprite=12345678901>", {text("<sprite=12345678901>")}},  // too long for an index
   };
   for (const Case& c : cases) EXPECT_EQ(ParseRichText(c.text), c.runs) << "text: " << c.text;
 }

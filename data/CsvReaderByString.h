@@ -1,0 +1,88 @@
+#pragma once
+// The whole text of one configuration table, split into rows of cell texts
+// addressed by 1-based row and column. Parsed once in the constructor, never
+// changed afterwards.
+//
+// The dialect: comma-separated, double-quote quoting, and three rules of its own:
+//   - a record goes on over further lines while it holds an odd number of quotes;
+//   - the line breaks inside such a record become the four characters "/r/n";
+//   - whether a cell is quoted is decided by the parity of the quote runs at
+//     its start and end (a cell of exactly two quotes stays two quotes).
+// Lines end at LF, CR LF or CR; a terminator at the very end adds no line.
+//
+// Every fault is a CsvReaderError whose what() is the message and nothing else
+// (the table authors know these texts); the reader catches none of them.
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+/// A reader fault. what() is exactly the reader's message; line and column
+/// say where in the text it was found, for the loader's log line.
+class CsvReaderError : public std::runtime_error {
+ public:
+  CsvReaderError(const std::string& message, int line, int column)
+      : std::runtime_error(message), line_(line), column_(column) {}
+
+  int line() const { return line_; }      ///< 1-based first line of the record; 0 when not a parse fault
+  int column() const { return column_; }  ///< 1-based cell of the record; 0 when unknown
+
+ private:
+  int line_;
+  int column_;
+};
+
+class CsvReaderByString {
+ public:
+  /// Parses the whole text. Throws "CSV文件的格式有错误" (the text ends inside a
+  /// record), "数据格式有问题" (a record ends inside a quoted cell) and
+  /// "数据引号无法匹配" followed by the cell (a quoted cell that does not close).
+  explicit CsvReaderByString(std::string_view text);
+
+  // size
+  /// Rows, header rows included.
+  int RowCount() const;
+  /// The largest number of cells of any row; 0 when there are no rows.
+  int ColCount() const;
+
+  // cells
+  /// The cell at 1-based `row` and `col`; the empty text where the column lies
+  /// within ColCount but past this row's own cells. Checks the row first
+  /// ("行数不能小于0", "没有当前行的数据"), then the column ("列数不能小于0",
+  /// "没有当前列的数据").
+  const std::string& Item(int row, int col) const;
+  /// The 1-based line of the text on which `row` starts (a record over several
+  /// lines moves the rows after it down); 0 for a row that does not exist.
+  int RowLine(int row) const;
+
+  // minimum size (the table loader does not call these)
+  /// maxRow > 0 or -1; throws "行数不能等于0或小于-1" otherwise, then
+  /// "没有当前行的数据" when RowCount < maxRow.
+  void CheckMaxRowValid(int maxRow) const;
+  /// maxCol > 0 or -1; throws "列数不能等于0或小于-1" otherwise, then
+  /// "没有当前列的数据" when ColCount < maxCol.
+  void CheckMaxColValid(int maxCol) const;
+
+ private:
+  friend struct CsvReaderByStringTestAccess;  // reaches the cleaning step's guard
+
+  // parsing steps
+  static bool IfOddQuota(std::string_view text);
+  static bool IfOddStartQuota(std::string_view cell);
+  static bool IfOddEndQuota(std::string_view cell);
+  void AddNewDataLine(std::string_view record);
+  std::string GetHandleData(std::string_view cell) const;
+
+  // access checks
+  void CheckRowValid(int row) const;
+  void CheckColValid(int col) const;
+
+  [[noreturn]] void fail(const std::string& message) const;
+
+  std::vector<std::vector<std::string>> rowAL;  ///< rows in text order; rows may differ in length
+  std::vector<int> rowLines_;                   ///< 1-based first line of each row
+  int colCount_ = 0;                            ///< ColCount, walked once: the rows never change
+  int parseLine_ = 0;                           ///< while parsing: first line of the record at hand
+  int parseColumn_ = 0;                         ///< while parsing: cell of the record at hand
+};

@@ -1,0 +1,113 @@
+#include "engine/UiDraw.h"
+
+#include <algorithm>
+#include <map>
+
+#include "engine/Scene.h"
+#include "engine/UiWidgets.h"
+
+namespace engine::detail {
+namespace {
+
+bool ScaledToNothing(const GameObject& o) {
+  const Vector3 s = o.transform().localScale();
+  return s.x == 0 || s.y == 0;
+}
+
+/// Sibling indices from the scene root down: the hierarchy order of objects.
+std::vector<int> HierarchyKey(const GameObject& o, const std::map<const GameObject*, int>& rootIndex) {
+  std::vector<int> key;
+  const GameObject* at = &o;
+  for (; at->parentObject() != nullptr; at = at->parentObject()) key.push_back(at->transform().GetSiblingIndex());
+  const auto it = rootIndex.find(at);
+  key.push_back(it == rootIndex.end() ? 0 : it->second);
+  std::reverse(key.begin(), key.end());
+  return key;
+}
+
+void Walk(GameObject& o, int depth, const Canvas& batchCanvas, DrawBatch& batch, std::vector<Canvas*>& nested) {
+  if (!o.activeSelf() || ScaledToNothing(o)) return;
+  if (Canvas* c = o.GetComponent<Canvas>(); c != nullptr && c != &batchCanvas) {
+    if (!c->enabled()) return;
+    if (c->overrideSorting) {
+      nested.push_back(c);
+      return;
+    }
+  }
+  batch.objects.push_back({&o, depth});
+  for (Transform* child : o.transform().children()) Walk(child->gameObject(), depth + 1, batchCanvas, batch, nested);
+}
+
+void Collect(Canvas& canvas, std::vector<DrawBatch>& out) {
+  DrawBatch batch{&canvas, {}};
+  std::vector<Canvas*> nested;
+  Walk(canvas.gameObject(), 0, canvas, batch, nested);
+  out.push_back(std::move(batch));
+  for (Canvas* c : nested) Collect(*c, out);
+}
+
+}  // namespace
+
+std::vector<Canvas*> RootCanvases() {
+  std::vector<Canvas*> roots;
+  for (Canvas* c : LiveCanvases())
+    if (c->isRootCanvas() && c->enabled() && c->gameObject().activeInHierarchy()) roots.push_back(c);
+  if (roots.size() < 2) return roots;
+  std::map<const GameObject*, int> rootIndex;
+  int index = 0;
+  for (GameObject* root : Scene::Get().Roots()) rootIndex[root] = index++;
+  std::vector<std::pair<std::vector<int>, Canvas*>> keyed;
+  for (Canvas* c : roots) keyed.emplace_back(HierarchyKey(c->gameObject(), rootIndex), c);
+  std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  roots.clear();
+  for (auto& [key, c] : keyed) roots.push_back(c);
+  return roots;
+}
+
+std::vector<DrawBatch> DrawOrder() {
+  std::vector<DrawBatch> batches;
+  for (Canvas* root : RootCanvases()) Collect(*root, batches);
+  std::stable_sort(batches.begin(), batches.end(),
+                   [](const DrawBatch& a, const DrawBatch& b) { return a.canvas->sortingOrder < b.canvas->sortingOrder; });
+  return batches;
+}
+
+void SyncCanvases() {
+  for (Canvas* c : RootCanvases())
+    if (auto* rect = dynamic_cast<RectTransform*>(&c->transform())) rect->ForceUpdate();
+}
+
+UiHit RaycastTop(Vector2 screenPoint) {
+  const std::vector<DrawBatch> batches = DrawOrder();
+  for (auto batch = batches.rbegin(); batch != batches.rend(); ++batch) {
+    Camera* camera = batch->canvas->eventCamera();
+    for (auto it = batch->objects.rbegin(); it != batch->objects.rend(); ++it) {
+      GameObject& o = *it->object;
+      const auto graphics = o.GetComponents<Graphic>();
+      const bool target = std::any_of(graphics.begin(), graphics.end(),
+                                      [](const Graphic* g) { return g->raycastTarget && g->isActiveAndEnabled(); });
+      if (!target) continue;
+      const auto* rect = dynamic_cast<const RectTransform*>(&o.transform());
+      if (rect == nullptr || !CanvasGroup::AllowsRaycasts(o)) continue;
+      if (RectTransformUtility::RectangleContainsScreenPoint(*rect, screenPoint, camera)) return {&o, camera};
+    }
+  }
+  return {};
+}
+
+bool IsPointerReachable(const GameObject& object) {
+  if (!object.activeInHierarchy()) return false;
+  const GameObject* rootCanvasObject = nullptr;
+  for (const GameObject* o = &object; o != nullptr; o = o->parentObject())
+    if (const Canvas* c = o->GetComponent<Canvas>()) {
+      if (!c->enabled()) return false;
+      rootCanvasObject = o;
+    }
+  if (rootCanvasObject == nullptr) return false;
+  // The root canvas's own scale is driven; below it a zero scale hides everything.
+  for (const GameObject* o = &object; o != rootCanvasObject; o = o->parentObject())
+    if (ScaledToNothing(*o)) return false;
+  return CanvasGroup::AllowsRaycasts(object);
+}
+
+}  // namespace engine::detail
