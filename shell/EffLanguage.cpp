@@ -6,5 +6,5 @@ REGISTER_COMPONENT(EffLanguage)
 
 void EffLanguage::OnStarted() {
   if (!spriteRenderer) return;
-  sprite = kLogo;  // SPRITE SEAM: set engine's sprite of kLogo on spriteRenderer's renderer here
+  sprite = kLogo;  // SPRITE SEAM: set kLogo on spriteRenderer's sprite renderer here
 }

@@ -2,10 +2,10 @@
 // The loading scene's logo: shows the English logo whatever the language,
 // loaded straight from the store (not through the resource cache).
 //
-// SPRITE SEAM: the sprite type and its renderer come with the UI toolkit,
-// which is not in the tree yet. Until then the scene hands in the renderer's
-// object, and OnStarted only records the logo's store path in `sprite`; once
-// the toolkit is merged, OnStarted sets that sprite on the object's renderer.
+// SPRITE SEAM: there is no sprite renderer for the 3D scene yet (the UI
+// toolkit's Image is a UI widget). Until there is, the scene hands in the
+// renderer's object, and OnStarted only records the logo's store path in
+// `sprite`; then OnStarted sets that sprite on the object's renderer.
 
 #include <string>
 

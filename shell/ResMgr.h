@@ -66,9 +66,9 @@ struct ResLoader<TextAsset> {
   static Handle Load(const std::string& storePath);
 };
 
-// SPRITES: the plug point of the sprite kind. The UI toolkit's sprite type is
-// not in the tree yet; once it is, specialise here (its manifest entries are
-// of kind "sprite"):
+// SPRITES: the plug point of the sprite kind. The UI toolkit has no sprite
+// type yet (an Image names its sprite by store path); once one exists,
+// specialise here (its manifest entries are of kind "sprite"):
 //   template <>
 //   struct ResLoader<engine::Sprite> {
 //     using Handle = std::shared_ptr<const engine::Sprite>;
