@@ -5,6 +5,5 @@
 REGISTER_COMPONENT(EffLanguage)
 
 void EffLanguage::OnStarted() {
-  if (!spriteRenderer) return;
-  sprite = kLogo;  // SPRITE SEAM: set kLogo on spriteRenderer's sprite renderer here
+  if (auto* renderer = spriteRenderer.Get()) renderer->sprite = kLogo;
 }

@@ -1,5 +1,7 @@
 #include "shell/ResMgr.h"
 
+#include "engine/Sprite.h"
+
 #include <optional>
 
 #include "engine/Audio.h"
@@ -25,6 +27,10 @@ ResHandle<engine::AudioClip> ResLoader<engine::AudioClip>::Load(const std::strin
 
 ResHandle<engine::Material> ResLoader<engine::Material>::Load(const std::string& storePath) {
   return engine::Material::Load(storePath);
+}
+
+ResHandle<engine::Sprite> ResLoader<engine::Sprite>::Load(const std::string& storePath) {
+  return engine::Sprite::Load(storePath);
 }
 
 ResHandle<TextAsset> ResLoader<TextAsset>::Load(const std::string& storePath) {

@@ -31,6 +31,7 @@ namespace engine {
 struct Template;
 class AudioClip;
 class Material;
+struct Sprite;
 }  // namespace engine
 
 /// How the cache loads one kind from a store path: `Handle` (empty for
@@ -66,15 +67,12 @@ struct ResLoader<TextAsset> {
   static Handle Load(const std::string& storePath);
 };
 
-// SPRITES: the plug point of the sprite kind. The UI toolkit has no sprite
-// type yet (an Image names its sprite by store path); once one exists,
-// specialise here (its manifest entries are of kind "sprite"):
-//   template <>
-//   struct ResLoader<engine::Sprite> {
-//     using Handle = std::shared_ptr<const engine::Sprite>;
-//     static Handle Load(const std::string& storePath);
-//   };
-// and nothing else in the cache changes.
+// sprites: manifest entries of kind "sprite" (an Image takes the sprite's path)
+template <>
+struct ResLoader<engine::Sprite> {
+  using Handle = std::shared_ptr<const engine::Sprite>;
+  static Handle Load(const std::string& storePath);
+};
 
 template <class T>
 using ResHandle = typename ResLoader<T>::Handle;

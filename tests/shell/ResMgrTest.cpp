@@ -12,8 +12,12 @@
 #include "engine/Effects.h"
 #include "engine/Resources.h"
 #include "engine/Scene.h"
+#include "engine/Sprite.h"
+#include "shell/EffLanguage.h"
 #include "engine/Template.h"
 #include "shell/LauncherOwned.h"
+#include "engine/Sprite.h"
+#include "shell/EffLanguage.h"
 #include "shell/ResMgr.h"
 #include "support/TestWorld.h"
 
@@ -135,4 +139,17 @@ TEST_F(ResMgrTest, EveryShippedKindLoadsThroughTheStore) {
   const auto clip = res->GetAssetCache<AudioClip>("Sounds/Click.mp3");
   ASSERT_NE(clip, nullptr);
   EXPECT_FLOAT_EQ(clip->length(), 0.5f);
+
+  const auto sprite = res->GetAssetCache<Sprite>("GUI/UIRes/TreasureBox/gold.png");
+  ASSERT_NE(sprite, nullptr);
+  EXPECT_EQ(sprite->path, "AssetsPackage/GUI/UIRes/TreasureBox/gold");
+  EXPECT_FLOAT_EQ(sprite->width, 64);
+}
+
+TEST_F(ResMgrTest, LoadingLogoShowsTheEnglishLogo) {
+  auto& logo = engine::CreateObject("Img_Logo");
+  auto& renderer = logo.AddComponent<engine::SpriteRenderer>();
+  logo.AddComponent<EffLanguage>().spriteRenderer = &renderer;
+  Step(1);
+  EXPECT_EQ(renderer.sprite, "Loading/logo_EN");
 }
