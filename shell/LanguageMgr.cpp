@@ -1,5 +1,7 @@
 #include "shell/LanguageMgr.h"
 
+#include "shell/StandInArgs.h"
+
 #include <string>
 
 #include "engine/Application.h"
@@ -15,4 +17,9 @@ void LanguageMgr::OnCreated() {
 ZelLanguage LanguageMgr::CurrLanguage() const {
   StandInCalls::Record("LanguageMgr::CurrLanguage");
   return currLanguage_;
+}
+
+std::string LanguageMgr::GetString(int key) {
+  StandInCalls::Record("LanguageMgr::GetString", StandInArgs(key));
+  return "Not Found";  // what the manager gives for a key it has no text of
 }

@@ -6,6 +6,7 @@
 // Chinese, Japanese or Korean; tests play them with SetLanguageForTest.
 
 #include <cstdint>
+#include <string>
 
 #include "shell/SceneSingleton.h"
 
@@ -23,6 +24,9 @@ class LanguageMgr : public SceneSingleton<LanguageMgr> {
 
   /// The language of this run.
   ZelLanguage CurrLanguage() const;
+
+  /// The text of a "language" key in the current language; "Not Found" for a key without one.
+  std::string GetString(int key);
 
   /// Stand-in only: the language tests play.
   void SetLanguageForTest(ZelLanguage language) { currLanguage_ = language; }

@@ -1,0 +1,20 @@
+#pragma once
+// Stand-in until the characters and floor simulation are built: records its calls.
+
+#include "characters/AIBase.h"
+#include "engine/Object.h"
+
+namespace engine {
+class Transform;
+}
+
+class BossAi : public AIBase {
+ public:
+  // laser
+  engine::Ref<engine::Transform> HitPost;  ///< the point the avatar's laser aims at
+  void underAttack();                      ///< starts taking the laser damage
+  void underAttackEnd();                   ///< stops taking it
+
+  // save
+  void saveData();  ///< stores the boss as the player record's boss
+};

@@ -1,0 +1,15 @@
+#include "characters/TeacherAi.h"
+
+#include "engine/Registry.h"
+#include "shell/StandInArgs.h"
+#include "shell/StandInCalls.h"
+
+REGISTER_COMPONENT(TeacherAi)
+
+void TeacherAi::CrazyStop() { StandInCalls::Record("TeacherAi::CrazyStop"); }
+
+void TeacherAi::CrazyContinue() { StandInCalls::Record("TeacherAi::CrazyContinue"); }
+
+void TeacherAi::CrazyEnd() { StandInCalls::Record("TeacherAi::CrazyEnd"); }
+
+void TeacherAi::ShowSelectOne() { StandInCalls::Record("TeacherAi::ShowSelectOne"); }

@@ -1,0 +1,12 @@
+#pragma once
+// Stand-in until the online services are built: records its calls.
+
+#include <string>
+
+#include "shell/SceneSingletonNoAutoCreate.h"
+
+class AnalyticsSDKInit : public SceneSingletonNoAutoCreate<AnalyticsSDKInit> {
+ public:
+  // events
+  static void TrackPopup(const std::string& type);  ///< "popup_window": a feature panel opened (a PopupWindowName)
+};

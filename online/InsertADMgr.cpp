@@ -1,0 +1,12 @@
+#include "online/InsertADMgr.h"
+
+#include "engine/Registry.h"
+#include "shell/StandInArgs.h"
+#include "shell/StandInCalls.h"
+
+REGISTER_COMPONENT(InsertADMgr)
+
+bool InsertADMgr::CheckBoxAgain() {
+  StandInCalls::Record("InsertADMgr::CheckBoxAgain");
+  return false;
+}

@@ -1,0 +1,13 @@
+#include "rewards/TimeItemMgr.h"
+
+#include "engine/Registry.h"
+#include "shell/StandInArgs.h"
+#include "shell/StandInCalls.h"
+
+REGISTER_COMPONENT(TimeItemMgr)
+
+void TimeItemMgr::CurrOfflineTime(int seconds) {
+  StandInCalls::Record("TimeItemMgr::CurrOfflineTime", StandInArgs(seconds));
+}
+
+void TimeItemMgr::DestroyNPC() { StandInCalls::Record("TimeItemMgr::DestroyNPC"); }

@@ -1,0 +1,14 @@
+#pragma once
+// Stand-in until the app shell is built: records its calls.
+
+#include <any>
+#include <string>
+
+#include "shell/SceneSingleton.h"
+
+class Game : public SceneSingleton<Game> {
+ public:
+  // game flow
+  /// "GameEvent_StartToGame": builds the running game; both arguments are ignored
+  void StartToGame(const std::string& key, const std::any& udata);
+};

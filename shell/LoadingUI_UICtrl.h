@@ -1,0 +1,15 @@
+#pragma once
+// Stand-in until the app shell is built: records its calls.
+// A scene singleton on the loading screen's own object; the panel manager does not open it.
+
+#include "shell/SceneSingleton.h"
+
+class LoadingUI_UICtrl : public SceneSingleton<LoadingUI_UICtrl> {
+ public:
+  // loading
+  void SetOver(bool value);  ///< true: the floor is ready, the bar finishes and the screen closes
+
+  // opening film
+  void StartOpenAnim();  ///< the start button of a first run
+  void Anim();           ///< the film's skip button
+};

@@ -1,0 +1,5 @@
+#include "world/MapCreator.h"
+
+#include "engine/Registry.h"
+
+REGISTER_COMPONENT(MapCreator)

@@ -1,0 +1,21 @@
+#include "world/MapMgr.h"
+
+#include "engine/Registry.h"
+#include "shell/StandInArgs.h"
+#include "shell/StandInCalls.h"
+
+REGISTER_COMPONENT(MapMgr)
+
+engine::Vector3 MapMgr::GetStartPostion(int floor) {
+  StandInCalls::Record("MapMgr::GetStartPostion", StandInArgs(floor));
+  return {};
+}
+
+engine::Vector3 MapMgr::GetStartArg(int floor) {
+  StandInCalls::Record("MapMgr::GetStartArg", StandInArgs(floor));
+  return {};
+}
+
+void MapMgr::SubIceStudent(engine::Ref<StudentAi> student) {
+  StandInCalls::Record("MapMgr::SubIceStudent", StandInArgs(student));
+}

@@ -1,0 +1,18 @@
+#pragma once
+// Stand-in until the school world is built: only the fields used so far.
+// A request to open the interaction popup.
+
+#include "engine/Component.h"
+#include "engine/Object.h"
+
+struct itemPro;
+class MapCreator;
+
+struct SelectData {
+  int TypeID = 0;                        ///< the request type
+  const itemPro* CurrItemPro = nullptr;  ///< the slot's item; nullptr for none
+  bool IsBuild = false;
+  int CurrBuildLevel = -1;              ///< -1 when there is no item
+  engine::Ref<MapCreator> mapCreator;   ///< the slot that asked, or none
+  engine::Ref<engine::Component> Data;  ///< the character that asked (teacher or student), or none
+};
