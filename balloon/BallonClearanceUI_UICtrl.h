@@ -1,7 +1,7 @@
 #pragma once
 // Stand-in until the balloon mini-game is built: nothing is asked of it yet, it is only opened.
-// A panel: derives from engine::Component until the panel base UI_ctrl is in.
+// A panel: its controller derives from the panel base UI_ctrl.
 
-#include "engine/Component.h"
+#include "shell/UI_ctrl.h"
 
-class BallonClearanceUI_UICtrl : public engine::Component {};
+class BallonClearanceUI_UICtrl : public UI_ctrl {};

@@ -1,10 +1,10 @@
 #pragma once
 // Stand-in until the balloon mini-game is built: records its calls.
-// A panel: derives from engine::Component until the panel base UI_ctrl is in.
+// A panel: its controller derives from the panel base UI_ctrl.
 
-#include "engine/Component.h"
+#include "shell/UI_ctrl.h"
 
-class MiniGameLoadingUI_UICtrl : public engine::Component {
+class MiniGameLoadingUI_UICtrl : public UI_ctrl {
  public:
   // set-up
   void IniData(int GameId);  ///< the picture of game `GameId`: 0 balloon game, 1 teacher advancement

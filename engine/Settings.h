@@ -62,13 +62,20 @@ struct StoreSettings {
   ENGINE_FIELDS(StoreSettings, updatePageUrl, ratingPageUrl, ratingPageUrlChinese)
 };
 
+/// Where the packaged resources keep what the game loads by folder.
+struct ResourceLayoutSettings {
+  std::string panelFolder = "GUI/UI_Prefabs/";  ///< panel templates, below "AssetsPackage/"; ends with "/"
+  ENGINE_FIELDS(ResourceLayoutSettings, panelFolder)
+};
+
 struct AppSettings {
   LogServerSettings logServer;
   HttpSettings http;
   AdSettings ads;
   AttributionSettings attribution;
   StoreSettings store;
-  ENGINE_FIELDS(AppSettings, logServer, http, ads, attribution, store)
+  ResourceLayoutSettings resources;
+  ENGINE_FIELDS(AppSettings, logServer, http, ads, attribution, store, resources)
 };
 
 class Settings {

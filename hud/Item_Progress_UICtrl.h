@@ -1,14 +1,14 @@
 #pragma once
 // Stand-in until the main HUD is built: records its calls.
-// A panel: derives from engine::Component until the panel base UI_ctrl is in.
+// A panel: its controller derives from the panel base UI_ctrl.
 
-#include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
+#include "shell/UI_ctrl.h"
 
 class AIBase;
 
-class Item_Progress_UICtrl : public engine::Component {
+class Item_Progress_UICtrl : public UI_ctrl {
  public:
   // set-up
   /// A world-anchored bar; timed mode fills over `needed` seconds

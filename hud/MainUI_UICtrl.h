@@ -1,13 +1,13 @@
 #pragma once
 // Stand-in until the main HUD is built: records its calls.
-// A panel: derives from engine::Component until the panel base UI_ctrl is in.
+// A panel: its controller derives from the panel base UI_ctrl.
 
 #include <any>
 #include <string>
 
-#include "engine/Component.h"
+#include "shell/UI_ctrl.h"
 
-class MainUI_UICtrl : public engine::Component {
+class MainUI_UICtrl : public UI_ctrl {
  public:
   // set-up
   void InitEventLister();  ///< registers the listeners

@@ -1,12 +1,12 @@
 #pragma once
 // Stand-in until quests, tutorial, research and growth are built: records its calls.
-// A panel: derives from engine::Component until the panel base UI_ctrl is in.
+// A panel: its controller derives from the panel base UI_ctrl.
 
-#include "engine/Component.h"
+#include "shell/UI_ctrl.h"
 
 struct achievements;
 
-class AchievementTipsUI_UICtrl : public engine::Component {
+class AchievementTipsUI_UICtrl : public UI_ctrl {
  public:
   // set-up
   void SetUIData(const achievements* row);  ///< fills the achievement toast

@@ -1,10 +1,10 @@
 #pragma once
 // Stand-in until quests, tutorial, research and growth are built: records its calls.
-// A panel: derives from engine::Component until the panel base UI_ctrl is in.
+// A panel: its controller derives from the panel base UI_ctrl.
 
-#include "engine/Component.h"
+#include "shell/UI_ctrl.h"
 
-class AchievementUI_UICtrl : public engine::Component {
+class AchievementUI_UICtrl : public UI_ctrl {
  public:
   // set-up
   void UpdateUI(bool isOpen);  ///< fills the list and the progress to the next box

@@ -1,15 +1,15 @@
 #pragma once
 // Stand-in until quests, tutorial, research and growth are built: records its calls.
-// A panel: derives from engine::Component until the panel base UI_ctrl is in.
+// A panel: its controller derives from the panel base UI_ctrl.
 
 #include <string>
 
-#include "engine/Component.h"
 #include "progress/QuestState.h"
+#include "shell/UI_ctrl.h"
 
 struct quest;
 
-class FatherUI_UICtrl : public engine::Component {
+class FatherUI_UICtrl : public UI_ctrl {
  public:
   // set-up
   /// The mentor line `value` with portrait `icoName`; keeps the quest row (or none), the moment and the talk id

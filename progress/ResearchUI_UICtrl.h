@@ -1,13 +1,13 @@
 #pragma once
 // Stand-in until quests, tutorial, research and growth are built: records its calls.
-// A panel: derives from engine::Component until the panel base UI_ctrl is in.
+// A panel: its controller derives from the panel base UI_ctrl.
 
-#include "engine/Component.h"
 #include "engine/Object.h"
+#include "shell/UI_ctrl.h"
 
 class MapCreator;
 
-class ResearchUI_UICtrl : public engine::Component {
+class ResearchUI_UICtrl : public UI_ctrl {
  public:
   // set-up
   void SetData(engine::Ref<MapCreator> mapCreator);  ///< fills the panel for the research building's slot (or none)

@@ -1,14 +1,14 @@
 #pragma once
 // Stand-in until quests, tutorial, research and growth are built: records its calls.
-// A panel: derives from engine::Component until the panel base UI_ctrl is in.
+// A panel: its controller derives from the panel base UI_ctrl.
 
-#include "engine/Component.h"
 #include "engine/Object.h"
+#include "shell/UI_ctrl.h"
 
 struct DClassRoom;
 class Teacher;
 
-class TeacherAdvancedUI_UICtrl : public engine::Component {
+class TeacherAdvancedUI_UICtrl : public UI_ctrl {
  public:
   // set-up
   /// Starts teacher advancement for that classroom

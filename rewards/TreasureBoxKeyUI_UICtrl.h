@@ -1,7 +1,7 @@
 #pragma once
 // Stand-in until rewards, shop and timed events are built: nothing is asked of it yet, it is only opened.
-// A panel: derives from engine::Component until the panel base UI_ctrl is in.
+// A panel: its controller derives from the panel base UI_ctrl.
 
-#include "engine/Component.h"
+#include "shell/UI_ctrl.h"
 
-class TreasureBoxKeyUI_UICtrl : public engine::Component {};
+class TreasureBoxKeyUI_UICtrl : public UI_ctrl {};

@@ -5,8 +5,8 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/Template.h"
-#include "shell/EffectUiLayer.h"
 #include "shell/ResMgr.h"
+#include "shell/UI_manager.h"
 
 namespace {
 constexpr const char* kTemplateFolder = "Effect/";
@@ -63,7 +63,7 @@ void EffectMgr::ShowEffToUI(const std::string& effName, engine::Vector3 pos, flo
   engine::Ref<engine::GameObject> eff = ShowEff(effName, pos, BackTime);
   auto* shown = eff.Get();
   if (shown == nullptr) return;
-  engine::Transform* layer = EffectUiLayer::Get();
+  engine::Transform* layer = UI_manager::Instance().ThreeCanvas.Get();
   if (layer == nullptr) {
     engine::Log::Warning("EffectMgr::ShowEffToUI: no interface layer; \"" + effName + "\" stays in the world");
     return;

@@ -36,7 +36,7 @@ class EffectMgr : public SceneSingleton<EffectMgr> {
   engine::Ref<engine::GameObject> ShowEff(const std::string& effName, engine::Vector3 pos, float BackTime,
                                           std::function<void()> action = {});
   /// ShowEff without callback, then the instance moves under the top interface
-  /// layer (EffectUiLayer) keeping its local pose, at local position zero.
+  /// layer (UI_manager::ThreeCanvas) keeping its local pose, at local position zero.
   void ShowEffToUI(const std::string& effName, engine::Vector3 pos, float BackTime);
   /// A new instance of the template "Effect/<name>" under EffectPool (not pooled).
   engine::Ref<engine::GameObject> ShowObj(const std::string& name);

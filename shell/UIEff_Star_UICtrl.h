@@ -1,13 +1,13 @@
 #pragma once
 // Stand-in until the app shell is built: records its calls.
-// A panel: derives from engine::Component until the panel base UI_ctrl is in.
+// A panel: its controller derives from the panel base UI_ctrl.
 
 #include <functional>
 
-#include "engine/Component.h"
 #include "engine/Math.h"
+#include "shell/UI_ctrl.h"
 
-class UIEff_Star_UICtrl : public engine::Component {
+class UIEff_Star_UICtrl : public UI_ctrl {
  public:
   // set-up
   /// A star flies to `pos`; on arrival `action` runs with `count`

@@ -1,15 +1,15 @@
 #pragma once
 // Stand-in until the school world is built: records its calls.
-// A panel: derives from engine::Component until the panel base UI_ctrl is in.
+// A panel: its controller derives from the panel base UI_ctrl.
 
-#include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
+#include "shell/UI_ctrl.h"
 #include "world/SelectData.h"
 
 class UIEff_Star_UICtrl;
 
-class SelectUIOne_UICtrl : public engine::Component {
+class SelectUIOne_UICtrl : public UI_ctrl {
  public:
   // popup
   /// Shows the popup at a world position for a request

@@ -7,11 +7,13 @@
 
 #include "engine/Resources.h"
 #include "engine/Scene.h"
+#include "engine/Screen.h"
 #include "shell/EffectMgr.h"
-#include "shell/EffectUiLayer.h"
 #include "shell/LauncherOwned.h"
 #include "shell/ResMgr.h"
+#include "shell/UI_manager.h"
 #include "support/TestWorld.h"
+#include "UiRootScene.h"
 
 using namespace engine;
 
@@ -22,14 +24,15 @@ class EffectMgrTest : public TestWorld {
   void SetUp() override {
     TestWorld::SetUp();
     Resources::SetRoot(std::filesystem::path(SCHOOL_SOURCE_DIR) / "tests/shell/fixtures");
-    GameObject& launcher = CreateObject("GameLanch");
-    pool = &CreateObject(EffectMgr::kPoolName, &launcher.transform()).transform();
-    LauncherOwned::Add<ResMgr>(launcher);
-    effects = &LauncherOwned::Add<EffectMgr>(launcher);
+    launcher = &CreateObject("GameLanch");
+    pool = &CreateObject(EffectMgr::kPoolName, &launcher->transform()).transform();
+    LauncherOwned::Add<ResMgr>(*launcher);
+    effects = &LauncherOwned::Add<EffectMgr>(*launcher);
   }
 
   static bool Shown(const Ref<GameObject>& eff) { return eff && eff->activeSelf(); }
 
+  GameObject* launcher = nullptr;
   Transform* pool = nullptr;
   EffectMgr* effects = nullptr;
 };
@@ -120,22 +123,25 @@ TEST_F(EffectMgrTest, InstanceDestroyedByOthersIsNeverFollowedOrHandedOutAgain) 
 }
 
 TEST_F(EffectMgrTest, ShowEffToUiMovesUnderTheTopLayerAtLocalZeroAndStaysThere) {
-  GameObject& canvas = CreateObject("ThreeCanvas");
-  canvas.transform().SetPosition({100, 50, 0});
-  EffectUiLayer::Set(&canvas.transform());
+  Screen::SetResolution(1920, 1080);
+  ASSERT_NE(LoadUiRoot(), nullptr);
+  Transform* layer = LauncherOwned::Add<UI_manager>(*launcher).ThreeCanvas.Get();
+  ASSERT_NE(layer, nullptr);
 
   effects->ShowEffToUI("effects_1", {7, 7, 7}, 2.5f);
-  ASSERT_EQ(canvas.transform().childCount(), 1);
-  Transform* shown = canvas.transform().GetChild(0);
+  ASSERT_EQ(layer->childCount(), 1);
+  Transform* shown = layer->GetChild(0);
   EXPECT_EQ(shown->localPosition(), Vector3::zero());
-  EXPECT_EQ(shown->position(), Vector3(100, 50, 0));
+  EXPECT_EQ(shown->position(), layer->position());
   RunFor(2.5);
   EXPECT_FALSE(shown->gameObject().activeSelf());
-  EXPECT_EQ(shown->parent(), &canvas.transform()) << "returned, it waits under the layer";
+  EXPECT_EQ(shown->parent(), layer) << "returned, it waits under the layer";
   EXPECT_EQ(effects->ShowEff("effects_1", {1, 1, 1}, 1.0f).Get(), &shown->gameObject());
 }
 
 TEST_F(EffectMgrTest, ShowEffToUiWithoutALayerLeavesTheEffectInTheWorld) {
+  ExpectError("UI manager load  Canvas failed");
+  LauncherOwned::Add<UI_manager>(*launcher);  // no interface scene
   effects->ShowEffToUI("effects_1", {7, 7, 7}, 2.5f);
   ASSERT_EQ(pool->childCount(), 1);
   EXPECT_EQ(pool->GetChild(0)->position(), Vector3(7, 7, 7));
