@@ -20,7 +20,6 @@ constexpr const char* kRectKind = "rect";
 
 struct KindState {
   std::map<std::string, TransformKind, std::less<>> kinds;  ///< a map: Find's pointers stay valid
-  bool rectWarned = false;                                   ///< the missing "rect" kind, once per run
 };
 
 KindState& kindState() {
@@ -28,9 +27,6 @@ KindState& kindState() {
   return s;
 }
 
-void ResetWarnings() { kindState().rectWarned = false; }
-
-ENGINE_FRAME_HOOK(FramePhase::Reset, 31, "Template.Reset", &ResetWarnings)
 
 /// The object a template reference names, from `self`; never outside the tree under `root`.
 GameObject* Resolve(GameObject& self, GameObject& root, std::string_view path) {
@@ -57,14 +53,6 @@ GameObject* Resolve(GameObject& self, GameObject& root, std::string_view path) {
     current = next;
   }
   return current;
-}
-
-std::optional<Vector3> LooseVector3(const json& j, const char* key) {
-  auto it = j.find(key);
-  if (it == j.end() || !it->is_array() || it->size() != 3) return std::nullopt;
-  for (const json& e : *it)
-    if (!e.is_number()) return std::nullopt;
-  return Vector3{(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>()};
 }
 
 void ApplyPose(Transform& t, const std::optional<Vector3>& position, const std::optional<Vector3>& euler,
@@ -113,13 +101,9 @@ GameObject& Builder::CreateWithTransform(const TemplateObject& node, Transform* 
   }
   const TransformKind* kind = TransformKinds::Find(kRectKind);
   if (kind == nullptr || !kind->create) {
-    if (!std::exchange(kindState().rectWarned, true))
-      Log::Warning("Instantiate " + tmpl_.file + ": " + node.path +
-                   ": \"rect\" is used but no rect transform is registered; plain transforms stand in");
-    GameObject& o = Scene::Get().CreateObject(node.name, parent);
-    ApplyPose(o.transform(), LooseVector3(node.rect, "position"), LooseVector3(node.rect, "euler"),
-              LooseVector3(node.rect, "scale"));
-    return o;
+    // The UI toolkit registers the kind; without it the template cannot be built as written.
+    Fail(node.path, "\"rect\" is used but no rect transform is registered");
+    return Scene::Get().CreateObject(node.name, parent);
   }
   GameObject& o = kind->create(node.name);
   if (parent != nullptr) o.transform().SetParent(parent, false);

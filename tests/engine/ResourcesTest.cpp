@@ -382,44 +382,6 @@ TEST_F(ResourcesTest, TemplateErrorsNameFileAndPositionAndLeaveNothing) {
   }
 }
 
-TEST_F(ResourcesTest, RectFallsBackToPlainTransformUntilAKindIsRegistered) {
-  if (TransformKinds::Find("rect") != nullptr) GTEST_SKIP() << "the UI's rect transform is registered";
-  const std::string text = R"({"name": "Canvas", "rect": {"position": [4, 5, 6], "anchorMin": [0, 0]},
-                               "children": [{"name": "Btn", "rect": {}}]})";
-  std::shared_ptr<const Template> tmpl = Template::Parse(text, "Canvas.json");
-  ASSERT_NE(tmpl, nullptr);
-  GameObject* plain = Instantiate(*tmpl);
-  ASSERT_NE(plain, nullptr);
-  EXPECT_EQ(typeid(plain->transform()), typeid(Transform));
-  EXPECT_EQ(plain->transform().localPosition(), (Vector3{4, 5, 6}));
-  EXPECT_EQ(CountLogs(LogType::Warning, "rect"), 1) << "one warning, however many objects";
-
-  struct TestRect : Transform {
-    std::string anchor;
-  };
-  ASSERT_TRUE(TransformKinds::Register(
-      {"rect", &typeid(TestRect),
-       [](std::string name) -> GameObject& { return Scene::Get().CreateObjectWith<TestRect>(std::move(name)); },
-       [](Transform& t, const nlohmann::json& raw, std::vector<std::string>&) {
-         static_cast<TestRect&>(t).anchor = raw.value("anchorMin", nlohmann::json()).dump();
-       },
-       [](const Transform& from, Transform& to) {
-         static_cast<TestRect&>(to).anchor = static_cast<const TestRect&>(from).anchor;
-       }}));
-  GameObject* canvas = Instantiate(*tmpl);
-  ASSERT_NE(canvas, nullptr);
-  auto* rect = dynamic_cast<TestRect*>(&canvas->transform());
-  ASSERT_NE(rect, nullptr);
-  EXPECT_EQ(rect->anchor, "[0,0]") << "the kind binds the raw rect member";
-  GameObject* clone = Instantiate(*canvas);
-  auto* clonedRect = dynamic_cast<TestRect*>(&clone->transform());
-  ASSERT_NE(clonedRect, nullptr) << "a clone keeps the transform kind";
-  EXPECT_EQ(clonedRect->anchor, "[0,0]");
-  EXPECT_NE(dynamic_cast<TestRect*>(&clone->transform().Find("Btn")->transform()), nullptr);
-}
-
-// clones and scene loads
-
 TEST_F(ResourcesTest, CloneCopiesTheTreeThenRunsHooks) {
   GameObject& enemy = CreateObject("Enemy");
   enemy.SetTag("Foe");
