@@ -1,14 +1,14 @@
 #pragma once
-// Stand-in until the game data is built: only the fields used so far.
-// The save record of the invading boss ("GameData_Boss"); a new one is all zero.
+// The save record of the invading boss ("GameData_Boss"); a new one is all
+// zero. A stored null reads as a new record: floor 0, nothing to restore.
 
 #include "engine/Fields.h"
 
 struct DBoss {
   int State = 0;                          ///< the boss's state code
-  int Type = 0;                           ///< 0 fire boss, 1 ice boss
+  int Type = 0;                           ///< 0 fire boss, any other value ice boss
   float PostX = 0, PostY = 0, PostZ = 0;  ///< saved position
-  int floor = 0;                          ///< 0: no position saved
+  int floor = 0;                          ///< 0: nothing to restore (new or defeated)
 
   ENGINE_FIELDS(DBoss, State, Type, PostX, PostY, PostZ, floor)
 };

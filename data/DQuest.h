@@ -1,6 +1,5 @@
 #pragma once
-// Stand-in until the game data is built: only the fields used so far.
-// The saved state of a running or finished quest.
+// The saved state of a running, finished or paused quest of a floor.
 
 #include <string>
 
@@ -9,8 +8,10 @@
 struct DQuest {
   std::string uid;  ///< the quest id
   int progress = 0;
-  std::string UIType;          ///< the key that advances it
+  bool StartBBisOver = true;   ///< the quest's opening dialogue is done
+  std::string UIType;          ///< the quest's UIType column: the key that advances it
+  int QuestType = 0;
   std::string PointingItemID;  ///< the item slot it points at; empty for none
 
-  ENGINE_FIELDS(DQuest, uid, progress, UIType, PointingItemID)
+  ENGINE_FIELDS(DQuest, uid, progress, StartBBisOver, UIType, QuestType, PointingItemID)
 };

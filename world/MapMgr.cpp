@@ -19,3 +19,12 @@ engine::Vector3 MapMgr::GetStartArg(int floor) {
 void MapMgr::SubIceStudent(engine::Ref<StudentAi> student) {
   StandInCalls::Record("MapMgr::SubIceStudent", StandInArgs(student));
 }
+
+const std::map<std::string, engine::Ref<ClassroomCtrl>>& MapMgr::GetClassRoomCtrl() {
+  StandInCalls::Record("MapMgr::GetClassRoomCtrl");
+  return ClassroomCtrlList;
+}
+
+void MapMgr::UpClassroomStar(const std::string& key) {
+  StandInCalls::Record("MapMgr::UpClassroomStar", StandInArgs(key));
+}

@@ -1,9 +1,13 @@
 #pragma once
 // Stand-in until the school world is built: records its calls.
 
+#include <map>
+#include <string>
+
 #include "engine/Math.h"
 #include "engine/Object.h"
 #include "shell/SceneSingleton.h"
+#include "world/ClassroomCtrl.h"
 
 class StudentAi;
 
@@ -13,6 +17,14 @@ class MapMgr : public SceneSingleton<MapMgr> {
   engine::Vector3 GetStartPostion(int floor);  ///< where the floor's characters start
   engine::Vector3 GetStartArg(int floor);      ///< their start rotation, Euler degrees
 
+  // classrooms
+  /// The classroom controllers of the loaded floor by key "{0}{1:d2}" (floor, classroom).
+  const std::map<std::string, engine::Ref<ClassroomCtrl>>& GetClassRoomCtrl();
+  void UpClassroomStar(const std::string& key);  ///< the classroom under `key` shows its new star
+
   // frozen students
   void SubIceStudent(engine::Ref<StudentAi> student);  ///< the student leaves the floor's frozen list
+
+ private:
+  std::map<std::string, engine::Ref<ClassroomCtrl>> ClassroomCtrlList;  ///< empty until the world is built
 };

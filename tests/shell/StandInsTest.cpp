@@ -11,7 +11,6 @@
 #include "characters/AiMgr.h"
 #include "characters/FloorAi.h"
 #include "characters/StudentAi.h"
-#include "data/ConfigMgr.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/Transform.h"
@@ -98,7 +97,7 @@ TEST_F(StandInsTest, LoadingEndsOnceInTheFrameTheFirstFloorReportsItsStudentsInP
   ai.InitFloor(1, engine::CreateObject("Floor_1"));
   FloorAi* floor = ai.GetFloor(1);
   ASSERT_NE(floor, nullptr);
-  ai.InitData(1, {DStudent{}, DStudent{3}});
+  ai.InitData(1, {DStudent{}, DStudent{.sex = 3}});
 
   int frames = 0;
   while (!floor->is_ready && frames < 100) {
@@ -193,7 +192,8 @@ TEST_F(StandInsTest, RepresentativeOperationsRecordTheirCallsAndGiveNeutralResul
              &target, [] {}, false, 2.0f);
        },
        "RoleCamera::ChangeCameraPos(Target, callback, false, 2)"},
-      {[] { ConfigMgr::Instance()._gdata.ChangeMoney(1234.5, "场景金币"); }, "GData::ChangeMoney(1234.5, 场景金币)"},
+      {[] { AnalyticsSDKInit::TrackCurrencyChange(1234.5, 1284.5, "场景金币"); },
+       "AnalyticsSDKInit::TrackCurrencyChange(1234.5, 1284.5, 场景金币)"},
       {[] { AnalyticsSDKInit::TrackPopup("achievement"); }, "AnalyticsSDKInit::TrackPopup(achievement)"},
       {[] { EXPECT_FALSE(InsertADMgr::Instance().CheckBoxAgain()); }, "InsertADMgr::CheckBoxAgain()"},
       {[] { EXPECT_EQ(LevelMgr::Instance().ShowEnergy(1, engine::Vector3::up()), 0); },

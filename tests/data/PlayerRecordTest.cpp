@@ -1,0 +1,89 @@
+// The player record: money changes store at once and raise their events last.
+#include <gtest/gtest.h>
+
+#include <any>
+#include <string>
+#include <vector>
+
+#include "data/ConfigMgr.h"
+#include "engine/GameObject.h"
+#include "engine/Prefs.h"
+#include "engine/Scene.h"
+#include "shell/EventMgr.h"
+#include "shell/LauncherOwned.h"
+#include "shell/PrefsMgr.h"
+#include "shell/UIEventConst.h"
+#include "support/Calls.h"
+#include "support/TestWorld.h"
+
+namespace {
+
+class PlayerRecordTest : public TestWorld {
+ protected:
+  void SetUp() override {
+    TestWorld::SetUp();
+    LauncherOwned::Add<EventMgr>(engine::CreateObject("GameLanch"));
+    EventMgr& bus = EventMgr::Instance();
+    for (const char* key : {UIEventConst::UIEvent_ShowAddGetGold, UIEventConst::UIEvent_AddGold})
+      bus.AddListener(key, [this](const std::string& raised, const std::any& udata) {
+        const auto* text = std::any_cast<std::string>(&udata);
+        // What the store holds when the event comes: the change must be stored before it.
+        events_.push_back(raised + "(" + (text != nullptr ? *text : "") +
+                          ") money=" + PrefsMgr::GetString("GameData_Money"));
+      });
+  }
+
+  std::vector<std::string> events_;  ///< "key(payload) money=<stored money>"
+};
+
+TEST_F(PlayerRecordTest, ChangeMoneyStoresAtOnceReportsItsReasonAndRaisesTheGoldEventsLast) {
+  struct Case {
+    const char* name;
+    double value;
+    const char* reason;
+    const char* money;        ///< "GameData_Money" afterwards
+    const char* accumulated;  ///< "GameData_MoneyAccumulate" afterwards, "" when never stored
+    std::vector<std::string> events;
+    std::vector<std::string> analytics;
+  };
+  const std::vector<Case> cases = {
+      {"a gain with a reason",
+       1234.5,
+       "场景金币",
+       "1284.5",
+       "1234.5",
+       {"UIEvent_ShowAddGetGold(+1.2K) money=1284.5", "UIEvent_AddGold() money=1284.5"},
+       {"1234.5, 1284.5, 场景金币"}},
+      {"a spending without a reason",
+       -30,
+       "",
+       "20",
+       "",
+       {"UIEvent_ShowAddGetGold(-30) money=20", "UIEvent_AddGold() money=20"},
+       {}},
+      {"no change at all", 0, "建造", "", "", {}, {}},
+      {"spending below zero is the caller's check",
+       -80,
+       "建造",
+       "-30",
+       "",
+       {"UIEvent_ShowAddGetGold(-80) money=-30", "UIEvent_AddGold() money=-30"},
+       {"-80, -30, 建造"}},
+  };
+  for (const Case& c : cases) {
+    engine::Prefs::DeleteAll();
+    events_.clear();
+    Calls::Clear();
+    GData& record = ConfigMgr::Instance()._gdata;
+    record = GData{};
+
+    record.ChangeMoney(c.value, c.reason);
+
+    EXPECT_EQ(PrefsMgr::GetString("GameData_Money"), c.money) << c.name;
+    EXPECT_EQ(PrefsMgr::GetString("GameData_MoneyAccumulate"), c.accumulated) << c.name;
+    EXPECT_EQ(events_, c.events) << c.name;
+    EXPECT_EQ(Calls::Args("AnalyticsSDKInit::TrackCurrencyChange"), c.analytics) << c.name;
+  }
+}
+
+}  // namespace

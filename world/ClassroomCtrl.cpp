@@ -1,0 +1,5 @@
+#include "world/ClassroomCtrl.h"
+
+#include "engine/Registry.h"
+
+REGISTER_COMPONENT(ClassroomCtrl)
