@@ -13,6 +13,10 @@ class ConfigMgr : public SceneSingleton<ConfigMgr> {
   // player record
   GData _gdata;  ///< the player record of the running game
 
+  // player id
+  std::string RoleId;  ///< decimal digits once made or read at start-up
+  const std::string& GetRoleID() const { return RoleId; }
+
   // goods effects
   void CheckGoodsAddData2(bool firstTime);  ///< applies the owned goods effects
 

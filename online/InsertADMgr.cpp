@@ -10,3 +10,8 @@ bool InsertADMgr::CheckBoxAgain() {
   StandInCalls::Record("InsertADMgr::CheckBoxAgain");
   return false;
 }
+
+void InsertADMgr::InsertAd(InsertAdInfo record) {
+  StandInCalls::Record("InsertADMgr::InsertAd", StandInArgs(record.abtestOpen, record.abtestGroupOpen));
+  insertAd_ = std::move(record);
+}

@@ -9,6 +9,8 @@
 class Game : public SceneSingleton<Game> {
  public:
   // game flow
+  /// Enters the game: the loading screen and the configuration load; once per run (version gate or update prompt)
+  void EnterGame();
   /// "GameEvent_StartToGame": builds the running game; both arguments are ignored
   void StartToGame(const std::string& key, const std::any& udata);
 };

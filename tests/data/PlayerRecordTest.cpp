@@ -1,11 +1,14 @@
 // The player record: money changes store at once and raise their events last.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <any>
 #include <string>
 #include <vector>
 
 #include "data/ConfigMgr.h"
+#include "engine/Attribution.h"
 #include "engine/GameObject.h"
 #include "engine/Prefs.h"
 #include "engine/Scene.h"
@@ -35,6 +38,18 @@ class PlayerRecordTest : public TestWorld {
 
   std::vector<std::string> events_;  ///< "key(payload) money=<stored money>"
 };
+
+/// The money reports sent to analytics, as "change, money after, reason".
+std::vector<std::string> CurrencyReports() {
+  std::vector<std::string> out;
+  for (const auto& event : engine::Attribution::trackedEvents()) {
+    std::map<std::string, std::string> p;
+    for (const auto& parameter : event.callbackParameters()) p[parameter.key] = parameter.value;
+    if (p["eventId"] != "currency_get" && p["eventId"] != "currency_cost") continue;
+    out.push_back(p["change"] + ", " + p["currencyleft"] + ", " + p["method"]);
+  }
+  return out;
+}
 
 TEST_F(PlayerRecordTest, ChangeMoneyStoresAtOnceReportsItsReasonAndRaisesTheGoldEventsLast) {
   struct Case {
@@ -73,7 +88,7 @@ TEST_F(PlayerRecordTest, ChangeMoneyStoresAtOnceReportsItsReasonAndRaisesTheGold
   for (const Case& c : cases) {
     engine::Prefs::DeleteAll();
     events_.clear();
-    Calls::Clear();
+    engine::Attribution::Reset();
     GData& record = ConfigMgr::Instance()._gdata;
     record = GData{};
 
@@ -82,7 +97,7 @@ TEST_F(PlayerRecordTest, ChangeMoneyStoresAtOnceReportsItsReasonAndRaisesTheGold
     EXPECT_EQ(PrefsMgr::GetString("GameData_Money"), c.money) << c.name;
     EXPECT_EQ(PrefsMgr::GetString("GameData_MoneyAccumulate"), c.accumulated) << c.name;
     EXPECT_EQ(events_, c.events) << c.name;
-    EXPECT_EQ(Calls::Args("AnalyticsSDKInit::TrackCurrencyChange"), c.analytics) << c.name;
+    EXPECT_EQ(CurrencyReports(), c.analytics) << c.name;
   }
 }
 

@@ -11,11 +11,14 @@
 #include "characters/AiMgr.h"
 #include "characters/FloorAi.h"
 #include "characters/StudentAi.h"
+#include "data/ConfigMgr.h"
+#include "data/DayMgr.h"
 #include "engine/GameObject.h"
+#include "engine/Http.h"
 #include "engine/Scene.h"
+#include "engine/Settings.h"
 #include "engine/Transform.h"
 #include "hud/MainUI_UICtrl.h"
-#include "online/AnalyticsSDKInit.h"
 #include "online/InsertADMgr.h"
 #include "progress/FatherUI_UICtrl.h"
 #include "progress/LevelMgr.h"
@@ -61,30 +64,55 @@ class StandInsTest : public TestWorld {
 
 // --- the opening film's routine -------------------------------------------------
 
+namespace {
+
+/// Action log posts whose body holds `label`.
+int ActionLogsOf(const std::string& label) {
+  int n = 0;
+  for (const auto& request : engine::Http::scripted()->requests())
+    n += request.url.ends_with("/action_log") && request.body.find(label) != std::string::npos ? 1 : 0;
+  return n;
+}
+
+void UseLogServer() {
+  engine::AppSettings settings = engine::Settings::Get();
+  settings.logServer.host = "logs.test";
+  engine::Settings::Set(settings);
+  ConfigMgr::Instance().RoleId = "17672256001234";
+  engine::Http::scripted()->SetHandler(
+      [](const engine::HttpRequest&) { return engine::HttpResponse::Answer(200, ""); });
+}
+
+}  // namespace
+
 TEST_F(StandInsTest, OpeningRoutineLogsTheFilmsEndAndEntersTheTutorialAtItsSecond) {
+  UseLogServer();
+  LauncherOwned::Add<DayMgr>(launcher());
   QuestMgr::Instance().StartOpenAnim();
   EXPECT_EQ(Calls::Sequence(), (std::vector<std::string>{"QuestMgr::StartOpenAnim()"}));
 
   const int deadline = 1602;  // 26.7 s of 1/60 s frames
   Step(deadline - 1);
   EXPECT_EQ(Calls::Count("QuestMgr::IntoTheGame"), 0) << "the tutorial came before 26.7 s";
-  EXPECT_EQ(Calls::Count("BuryingPoiMgr::SetBuryingPoiMgr"), 0);
+  EXPECT_EQ(ActionLogsOf("剧情观看完毕"), 0);
 
   Step();
-  EXPECT_EQ(Calls::Sequence(), (std::vector<std::string>{"QuestMgr::StartOpenAnim()",
-                                                         "BuryingPoiMgr::SetBuryingPoiMgr(剧情观看完毕, CGOver)",
-                                                         "QuestMgr::IntoTheGame()"}));
+  EXPECT_EQ(Calls::Sequence(), (std::vector<std::string>{"QuestMgr::StartOpenAnim()", "QuestMgr::IntoTheGame()"}));
+  EXPECT_EQ(ActionLogsOf("剧情观看完毕"), 1);
+  EXPECT_EQ(ActionLogsOf("CGOver"), 0) << "the English label is never sent";
   RunFor(5);
   EXPECT_EQ(Calls::Count("QuestMgr::IntoTheGame"), 1) << "the routine runs once";
 }
 
 TEST_F(StandInsTest, StoppingTheQuestManagersRoutinesCancelsTheFilmsEnd) {
+  UseLogServer();
+  LauncherOwned::Add<DayMgr>(launcher());
   QuestMgr::Instance().StartOpenAnim();
   RunFor(10);
   QuestMgr::Instance().StopAllRoutines();  // the film's skip button
   RunFor(30);
   EXPECT_EQ(Calls::Count("QuestMgr::IntoTheGame"), 0);
-  EXPECT_EQ(Calls::Count("BuryingPoiMgr::SetBuryingPoiMgr"), 0);
+  EXPECT_EQ(ActionLogsOf("剧情观看完毕"), 0);
 }
 
 // --- the floor's students in place end the loading screen ------------------------
@@ -192,9 +220,6 @@ TEST_F(StandInsTest, RepresentativeOperationsRecordTheirCallsAndGiveNeutralResul
              &target, [] {}, false, 2.0f);
        },
        "RoleCamera::ChangeCameraPos(Target, callback, false, 2)"},
-      {[] { AnalyticsSDKInit::TrackCurrencyChange(1234.5, 1284.5, "场景金币"); },
-       "AnalyticsSDKInit::TrackCurrencyChange(1234.5, 1284.5, 场景金币)"},
-      {[] { AnalyticsSDKInit::TrackPopup("achievement"); }, "AnalyticsSDKInit::TrackPopup(achievement)"},
       {[] { EXPECT_FALSE(InsertADMgr::Instance().CheckBoxAgain()); }, "InsertADMgr::CheckBoxAgain()"},
       {[] { EXPECT_EQ(LevelMgr::Instance().ShowEnergy(1, engine::Vector3::up()), 0); },
        "LevelMgr::ShowEnergy(1, (0, 1, 0))"},
