@@ -303,13 +303,13 @@ engine::Routine BuryingPoiMgr::CheckInsert() {
   }
   if (response.body.empty()) co_return;
   engine::Log::Info(response.body);
-  const nlohmann::json json = nlohmann::json::parse(response.body, nullptr, false);
-  if (json.is_discarded() || !json.is_object()) {
-    engine::Log::Warning("BuryingPoiMgr: unreadable remote configuration; the previous one stays");
+  InsertAdInfo record;
+  std::string error;
+  if (!InsertAdInfo::Read(response.body, record, &error)) {
+    engine::Log::Warning("BuryingPoiMgr: unreadable remote configuration (" + error + "); the previous one stays");
     co_return;
   }
-  InsertAdInfo record;
-  engine::FromJson(json, record);
-  InsertADMgr::Instance().InsertAd(record);
-  AssignTestGroup(record, json);
+  // A record with no tier list to choose from is kept but assigns no test group.
+  if (!InsertADMgr::Instance().SetInsertAd(record)) co_return;
+  AssignTestGroup(record, nlohmann::json::parse(response.body, nullptr, false));
 }

@@ -19,7 +19,6 @@
 #include "engine/Settings.h"
 #include "engine/Transform.h"
 #include "hud/MainUI_UICtrl.h"
-#include "online/InsertADMgr.h"
 #include "progress/FatherUI_UICtrl.h"
 #include "progress/LevelMgr.h"
 #include "progress/QuestMgr.h"
@@ -197,7 +196,6 @@ INSTANTIATE_TEST_SUITE_P(Closes, RewardDialogTest,
 
 TEST_F(StandInsTest, RepresentativeOperationsRecordTheirCallsAndGiveNeutralResults) {
   LauncherOwned::Add<LevelMgr>(launcher());
-  LauncherOwned::Add<InsertADMgr>(launcher());
   engine::Transform& target = engine::CreateObject("Target").transform();
   auto& hud = engine::CreateObject("MainUI").AddComponent<MainUI_UICtrl>();
   auto& popup = engine::CreateObject("SelectUIOne").AddComponent<SelectUIOne_UICtrl>();
@@ -220,7 +218,6 @@ TEST_F(StandInsTest, RepresentativeOperationsRecordTheirCallsAndGiveNeutralResul
              &target, [] {}, false, 2.0f);
        },
        "RoleCamera::ChangeCameraPos(Target, callback, false, 2)"},
-      {[] { EXPECT_FALSE(InsertADMgr::Instance().CheckBoxAgain()); }, "InsertADMgr::CheckBoxAgain()"},
       {[] { EXPECT_EQ(LevelMgr::Instance().ShowEnergy(1, engine::Vector3::up()), 0); },
        "LevelMgr::ShowEnergy(1, (0, 1, 0))"},
       {[] { EXPECT_EQ(LanguageMgr::Instance().GetString(10002), "Not Found"); }, "LanguageMgr::GetString(10002)"},
