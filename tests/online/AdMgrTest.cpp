@@ -54,7 +54,7 @@ const OutcomeCase kOutcomes[] = {
     {"two requests before an outcome",
      [] { AdNetwork::ScriptShow(AdFormat::Rewarded, AdShowScript::Rewarded(2)); }, 2,
      {"returned", kTip, "err#2", "returned"}, 0, "rv, 0a1b2c3d4e5f0003, success"},
-    {"skin 12 owned", [] { AdNeighbours::Answers().ownedSkins = {12}; }, 1, {"com#1", "over#1", "returned"}, 0, ""},
+    {"skin 12 owned", [] { AdWorld::OwnFreeVideoSkin(); }, 1, {"com#1", "over#1", "returned"}, 0, ""},
 };
 
 class AdOutcomeTest : public AdWorld, public ::testing::WithParamInterface<OutcomeCase> {};
@@ -70,7 +70,7 @@ TEST_P(AdOutcomeTest, CallbacksRunOnceInTheNetworksOrderForTheirRequest) {
   EXPECT_EQ(heard, c.heard);
   EXPECT_EQ(AdMgr::Instance().CurrRewardAdCount(), c.rewardCount);
   EXPECT_EQ(PrefsMgr::GetInt("CurrRewardAdCount", 0), c.rewardCount);
-  const auto ends = Calls::Args("AnalyticsSDKInit::TrackAdShowEnd");
+  const auto ends = AdEvents("gt_ad_show_end");
   EXPECT_EQ(ends.empty() ? std::string() : ends.back(), c.showEnd);
   for (const auto& key : Calls::Args("LanguageMgr::GetString")) EXPECT_EQ(key, "10010") << "the tip's text";
 }
@@ -87,29 +87,30 @@ INSTANTIATE_TEST_SUITE_P(Outcomes, AdOutcomeTest, ::testing::ValuesIn(kOutcomes)
 TEST_F(AdWorld, AWatchedVideoReportsItsStartItsLabelAndItsEnd) {
   AdNetwork::ScriptShow(AdFormat::Rewarded, AdShowScript::Rewarded(2));
   WrapperReady();
-  Calls::Clear();
   Ask();
   RunFor(3);
 
-  EXPECT_EQ(Calls::Args("BuryingPoiMgr::SetBuryingPoiMgr"),
-            (std::vector<std::string>{"激励视频_开始播放, RewardedVideo_Start", "激励视频_测试, RewardedVideo_Test",
-                                      "激励视频_成功播放, RewardedVideo_End"}));
-  EXPECT_EQ(Calls::Args("AnalyticsSDKInit::TrackAdButtonClick"), (std::vector<std::string>{"rv, 激励视频_测试"}));
-  EXPECT_EQ(Calls::Args("AnalyticsSDKInit::TrackAdShow"), (std::vector<std::string>{"rv, 激励视频_测试"}));
+  // The action log carries the Chinese label only.
+  EXPECT_EQ(ActionLogs(), (std::vector<std::string>{"激励视频_开始播放", "激励视频_测试", "激励视频_成功播放"}));
+  EXPECT_EQ(AdEvents("gt_ad_button_click"), (std::vector<std::string>{"rv, 激励视频_测试"}));
+  EXPECT_EQ(AdEvents("gt_ad_show"), (std::vector<std::string>{"rv, 激励视频_测试"}));
 }
 
 TEST_F(AdWorld, TheFreeSkinLogsTheLabelAsFreeAndLeavesAnEarlierVideoPending) {
   AdNetwork::ScriptShow(AdFormat::Rewarded, AdShowScript::Rewarded(2));
   WrapperReady();
   Ask();  // request 1 is on screen
-  AdNeighbours::Answers().ownedSkins = {12};
-  Calls::Clear();
+  OwnFreeVideoSkin();
+  const std::size_t logsBefore = ActionLogs().size();
+  const std::size_t clicksBefore = AdEvents("gt_ad_button_click").size();
   AdMgr::Instance().ShowAd(Heard("free"), nullptr, nullptr, "激励视频_转盘", "RewardedVideo_Turntable");
   RunFor(3);
 
   EXPECT_EQ(heard, (std::vector<std::string>{"returned", "free#2", "com#1", "over#1"}));
-  EXPECT_EQ(Calls::Args("BuryingPoiMgr::SetBuryingPoiMgr").front(), "(免费)激励视频_转盘, (Free)RewardedVideo_Turntable");
-  EXPECT_EQ(Calls::Count("AnalyticsSDKInit::TrackAdButtonClick"), 0);
+  const std::vector<std::string> logs = ActionLogs();
+  ASSERT_GT(logs.size(), logsBefore) << "the free video was not reported";
+  EXPECT_EQ(logs[logsBefore], "(免费)激励视频_转盘");
+  EXPECT_EQ(AdEvents("gt_ad_button_click").size(), clicksBefore) << "a free video is no ad button click";
   EXPECT_EQ(AdMgr::Instance().CurrRewardAdCount(), 1) << "only the watched video counts";
 }
 
@@ -151,11 +152,11 @@ TEST_F(AdWorld, APanelThatChecksTheRequestPaysEachAskOnceAndNeverALateRewardAfte
        false, 5},
       {"late reward after the plain claim", [] { AdNetwork::ScriptShow(AdFormat::Rewarded, HiddenThenReward()); },
        true, 1},
-      {"skin 12: paid inside the ask", [] { AdNeighbours::Answers().ownedSkins = {12}; }, false, 5},
+      {"skin 12: paid inside the ask", [] { OwnFreeVideoSkin(); }, false, 5},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    AdNeighbours::Answers() = {};
+    DropFreeVideoSkin();
     c.script();
     AdSDKInit& ads = WrapperReady();
     VideoPanel panel;

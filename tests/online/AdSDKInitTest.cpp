@@ -43,7 +43,7 @@ TEST_F(AdWorld, StartUpGivesTheNetworkTheSettingsKeyAndUnitsAndThePlayerIdAndLog
   settings.ads.interstitialUnitId = "00000000000000c2";
   settings.ads.rewardedUnitId = "00000000000000d3";
   engine::Settings::Set(settings);
-  AdNeighbours::Answers().roleId = "12345678901234";
+  ConfigMgr::Instance().RoleId = "12345678901234";
   AdNetwork::ScriptInitialize({false, 1});
   AddWrapper();
   RunFor(30);
@@ -117,7 +117,7 @@ TEST_F(AdWorld, AnInterstitialAskedForBeforeOneIsLoadedComesWithTheTipThreeSecon
   ASSERT_EQ(shows.size(), 1u);
   ExpectGaps({shows[0].frame - loads[0].frame}, {0.5 + 1 + 2});
   EXPECT_EQ(heard, (std::vector<std::string>{"tip let's have an ad break"}));
-  EXPECT_EQ(Calls::Count("BuryingPoiMgr::SetBuryingPoiMgr"), 1);
+  EXPECT_EQ(ActionLogs(), (std::vector<std::string>{"插屏广告_开始播放"})) << "reported once, when the tip shows";
 }
 
 // The player's audio switch around an interstitial, with a stand-in for the

@@ -18,6 +18,7 @@
 #include "engine/Scene.h"
 #include "engine/Settings.h"
 #include "engine/Transform.h"
+#include "online/AdMgr.h"
 #include "online/BuryingPoiMgr.h"
 #include "online/InsertADMgr.h"
 #include "shell/Game.h"
@@ -79,6 +80,7 @@ class LogServerTest : public TestWorld {
     launcher_ = &engine::CreateObject("GameLanch");
     launcher_->AddComponent<GameLanch>();
     LauncherOwned::Add<DayMgr>(*launcher_);
+    LauncherOwned::Add<AdMgr>(*launcher_);  // the scheduler reads yesterday's videos from it
     LauncherOwned::Add<InsertADMgr>(*launcher_);
     LauncherOwned::Add<Game>(*launcher_);
     ConfigMgr::Instance().RoleId = kRoleId;
@@ -365,13 +367,15 @@ TEST_F(LogServerTest, AFailedEmptyOrUnreadableConfigurationKeepsThePreviousRecor
   http().Reply(kConfigUrl, HttpResponse::Answer(200, "null"));
   http().Reply(kConfigUrl, HttpResponse::Answer(200, R"({"abtestGroupOpen":)"));
   http().Reply(kConfigUrl, HttpResponse::Timeout());
+  // Had any later answer been handed over, the record would no longer say 7.
   for (int fetch = 0; fetch < 6; ++fetch) {
     StartFetch();
     Step();
+    const InsertAdInfo* record = InsertADMgr::Instance().InsertAd();
+    ASSERT_NE(record, nullptr) << "after fetch " << fetch;
+    EXPECT_EQ(record->abtestGroupOpen, 7) << "only the readable record is handed over; after fetch " << fetch;
   }
-  EXPECT_EQ(Calls::Count("InsertADMgr::InsertAd"), 1) << "only the readable record is handed over";
-  ASSERT_NE(InsertADMgr::Instance().InsertAd(), nullptr);
-  EXPECT_EQ(InsertADMgr::Instance().InsertAd()->abtestGroupOpen, 7);
+  EXPECT_EQ(CountLogs(engine::LogType::Warning, "unreadable remote configuration"), 2) << "\"null\" and the cut one";
   EXPECT_EQ(CountLogs(engine::LogType::Log, "请求服务器失败"), 2);
   ASSERT_EQ(requests().size(), 6u);
   EXPECT_EQ(requests()[0].method, engine::HttpMethod::Get);

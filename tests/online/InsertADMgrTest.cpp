@@ -81,7 +81,7 @@ class TierTest : public SchedulerTest, public ::testing::WithParamInterface<Tier
 
 TEST_P(TierTest, ChoosesTheFirstMatchingTierAndSkipsMalformedOnes) {
   const TierCase& c = GetParam();
-  AdNeighbours::Answers().isFirstDay = c.firstDay;
+  StartOnDay(c.firstDay);
   AdMgr::Instance().SetPreRewardAdCount(c.yesterday);
   PrefsMgr::SetInt("CurrInsertAdCount", 2);
 
@@ -164,7 +164,7 @@ class ABTest : public SchedulerTest, public ::testing::WithParamInterface<ABCase
 TEST_P(ABTest, ATapShowsOnlyOnceTheGroupsWaitHasPassed) {
   const ABCase& c = GetParam();
   if (c.group) PrefsMgr::SetInt("ABTEST_GROUP", *c.group);
-  AdNeighbours::Answers().floorEventRunning = true;
+  SetFloorEvent(true);
   Take("{\"abtestOpen\":1" + (c.json.empty() ? "" : "," + c.json) + "}");
   if (c.afterAnInterstitial) {
     scheduler().StartInsertAd();  // the first wait of 0 has passed
@@ -204,10 +204,10 @@ TEST_F(SchedulerTest, DueAfterTheStartTimeHeldByAFloorEventAndCappedForTheDayAcr
   RunFor(0.2);
   ASSERT_TRUE(scheduler().IsStarted()) << "due a minute into the tier";
 
-  AdNeighbours::Answers().floorEventRunning = true;
+  SetFloorEvent(true);
   scheduler().StartInsertAd();
   EXPECT_TRUE(scheduler().IsStarted()) << "held while the floor has an event";
-  AdNeighbours::Answers().floorEventRunning = false;
+  SetFloorEvent(false);
   scheduler().StartInsertAd();
   EXPECT_FALSE(scheduler().IsStarted());
   EXPECT_EQ(PrefsMgr::GetInt("CurrInsertAdCount", 0), 1);
@@ -230,7 +230,7 @@ class InstallDayTest : public SchedulerTest, public ::testing::WithParamInterfac
 TEST_P(InstallDayTest, InterstitialsWaitForTheFifthCloseOfTheFreeGoldOfferWhileDue) {
   const int watchedToday = GetParam();
   AdMgr::Instance().SetCurrRewardAdCount(watchedToday);
-  AdNeighbours::Answers().isFirstDay = true;
+  StartOnDay(true);
   Take(R"({"IsOpen":true,"insertAdInfoItems":[{"CountSection":"0","StartTime":6,"CountLimit":5}]})");
   for (int i = 0; i < 5; ++i) scheduler().CheckFirstDay();  // not due yet: these closes do not count
   RunFor(6 * 60 + 0.1);
@@ -250,11 +250,11 @@ INSTANTIATE_TEST_SUITE_P(VideosWatchedToday, InstallDayTest, ::testing::Values(0
 
 TEST_F(SchedulerTest, TheRemoteConfigurationIsFetchedAtInitAndEveryFiveMinutesOfGameTime) {
   scheduler().Init();
-  EXPECT_EQ(Calls::Count("BuryingPoiMgr::CheckInsert"), 1);
+  EXPECT_EQ(ConfigFetches(), 1);
   RunFor(300 - 0.1);
-  EXPECT_EQ(Calls::Count("BuryingPoiMgr::CheckInsert"), 1);
+  EXPECT_EQ(ConfigFetches(), 1);
   RunFor(0.2);
-  EXPECT_EQ(Calls::Count("BuryingPoiMgr::CheckInsert"), 2);
+  EXPECT_EQ(ConfigFetches(), 2);
 }
 
 }  // namespace
