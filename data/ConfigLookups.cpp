@@ -1,26 +1,19 @@
 #include "data/ConfigLookups.h"
 
+#include "data/ConfigMgr.h"
 #include "shell/StandInArgs.h"
 #include "shell/StandInCalls.h"
 
 int ConfigLookups::GetClassroomMaxCount(const std::string& key) {
-  StandInCalls::Record("ConfigMgr::GetClassroomMaxCount", StandInArgs(key));
-  return 0;
+  return ConfigMgr::Instance().GetClassroomMaxCount(key);
 }
 
-int ConfigLookups::GetClassroomMaxLv(const std::string& key) {
-  StandInCalls::Record("ConfigMgr::GetClassroomMaxLv", StandInArgs(key));
-  return 0;
-}
+int ConfigLookups::GetClassroomMaxLv(const std::string& key) { return ConfigMgr::Instance().GetClassroomMaxLv(key); }
 
-int ConfigLookups::GetFloorMaxStar(int floor) {
-  StandInCalls::Record("ConfigMgr::GetFloorMaxStar", StandInArgs(floor));
-  return 0;
-}
+int ConfigLookups::GetFloorMaxStar(int floor) { return ConfigMgr::Instance().GetFloorMaxStar(floor); }
 
 const projectPro* ConfigLookups::GetProjectProData(const std::string& key) {
-  StandInCalls::Record("ConfigMgr::GetProjectProData", StandInArgs(key));
-  return nullptr;
+  return ConfigMgr::Instance().GetProjectProData(key);
 }
 
 void ConfigLookups::AddGoodsAddData(int goodsPreId) {
@@ -32,7 +25,4 @@ int ConfigLookups::GetCurrBuildCount(int floor) {
   return 0;
 }
 
-const SystemConfigData& ConfigLookups::ConfigData() {
-  static const SystemConfigData builtIn;
-  return builtIn;
-}
+const SystemConfigData& ConfigLookups::ConfigData() { return ConfigMgr::Instance().ConfigData; }

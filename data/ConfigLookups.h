@@ -1,8 +1,9 @@
 #pragma once
-// The configuration lookups that the save records need and ConfigMgr does not
-// offer yet. Until it does, each records its call under ConfigMgr's name, as a
-// stand-in does, and gives the table's "nothing" (0, nullptr); once ConfigMgr
-// has them, each body becomes a forward to ConfigMgr::Instance().
+// The configuration lookups that the save records need. The table lookups and
+// the system configuration forward to ConfigMgr::Instance(). The goods effects
+// and the build count are not offered yet: each records its call under
+// ConfigMgr's name, as a stand-in does, and gives "nothing" (0); once ConfigMgr
+// has it, its body becomes a forward too.
 
 #include <string>
 
@@ -24,6 +25,6 @@ class ConfigLookups {
   static int GetCurrBuildCount(int floor);      ///< built items of the floor
 
   // system configuration
-  /// The built-in values until ConfigMgr holds the loaded ones.
+  /// ConfigMgr's: the built-in values until the load has read the file.
   static const SystemConfigData& ConfigData();
 };

@@ -113,9 +113,13 @@ class GameConfigDataBase {
 
 template <class T>
 std::string GameConfigDataBase::tableNameOf(std::string_view tableName) {
-  static_assert(std::is_base_of_v<GameConfigDataBase, T>, "a table record derives from GameConfigDataBase");
   if (!tableName.empty()) return std::string(tableName);
-  return T{}.getFilePath();
+  // The game's row structs (ConfigTables.h) have no getFilePath: their loader always names the table.
+  if constexpr (std::is_base_of_v<GameConfigDataBase, T>) {
+    return T{}.getFilePath();
+  } else {
+    return {};
+  }
 }
 
 template <class T>

@@ -1,5 +1,6 @@
 #include "world/MapMgr.h"
 
+#include "data/ConfigMgr.h"
 #include "engine/Registry.h"
 #include "shell/StandInArgs.h"
 #include "shell/StandInCalls.h"
@@ -27,4 +28,9 @@ const std::map<std::string, engine::Ref<ClassroomCtrl>>& MapMgr::GetClassRoomCtr
 
 void MapMgr::UpClassroomStar(const std::string& key) {
   StandInCalls::Record("MapMgr::UpClassroomStar", StandInArgs(key));
+}
+
+void MapMgr::checke_map(int floor) {
+  StandInCalls::Record("MapMgr::checke_map", StandInArgs(floor));
+  if (floor == 6) ConfigMgr::Instance().mIsDataInited = true;
 }

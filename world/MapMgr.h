@@ -22,6 +22,12 @@ class MapMgr : public SceneSingleton<MapMgr> {
   const std::map<std::string, engine::Ref<ClassroomCtrl>>& GetClassRoomCtrl();
   void UpClassroomStar(const std::string& key);  ///< the classroom under `key` shows its new star
 
+  // floor records
+  /// Reads floor `floor`'s record (1..6, in that order at start-up). The
+  /// stand-in reads nothing; after floor 6 it marks the progress as loaded
+  /// (ConfigMgr::mIsDataInited), which starts the autosave.
+  void checke_map(int floor);
+
   // frozen students
   void SubIceStudent(engine::Ref<StudentAi> student);  ///< the student leaves the floor's frozen list
 
