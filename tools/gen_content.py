@@ -306,8 +306,10 @@ def build_quests(c, first_items):
             if step % 10 == 0:
                 start_yy = quest_id + 1000
                 add_mentor(c, str(start_yy), f"Floor {floor}: {text.lower()}.")
+            unlock = D.QUEST_UNLOCKS.get(quest_id, "0") if floor == 1 else "0"
             add_quest(c, quest_id, floor, text, qtype, ui_type, 1 if qtype == 3 else 0, count, pointing,
-                      float(price(20.0, 1.1, step, floor)), quest_id + 1 if quest_id + 1 < end else 0, start_yy)
+                      float(price(20.0, 1.1, step, floor)), quest_id + 1 if quest_id + 1 < end else 0, start_yy,
+                      unlock=unlock)
     special = {
         10001: "Calm the crazy teacher", 10002: "Calm the crazy student", 10003: "Put out the fire",
         10004: "Defeat the fire boss", 10005: "Defeat the ice boss",
@@ -327,23 +329,17 @@ def voice(c, name):
 
 
 def add_quest(c, quest_id, floor, text, qtype, ui_type, select, count, pointing, reward, next_quest, start_yy,
-              repeat=0):
+              repeat=0, unlock="0"):
     c.row("quest", id=str(quest_id), floorID=num(floor), questTextNote=text, questText=num(c.text(text)),
           questType=num(qtype), isRepeat=num(repeat), UIType=ui_type, UISelect=num(select),
           questReqCount=num(count), PointingItemID=pointing, PointingY="150" if pointing != "0" else "0",
           questRew=num(reward), nextEvent="0", nextQuest=num(next_quest), startYY=num(start_yy), endYY="0",
-          systemOpen="0", tempTextStartYY="", tempTextEndYY="")
+          systemOpen=unlock, tempTextStartYY="", tempTextEndYY="")
 
 
 def build_events(c):
-    # kind 2 special events, then kind 3 floor (boss) events; ids 1..9 and 101, 102
-    specials = [(1, "Crazy teacher", 3, 300, 10001), (2, "Crazy student", 2, 300, 10002), (3, "Free gold", 1, 500, 0),
-                (4, "Special students", 3, 5, 0), (5, "VIP visit", 4, 2, 0), (9, "Fire", 2, 300, 10003)]
-    for event_id, name, rew_type, count, quest in specials:
-        add_event(c, str(event_id), name, 60, 2, rew_type, count, quest)
-    add_event(c, "101", "Fire boss", 50, 3, 2, 600, 10004)
-    add_event(c, "102", "Ice boss", 50, 3, 2, 600, 10005)
-    add_event(c, "201", "Investor", 100, 1, 2, 600, 0)
+    for event_id, name, kind, rew_type, count, quest in D.EVENTS:
+        add_event(c, str(event_id), name, 60 if kind == 2 else 50, kind, rew_type, count, quest)
 
 
 def add_event(c, event_id, name, weight, kind, rew_type, count, quest):
@@ -357,23 +353,19 @@ def add_event(c, event_id, name, weight, kind, rew_type, count, quest):
 
 
 def build_shop(c):
+    for pro_id, (type1, ver1, type2, ver2) in enumerate(D.GOODS_EFFECTS, start=1):
+        c.row("goodsPro", id=num(pro_id), type1=num(type1), type1ver=num(ver1), type2=num(type2), type2ver=num(ver2))
     sort = 0
-    pro_id = 0
     for goods_id, name, template, material, pay_type, pay in D.SKINS:
         sort += 1
         c.row("goodsShop", id=str(goods_id), goodsID=num(goods_id), tag="0", sort=num(sort), goodsType="1",
               goodsNameNote=name, goodsDesNote="", goodsName=num(c.text(name)), goodsDes="0",
               littleIconName=c.sprite("GoodsIcon", f"Icon_{template}"), iconName=template,
               skinName=c.sprite("GoodsIcon", material), international="2", payType=num(pay_type), payGold=pay,
-              pbItem="0", goodsPro="0")
+              pbItem="0", goodsPro=num(D.SKIN_EFFECTS.get(goods_id, 0)))
     for goods_id, name, goods_type, pay_type, pay, icon, effects in D.ITEM_GOODS:
         sort += 1
-        pro = 0
-        if effects is not None:
-            pro_id += 1
-            pro = pro_id
-            c.row("goodsPro", id=num(pro), type1=num(effects[0]), type1ver=num(effects[1]), type2=num(effects[2]),
-                  type2ver=num(effects[3]))
+        pro = effects or 0
         c.row("goodsShop", id=str(goods_id), goodsID=num(goods_id), tag="0", sort=num(sort), goodsType=num(goods_type),
               goodsNameNote=name, goodsDesNote="", goodsName=num(c.text(name)), goodsDes=num(c.text(f"{name}.")),
               littleIconName=c.sprite("GoodsIcon", icon), iconName=c.sprite("GoodsIcon", icon), skinName="",
@@ -389,7 +381,7 @@ def build_achievements(c):
     for guid, name, ac_type, goals in lines:
         c.sprite("Achievement", f"Achievement_{guid}")
         name_id = c.text(name)
-        des_id = c.text(f"{name}: reach {{0}}", 1)
+        des_id = c.text(f"{name}: reach the next goal")
         for level, goal in enumerate(goals, start=1):
             row_id += 1
             rew_type = 1 + (level - 1) % 3
@@ -427,7 +419,7 @@ def build_balloon(c):
     for reward_id, goods_id, level in skins:
         name = f"Balloon reward {reward_id}"
         c.row("mgBallReward", id=num(reward_id), RewNameTemp=name, RewDesbTemp="", RewName=num(c.text(name)),
-              RewDes=num(c.text("Clear balloon level {0}", 1)), RewCostCount=num(float(level)), rewType="3",
+              RewDes=num(c.text("Clear the balloon levels to win it")), RewCostCount=num(float(level)), rewType="3",
               rewCount="1", rewCh="0", rewEg=num(goods_id), rewIcon=c.sprite("GoodsIcon", f"BalloonReward_{reward_id}"))
 
 

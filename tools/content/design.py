@@ -95,15 +95,25 @@ SKINS = [
     (5, "Ice armour", "Skin_Ice", "Character_Ice", 4, "40"),
     (6, "Flame suit", "Skin_Flame", "Character_Flame", 4, "50"),
     (12, "Video star", "Skin_Video", "Character_Video", 3, "5"),
+    (15, "Treasure hunter", "Skin_New9", "Character_New9", 4, "60"),
+    (16, "Star pupil", "Skin_New8", "Character_New8", 4, "60"),
+]
+# Effects a skin's owner gets: goodsID -> "goodsPro" row.
+SKIN_EFFECTS = {15: 14, 16: 15}
+# "goodsPro" rows in id order: (first kind, percent, second kind, percent)
+GOODS_EFFECTS = [
+    (1, 100, 0, 0), (2, 10, 0, 0), (3, 20, 1, 20), (1, 10, 0, 0), (1, 15, 0, 0),
+    (2, 5, 0, 0), (3, 10, 0, 0), (1, 20, 2, 5), (1, 25, 0, 0), (2, 15, 0, 0),
+    (3, 15, 0, 0), (1, 30, 0, 0), (2, 20, 0, 0), (1, 12, 3, 12), (1, 15, 2, 10),
 ]
 ITEM_GOODS = [
-    # goodsID, name, goodsType, payType, price, icon, goodsPro effects
+    # goodsID, name, goodsType, payType, price, icon, "goodsPro" row
     (10, "Gold for a video", 2, 3, "1", "Shop_Gold", None),
     (18, "Fragments for a video", 2, 3, "1", "Shop_item3", None),
-    (19, "Double income", 2, 2, "$4.99", "Shop_Double", (1, 100, 0, 0)),
+    (19, "Double income", 2, 2, "$4.99", "Shop_Double", 1),
     (30, "Sign-in gift", 3, 5, "7", "Shop_Sign", None),
-    (31, "Cheaper upgrades", 2, 2, "$2.99", "Shop_Discount", (2, 10, 0, 0)),
-    (38, "Starter bundle", 4, 2, "$0.99", "Shop_Bundle", (3, 20, 1, 20)),
+    (31, "Cheaper upgrades", 2, 2, "$2.99", "Shop_Discount", 2),
+    (38, "Starter bundle", 4, 2, "$0.99", "Shop_Bundle", 3),
 ]
 BUNDLES = {38: [19, 31]}
 
@@ -123,3 +133,22 @@ MENTOR_LINES = {
     "59": "The VIP helicopter is leaving.",
     "186": "Care for a balloon game?",
 }
+
+# Main-screen buttons that finishing a floor-1 quest reveals.
+QUEST_UNLOCKS = {15: "Btn_Shop", 20: "Btn_SignIn", 25: "Btn_Achievement", 30: "Btn_Revenue",
+                 35: "Btn_Turntable", 40: "Btn_Notice"}
+
+# Timed events: (id, name, kind, reward kind, amount, event quest)
+# kind 1 outside the random picks, 2 special, 3 floor (boss). The ids are the
+# ones the event code acts on: 1 free gold, 2 more students, 7 crazy teacher,
+# 8 crazy student, 9 fire, 10 fire boss, 14 ice boss.
+EVENTS = [
+    (1, "Free gold", 1, 2, 300, 0),
+    (2, "Special students", 2, 3, 5, 0),
+    (5, "VIP visit", 2, 4, 2, 0),
+    (7, "Crazy teacher", 2, 2, 300, 10001),
+    (8, "Crazy student", 2, 2, 300, 10002),
+    (9, "Fire", 2, 2, 300, 10003),
+    (10, "Fire boss", 3, 2, 600, 10004),
+    (14, "Ice boss", 3, 2, 600, 10005),
+]
