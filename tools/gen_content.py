@@ -360,7 +360,7 @@ def build_shop(c):
         sort += 1
         c.row("goodsShop", id=str(goods_id), goodsID=num(goods_id), tag="0", sort=num(sort), goodsType="1",
               goodsNameNote=name, goodsDesNote="", goodsName=num(c.text(name)), goodsDes="0",
-              littleIconName=c.sprite("GoodsIcon", f"Icon_{template}"), iconName=template,
+              littleIconName=c.sprite("GoodsIcon", f"Icon_{template}"), iconName=c.sprite("SkinShop", template),
               skinName=c.sprite("GoodsIcon", material), international="2", payType=num(pay_type), payGold=pay,
               pbItem="0", goodsPro=num(D.SKIN_EFFECTS.get(goods_id, 0)))
     for goods_id, name, goods_type, pay_type, pay, icon, effects in D.ITEM_GOODS:
@@ -545,14 +545,29 @@ def build():
 
 
 def manifest_entries(c):
+    """Placeholder entries for every sprite and voice line a row names: the engine needs
+    only their names, and a clip length for voices."""
     entries = {}
-    for atlas, names in sorted(c.sprites.items()):
-        entries[f"AssetsPackage/GUI/Atlas/{atlas}"] = {"kind": "atlas", "sprites": sorted(names)}
-    for name in sorted(c.voices):
-        entries[f"AssetsPackage/Sounds/Dubbing/{name}"] = {"kind": "audio", "length": 2}
-    for name in sorted(c.effects):
-        entries[f"AssetsPackage/Effect/{name}"] = {"kind": "effect"}
+    for atlas, names in c.sprites.items():
+        for name in names:
+            entries[f"AssetsPackage/GUI/UIRes/{atlas}/{name}"] = {"kind": "sprite", "width": 128, "height": 128}
+    for name in c.voices:
+        for language in ("cn", "en"):
+            entries[f"AssetsPackage/Sounds/Dubbing/{language}/{name}"] = {"kind": "audio", "length": 2}
     return entries
+
+
+def manifest_text(base_path, entries):
+    """The resource manifest: the entries already there, in their order and form, then the
+    generated ones that are missing, sorted. One entry a line, as the file is kept."""
+    with open(base_path, encoding="utf-8") as f:
+        base = json.load(f)["entries"]
+    merged = list(base.items()) + sorted((k, v) for k, v in entries.items() if k not in base)
+    def entry(value):
+        return "{ " + ", ".join(f"{json.dumps(k, ensure_ascii=False)}: {json.dumps(v, ensure_ascii=False)}"
+                                for k, v in value.items()) + " }"
+    lines = [f"    {json.dumps(key, ensure_ascii=False)}: {entry(value)}" for key, value in merged]
+    return '{\n  "entries": {\n' + ",\n".join(lines) + "\n  }\n}\n"
 
 
 def write(path, text):
@@ -572,8 +587,9 @@ def main():
     write(os.path.join(excels, "SystemConfigData.txt"), json.dumps(system_config(), indent=2) + "\n")
     slots = {str(f): c.slots[f] for f in sorted(c.slots)}
     write(os.path.join(args.out, "AssetsPackage", "Maps", "slots.json"), json.dumps(slots, indent=1) + "\n")
-    write(os.path.join(args.out, "AssetsPackage", "Maps", "content_manifest.json"),
-          json.dumps({"entries": manifest_entries(c)}, indent=1, ensure_ascii=False, sort_keys=True) + "\n")
+    # the committed manifest is the base, so reruns into a scratch folder give the same file
+    base = os.path.join(HERE, "..", "assets", "manifest.json")
+    write(os.path.join(args.out, "manifest.json"), manifest_text(base, manifest_entries(c)))
 
 
 if __name__ == "__main__":

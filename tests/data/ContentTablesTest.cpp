@@ -324,4 +324,27 @@ TEST_F(ContentTables, EveryCrossReferenceResolves) {
   }
 }
 
+// Every sprite and voice line a row names is in the resource manifest.
+TEST_F(ContentTables, EverySpriteAndVoiceARowNamesIsListed) {
+  std::vector<std::string> wanted;
+  const auto sprite = [&](std::string_view atlas, const std::string& name) {
+    wanted.push_back("AssetsPackage/GUI/UIRes/" + std::string(atlas) + "/" + name);
+  };
+  const auto voice = [&](const std::string& name) {
+    for (const char* language : {"cn", "en"}) wanted.push_back("AssetsPackage/Sounds/Dubbing/" + std::string(language) + "/" + name);
+  };
+  for (const projectPro* row : Rows<projectPro>()) sprite("Research", row->iconName);
+  for (const gameEvent* row : Rows<gameEvent>()) sprite("Special", row->eventImg);
+  for (const babayy* row : Rows<babayy>()) sprite("Father", row->npcImg), voice(row->soundFile);
+  for (const talkNote* row : Rows<talkNote>()) sprite("Expression", row->talkExpre), voice(IdText(row->talkFile));
+  for (const mgBallReward* row : Rows<mgBallReward>()) sprite("GoodsIcon", row->rewIcon);
+  for (const achievements* row : Rows<achievements>()) sprite("Achievement", "Achievement_" + IdText(row->guid));
+  for (const goodsShop* row : Rows<goodsShop>()) {
+    sprite("GoodsIcon", row->littleIconName);
+    sprite(row->goodsType == 1 ? "SkinShop" : "GoodsIcon", row->iconName);
+    if (!row->skinName.empty()) sprite("GoodsIcon", row->skinName);
+  }
+  for (const auto& path : wanted) EXPECT_NE(engine::Resources::FindAsset(path), nullptr) << path;
+}
+
 }  // namespace
