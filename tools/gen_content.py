@@ -272,42 +272,49 @@ def build_quests(c, first_items):
         add_mentor(c, line_id, english)
         mentor_ids[line_id] = True
 
-    # Floor 1's tutorial steps, by quest id: (text, questType, UIType, count, points at the first build)
+    # Floor 1's tutorial steps, by quest id: (text, questType, UIType, count, slot it points at)
+    hall, first_room = slot_id(1, 0, 301), slot_id(1, 1, D.CLASSROOM_FITTING[1][0])
     tutorial = {
-        1: ("Build the reception desk", 1, "GameEvent_BuildItem", 1, True),
-        2: ("Watch the drones deliver", 1, "GameEvent_UpdateDroneCount", 1, False),
-        7: ("Buy a drone", 2, "GameEvent_UpdateDroneCount", 1, False),
-        8: ("Recruit your first student", 2, "GameEvent_RecuitStudent", 1, False),
-        9: ("Build the first classroom", 1, "GameEvent_BuildItem", 1, False),
-        11: ("Train the teacher", 2, "GameEvent_PlayTeacher", 1, False),
-        15: ("Upgrade a study seat", 1, "LevelUp", 1, False),
-        17: ("Confirm the upgrade", 1, "LevelUp", 2, False),
+        1: ("Build the reception desk", 1, "GameEvent_UpdateBuild", 1, hall),
+        2: ("Watch the drones deliver", 2, "GameEvent_UpdateDroneCount", 1, hall),
+        7: ("Buy a second drone", 2, "GameEvent_UpdateDroneCount", 2, hall),
+        8: ("Recruit your first student", 2, "GameEvent_RecuitStudent", 1, hall),
+        9: ("Build the first classroom", 1, "GameEvent_UpdateBuild", 1, first_room),
+        11: ("Train the teacher", 2, "GameEvent_PlayTeacher", 1, slot_id(1, 1, D.LECTERN_NUMBER)),
+        15: ("Upgrade the reception desk", 2, "GameEvent_UpdateBuild", 3, hall),
+        17: ("Upgrade the first classroom", 2, "GameEvent_UpdateBuild", 2, first_room),
     }
     chain_ends = D.FLOOR_FIRST_QUEST[1:] + [D.FLOOR_LAST_QUEST + 1]
     for floor, (first, end) in enumerate(zip(D.FLOOR_FIRST_QUEST, chain_ends), start=1):
         slots = first_items[floor]
+        built = 1 if floor == 1 else 0  # slots asked for so far, in build order (quest 1 builds the first)
         for quest_id in range(first, end):
             step = quest_id - first
+            select = 0
             if floor == 1 and quest_id in tutorial:
-                text, qtype, ui_type, count, first_build = tutorial[quest_id]
-                pointing = slots[0] if first_build or quest_id != 9 else slot_id(1, 2, 309)
+                text, qtype, ui_type, count, pointing = tutorial[quest_id]
             else:
-                kind = step % 4
-                if kind == 0:
-                    text, qtype, ui_type, count = "Build the next facility", 1, "GameEvent_BuildItem", 1
+                # every quest that is not an event quest points at a slot ("0" marks event quests)
+                kind = step % 5
+                if kind in (0, 3) and built < len(slots):
+                    text, qtype, ui_type, count, pointing = "Build the next facility", 1, "GameEvent_UpdateBuild", 1, slots[built]
+                    built += 1
                 elif kind == 1:
-                    text, qtype, ui_type, count = "Recruit students", 2, "GameEvent_RecuitStudent", 2 + step // 8
-                elif kind == 2:
-                    text, qtype, ui_type, count = "Upgrade a facility", 1, "LevelUp", 1 + step // 10
+                    students = min(D.STUDENTS_PER_FLOOR, 2 + step // 2)
+                    text, qtype, ui_type, count, pointing = "Recruit students", 2, "GameEvent_RecuitStudent", students, slots[0]
+                elif kind == 2 and built > 0:
+                    level = min(D.MAX_LEVEL, 2 + step // 10)
+                    text, qtype, ui_type, count, pointing = "Upgrade a facility", 2, "GameEvent_UpdateBuild", level, slots[built - 1]
                 else:
-                    text, qtype, ui_type, count = "Improve a research", 3, "2", 1
-                pointing = slots[step % len(slots)] if qtype == 1 else "0"
+                    function = 1 + (step // 5) % len(D.FLOOR_RESEARCH)
+                    text, qtype, ui_type, count, pointing = "Improve a research", 3, str(function), 1 + step // 25, slots[0]
+                    select = function
             start_yy = 0
             if step % 10 == 0:
                 start_yy = quest_id + 1000
                 add_mentor(c, str(start_yy), f"Floor {floor}: {text.lower()}.")
             unlock = D.QUEST_UNLOCKS.get(quest_id, "0") if floor == 1 else "0"
-            add_quest(c, quest_id, floor, text, qtype, ui_type, 1 if qtype == 3 else 0, count, pointing,
+            add_quest(c, quest_id, floor, text, qtype, ui_type, select, count, pointing,
                       float(price(20.0, 1.1, step, floor)), quest_id + 1 if quest_id + 1 < end else 0, start_yy,
                       unlock=unlock)
     special = {
@@ -315,7 +322,7 @@ def build_quests(c, first_items):
         10004: "Defeat the fire boss", 10005: "Defeat the ice boss",
     }
     for quest_id in D.SPECIAL_QUESTS:
-        add_quest(c, quest_id, 0, special[quest_id], 4, "0", 0, 1, "0", 60.0, 0, 0, repeat=1)
+        add_quest(c, quest_id, 0, special[quest_id], 0, "0", 0, 1, "0", 60.0, 0, 0, repeat=1)
 
 
 def add_mentor(c, line_id, english):

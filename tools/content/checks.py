@@ -94,6 +94,8 @@ def check(c, config):
     mentor_ids = {r["id"] for r in rows(c, "babayy")}
     event_ids = {r["id"] for r in rows(c, "gameEvent")}
     for q in rows(c, "quest"):
+        event_quest = int(q["id"]) in D.SPECIAL_QUESTS
+        assert (q["PointingItemID"] == "0") == event_quest, f"quest {q['id']}: only event quests point at nothing"
         assert q["nextQuest"] == "0" or q["nextQuest"] in quest_ids, f"quest {q['id']}: next {q['nextQuest']}"
         assert q["PointingItemID"] == "0" or q["PointingItemID"] in ids, f"quest {q['id']}: {q['PointingItemID']}"
         for col in ("startYY", "endYY"):
