@@ -546,6 +546,8 @@ def build():
     build_talk(c)
     build_bullets(c)
     build_language(c)
+    for name in D.CODE_VOICES:
+        voice(c, name)
     import checks
     checks.check(c, system_config())
     return c

@@ -152,3 +152,6 @@ EVENTS = [
     (10, "Fire boss", 3, 2, 600, 10004),
     (14, "Ice boss", 3, 2, 600, 10005),
 ]
+
+# Voice lines the code plays by name (the landscape tutorial card, the camera sequences' tips).
+CODE_VOICES = ["52", "53", "55", "56"]
