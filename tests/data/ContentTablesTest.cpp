@@ -344,7 +344,8 @@ TEST_F(ContentTables, EverySpriteAndVoiceARowNamesIsListed) {
     sprite(row->goodsType == 1 ? "SkinShop" : "GoodsIcon", row->iconName);
     if (!row->skinName.empty()) sprite("GoodsIcon", row->skinName);
   }
-  for (const auto& name : Fixture("required_ids.json")["voices"]) voice(name.get<std::string>());
+  const nlohmann::json fixture = Fixture("required_ids.json");
+  for (const auto& name : fixture["voices"]) voice(name.get<std::string>());
   for (const auto& path : wanted) EXPECT_NE(engine::Resources::FindAsset(path), nullptr) << path;
 }
 
