@@ -353,7 +353,9 @@ def add_event(c, event_id, name, weight, kind, rew_type, count, quest):
     c.row("gameEvent", id=event_id, eventNameNote=name, eventName=num(c.text(name)), eventWeight=num(weight),
           eventType=num(kind), eventTarget="0", eventImg=c.sprite("Special", f"Event_{event_id}"),
           eventRewType=num(rew_type), eventRewCount=num(float(count)), btnTextNote="Claim", btnText="10022",
-          btn2TextNote="Claim x3", btn2Text="10024", btn2RewX="3", isAD="2", questID=num(quest))
+          btn2TextNote="Claim x3", btn2Text="10024", btn2RewX="3",
+          # an event with its own scene (a crazy character, a fire, a boss) must not take the quiet offer form
+          isAD="0" if quest else "2", questID=num(quest))
 
 
 # ---------------------------------------------------------------- shop, achievements, balloon game
