@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Reruns the content generator into a scratch folder and fails when the
+# committed tables, system configuration, slot lists or manifest differ from it.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scratch="$(mktemp -d)"
+trap 'rm -rf "$scratch"' EXIT
+python3 tools/gen_content.py --out "$scratch"
+status=0
+for path in AssetsPackage/Excels AssetsPackage/Maps/slots.json manifest.json; do
+  if [ -e "$scratch/$path" ] && ! diff -r -q "$scratch/$path" "assets/$path"; then
+    status=1
+  fi
+done
+if [ "$status" -ne 0 ]; then
+  echo "content is stale: run python3 tools/gen_content.py and commit assets/" >&2
+fi
+exit "$status"

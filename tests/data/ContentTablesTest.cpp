@@ -1,0 +1,352 @@
+// The shipped tables under assets/AssetsPackage/Excels (written by
+// tools/gen_content.py): every loaded table binds onto its record, and the
+// rows that point at other rows find them.
+#include <cmath>  // before the records: the row type `floor` lives beside ::floor
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <sstream>
+#include <type_traits>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "data/BulletConfig.h"
+#include "data/ConfigTables.h"
+#include "data/CsvBinder.h"
+#include "data/CsvReaderByString.h"
+#include "data/SystemConfigData.h"
+#include "engine/Fields.h"
+#include "engine/NumberText.h"
+#include "engine/Resources.h"
+#include "support/TestWorld.h"
+
+namespace {
+
+std::string IdText(const std::string& id) { return id; }
+std::string IdText(int id) { return engine::NumberText::Int(id); }
+
+std::optional<std::string> TableText(std::string_view table) {
+  return engine::Resources::LoadText("AssetsPackage/Excels/" + std::string(table));
+}
+
+/// The bound records of table T, one store per record type.
+template <class T>
+CsvRecords<T>& Store() {
+  static CsvRecords<T> store;
+  return store;
+}
+
+/// Binds a shipped table; an empty string on success, else why it failed.
+template <class T>
+std::string Bind(std::string_view table) {
+  Store<T>() = CsvRecords<T>{};
+  const auto text = TableText(table);
+  if (!text) return "missing";
+  try {
+    const CsvReaderByString reader(*text);
+    if (const auto failure = BindCsvRecords(reader, Store<T>())) {
+      return "line " + engine::NumberText::Int(failure->line) + ", column " + failure->columnName + ": " +
+             failure->message;
+    }
+  } catch (const std::exception& error) {
+    return error.what();
+  }
+  return Store<T>().rows.empty() ? "no records" : "";
+}
+
+/// A record's column as its table text ("7", "2.5", "_1_00_301"); nothing when it has no such column.
+template <class T>
+std::optional<std::string> Column(const T& row, std::string_view column) {
+  std::optional<std::string> text;
+  engine::ForEachField(row, [&](std::string_view name, const auto& value) {
+    if (name != column) return;
+    using V = std::remove_cvref_t<decltype(value)>;
+    if constexpr (std::is_same_v<V, std::string>) text = value;
+    else if constexpr (std::is_same_v<V, double>) text = engine::NumberText::Double(value);
+    else text = engine::NumberText::Int(value);
+  });
+  return text;
+}
+
+nlohmann::json Fixture(const char* name) {
+  std::ifstream in(std::filesystem::path(SCHOOL_SOURCE_DIR) / "tests/data/fixtures" / name, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return nlohmann::json::parse(text.str(), nullptr, false);
+}
+
+template <class T>
+const std::vector<const T*>& Rows() {
+  return Store<T>().rows;
+}
+
+template <class T>
+std::set<std::string> Ids() {
+  std::set<std::string> ids;
+  for (const T* row : Rows<T>()) ids.insert(IdText(row->id));
+  return ids;
+}
+
+class ContentTables : public TestWorld {
+ protected:
+  void SetUp() override {
+    TestWorld::SetUp();
+    ForEachConfigTable([&]<class Row>(ConfigTable<Row> table) {
+      const std::string failure = Bind<Row>(table.name);
+      EXPECT_EQ(failure, "") << table.name;
+    });
+  }
+};
+
+TEST_F(ContentTables, EveryLoadedTableBindsOntoItsRecord) {
+  std::size_t bound = 0;
+  ForEachConfigTable([&]<class Row>(ConfigTable<Row>) { bound += Rows<Row>().empty() ? 0 : 1; });
+  EXPECT_EQ(bound, kConfigTableCount);
+  // the never-loaded table still ships small and well-formed
+  EXPECT_EQ(Bind<BulletConfig>("BulletConfig"), "");
+  EXPECT_LE(Rows<BulletConfig>().size(), 5u);
+}
+
+TEST_F(ContentTables, SystemConfigurationStartsANewPlayerWith50Gold) {
+  const auto text = engine::Resources::LoadText("AssetsPackage/Excels/SystemConfigData");
+  ASSERT_TRUE(text);
+  SystemConfigData config;
+  ASSERT_TRUE(SystemConfigData::Load(*text, "SystemConfigData.txt", config));
+  EXPECT_EQ(config.InitGold, 50.0);
+  ASSERT_EQ(config.FloorStartQuest.size(), 5u);
+  ASSERT_EQ(config.SpecialCDTime.size(), 2u);
+  ASSERT_EQ(config.BossCDTime.size(), 2u);
+  ASSERT_EQ(config.GuaranteedAmount.size(), 6u);
+  // the tutorial's first build is affordable from the start
+  ASSERT_FALSE(Rows<itemPro>().empty());
+  const itemPro* first = Rows<itemPro>().front();
+  EXPECT_EQ(first->floorID, 1);
+  EXPECT_EQ(first->frontItem, "0");
+  EXPECT_LE(first->buildPay, config.InitGold);
+  const auto quests = Ids<quest>();
+  for (const auto& id : config.FloorStartQuest) EXPECT_TRUE(quests.count(id)) << "floor start quest " << id;
+}
+
+// Tables read by position: floor n is row n - 1, goods effect n is row n - 1,
+// income milestones rise row by row.
+TEST_F(ContentTables, PositionalTablesAreInTheirOrder) {
+  const auto& floors = Rows<struct floor>();
+  ASSERT_EQ(floors.size(), 6u);
+  for (std::size_t i = 0; i < floors.size(); ++i) EXPECT_EQ(floors[i]->id, IdText(int(i + 1))) << "floor row " << i;
+  const auto& effects = Rows<goodsPro>();
+  for (std::size_t i = 0; i < effects.size(); ++i) EXPECT_EQ(effects[i]->id, int(i + 1)) << "goodsPro row " << i;
+  const auto& milestones = Rows<incomeRewards>();
+  for (std::size_t i = 1; i < milestones.size(); ++i)
+    EXPECT_GT(milestones[i]->incomeNeeds, milestones[i - 1]->incomeNeeds) << "milestone " << i;
+  EXPECT_FALSE(Rows<mgBallSpell>().empty());
+}
+
+// A floor opens with 25 students: every floor prices at least 25, and its
+// capacity research (function 1) lifts the starting cap of 10 that far.
+TEST_F(ContentTables, EveryFloorCanHoldTheStudentsItsUnlockNeeds) {
+  for (int floor = 1; floor <= 6; ++floor) {
+    int students = 0;
+    for (const FDstudent* row : Rows<FDstudent>()) students += row->floorID == floor ? 1 : 0;
+    EXPECT_GE(students, 25) << "floor " << floor;
+    const projectPro* capacity = nullptr;
+    for (const projectPro* row : Rows<projectPro>())
+      if (row->floorID == floor && row->projectFunction == 1) capacity = row;
+    ASSERT_NE(capacity, nullptr) << "floor " << floor;
+    int cap = 10;
+    int level = 0;
+    for (const projectPay* row : Rows<projectPay>())
+      if (row->payID == capacity->payID && level++ < capacity->maxLevel) cap += row->increaseFactor / 100;
+    EXPECT_GE(cap, 25) << "floor " << floor;
+  }
+}
+
+// A floor unlocks at a total of stars over all floors (10, 10, 80, 200, 360,
+// 600 for floors 1..6): the floors below it, fully levelled, must reach it.
+TEST_F(ContentTables, FloorsBelowReachEachStarTarget) {
+  constexpr int kStarTargets[] = {10, 10, 80, 200, 360, 600};
+  std::map<int, int> curveStars;
+  for (const itemPay* row : Rows<itemPay>())
+    curveStars[row->itemGoldType] = std::max(curveStars[row->itemGoldType], row->starLevel);
+  std::map<std::string, int> lecternStars;
+  for (const teacher* row : Rows<teacher>()) {
+    int& stars = lecternStars[IdText(row->floorID) + "_" + IdText(row->classID)];
+    stars = std::max(stars, row->starLevel);
+  }
+  int floorStars[7] = {};
+  for (const itemPro* row : Rows<itemPro>()) {
+    if (row->itemType == 5 || row->floorID < 1 || row->floorID > 6) continue;
+    floorStars[row->floorID] += row->itemTypeSec == 6 ? lecternStars[IdText(row->floorID) + "_" + IdText(row->classID)]
+                                                       : curveStars[row->itemGoldType];
+  }
+  int below = 0;
+  for (int floor = 2; floor <= 6; ++floor) {
+    below += floorStars[floor - 1];
+    EXPECT_GE(below, kStarTargets[floor - 1]) << "floor " << floor;
+  }
+}
+
+// The ids the game's code names itself, each with the meaning the code gives it.
+TEST_F(ContentTables, EveryIdTheCodeNamesExistsWithItsMeaning) {
+  const nlohmann::json fixture = Fixture("required_ids.json");
+  ASSERT_TRUE(fixture.is_object());
+  const nlohmann::json& wanted = fixture["rows"];
+  std::size_t tablesSeen = 0;
+  ForEachConfigTable([&]<class Row>(ConfigTable<Row> table) {
+    const auto entry = wanted.find(std::string(table.name));
+    if (entry == wanted.end()) return;
+    ++tablesSeen;
+    for (const auto& [id, columns] : entry->items()) {
+      const auto found = Store<Row>().byId.find(id);
+      if (found == Store<Row>().byId.end()) {
+        ADD_FAILURE() << table.name << " has no row " << id;
+        continue;
+      }
+      for (const auto& [column, value] : columns.items()) {
+        EXPECT_EQ(Column(*found->second, column), value.template get<std::string>()) << table.name << " " << id << "." << column;
+      }
+    }
+  });
+  EXPECT_EQ(tablesSeen, wanted.size()) << "a fixture table is not a loaded table";
+
+  std::set<std::string> unlocks;
+  for (const quest* row : Rows<quest>()) unlocks.insert(row->systemOpen);
+  for (const auto& key : fixture["unlockKeys"]) EXPECT_TRUE(unlocks.count(key.get<std::string>())) << "unlock " << key;
+}
+
+int Placeholders(const std::string& text) {
+  int count = 0;
+  while (text.find("{" + engine::NumberText::Int(count) + "}") != std::string::npos) ++count;
+  return count;
+}
+
+// Every text the code shows and every text id a row names is in the language
+// table, in every read language, with the placeholders its use fills.
+TEST_F(ContentTables, EveryTextIdResolvesWithItsPlaceholders) {
+  std::map<int, const language*> texts;
+  for (const language* row : Rows<language>()) EXPECT_TRUE(texts.emplace(row->LanguageID, row).second) << row->LanguageID;
+
+  std::map<int, int> wanted;  // id -> placeholders
+  const nlohmann::json fixture = Fixture("required_ids.json");
+  for (const auto& id : fixture["texts"]) wanted.emplace(id.get<int>(), 0);
+  for (const auto& [id, count] : fixture["placeholders"].items()) wanted[std::stoi(id)] = count.get<int>();
+  const auto use = [&](int id, int placeholders, const char* where) {
+    const auto [it, added] = wanted.emplace(id, placeholders);
+    if (!added && it->second < placeholders) it->second = placeholders;
+    EXPECT_NE(id, 0) << where;
+  };
+  for (const itemPro* row : Rows<itemPro>()) use(row->itemName, 0, "itemPro"), use(row->itemDes, 0, "itemPro");
+  for (const projectPro* row : Rows<projectPro>()) use(row->projectName, 0, "projectPro"), use(row->projectInt, 1, "projectPro");
+  for (const quest* row : Rows<quest>()) use(row->questText, 0, "quest");
+  for (const gameEvent* row : Rows<gameEvent>())
+    use(row->eventName, 0, "gameEvent"), use(row->btnText, 0, "gameEvent"), use(row->btn2Text, 0, "gameEvent");
+  for (const babayy* row : Rows<babayy>()) use(row->cnText, 0, "babayy");
+  for (const talkNote* row : Rows<talkNote>()) use(row->talkText, 0, "talkNote");
+  for (const achievements* row : Rows<achievements>()) use(row->acName, 0, "achievements"), use(row->acDes, 0, "achievements");
+  for (const mgBallReward* row : Rows<mgBallReward>()) use(row->RewName, 0, "mgBallReward"), use(row->RewDes, 0, "mgBallReward");
+  for (const goodsShop* row : Rows<goodsShop>()) {
+    use(std::stoi(row->goodsName), 0, "goodsShop");
+    if (row->goodsDes != "0") use(std::stoi(row->goodsDes), 0, "goodsShop");
+  }
+
+  for (const auto& [id, placeholders] : wanted) {
+    const auto found = texts.find(id);
+    if (found == texts.end()) {
+      ADD_FAILURE() << "no text " << id;
+      continue;
+    }
+    for (const std::string* text : {&found->second->zn, &found->second->en, &found->second->tw}) {
+      EXPECT_FALSE(text->empty()) << "text " << id;
+      EXPECT_EQ(Placeholders(*text), placeholders) << "text " << id << ": " << *text;
+    }
+  }
+}
+
+// Every row that points at another row finds it.
+TEST_F(ContentTables, EveryCrossReferenceResolves) {
+  const auto items = Ids<itemPro>();
+  std::set<int> curves;
+  for (const itemPay* row : Rows<itemPay>()) curves.insert(row->itemGoldType);
+  std::set<std::string> classrooms;
+  for (const itemPro* row : Rows<itemPro>()) {
+    EXPECT_TRUE(row->frontItem == "0" || items.count(row->frontItem)) << row->id << " front " << row->frontItem;
+    EXPECT_TRUE(row->itemGoldType == 0 || curves.count(row->itemGoldType)) << row->id << " curve " << row->itemGoldType;
+    if (row->itemTypeSec == 6) classrooms.insert(IdText(row->floorID) + "_" + IdText(row->classID));
+  }
+  // a lectern's levels, hire and advancement come from its classroom's rows
+  std::set<std::string> taught, hired;
+  for (const teacher* row : Rows<teacher>()) taught.insert(IdText(row->floorID) + "_" + IdText(row->classID));
+  for (const recruitTeacher* row : Rows<recruitTeacher>()) {
+    EXPECT_TRUE(items.count(row->lecternID)) << "recruitTeacher " << row->id;
+    hired.insert(row->lecternID);
+  }
+  for (const itemPro* row : Rows<itemPro>()) {
+    EXPECT_TRUE(row->itemTypeSec != 6 || hired.count(row->id)) << "no hire for lectern " << row->id;
+  }
+  EXPECT_EQ(taught, classrooms);
+
+  std::set<int> payGroups;
+  for (const projectPay* row : Rows<projectPay>()) payGroups.insert(row->payID);
+  for (const projectPro* row : Rows<projectPro>()) EXPECT_TRUE(payGroups.count(row->payID)) << "research " << row->id;
+
+  const auto quests = Ids<quest>();
+  const auto lines = Ids<babayy>();
+  const auto events = Ids<gameEvent>();
+  for (const quest* row : Rows<quest>()) {
+    const std::string next = IdText(row->nextQuest);
+    EXPECT_TRUE(row->nextQuest == 0 || quests.count(next)) << "quest " << row->id << " next " << next;
+    EXPECT_TRUE(row->PointingItemID == "0" || items.count(row->PointingItemID)) << "quest " << row->id;
+    EXPECT_TRUE(row->startYY == 0 || lines.count(IdText(row->startYY))) << "quest " << row->id;
+    EXPECT_TRUE(row->endYY == 0 || lines.count(IdText(row->endYY))) << "quest " << row->id;
+    EXPECT_TRUE(row->nextEvent == 0 || events.count(IdText(row->nextEvent))) << "quest " << row->id;
+  }
+  for (const gameEvent* row : Rows<gameEvent>())
+    EXPECT_TRUE(row->questID == 0 || quests.count(IdText(row->questID))) << "event " << row->id;
+
+  std::map<int, const goodsShop*> goods;
+  for (const goodsShop* row : Rows<goodsShop>())
+    if (row->international == 2) goods.emplace(row->goodsID, row);
+  const int effects = int(Rows<goodsPro>().size());
+  for (const goodsShop* row : Rows<goodsShop>()) {
+    EXPECT_TRUE(row->goodsPro >= 0 && row->goodsPro <= effects) << "goods " << row->id;
+    std::stringstream parts(row->pbItem);
+    for (std::string part; std::getline(parts, part, '_');)
+      EXPECT_TRUE(part == "0" || goods.count(std::stoi(part))) << "bundle " << row->id << " holds " << part;
+  }
+  for (const mgBallReward* row : Rows<mgBallReward>()) {
+    const auto skin = goods.find(row->rewEg);
+    EXPECT_TRUE(skin != goods.end() && skin->second->goodsType == 1) << "balloon reward " << row->id;
+  }
+}
+
+// Every sprite and voice line a row names is in the resource manifest.
+TEST_F(ContentTables, EverySpriteAndVoiceARowNamesIsListed) {
+  std::vector<std::string> wanted;
+  const auto sprite = [&](std::string_view atlas, const std::string& name) {
+    wanted.push_back("AssetsPackage/GUI/UIRes/" + std::string(atlas) + "/" + name);
+  };
+  const auto voice = [&](const std::string& name) {
+    for (const char* language : {"cn", "en"}) wanted.push_back("AssetsPackage/Sounds/Dubbing/" + std::string(language) + "/" + name);
+  };
+  for (const projectPro* row : Rows<projectPro>()) sprite("Research", row->iconName);
+  for (const gameEvent* row : Rows<gameEvent>()) sprite("Special", row->eventImg);
+  for (const babayy* row : Rows<babayy>()) sprite("Father", row->npcImg), voice(row->soundFile);
+  for (const talkNote* row : Rows<talkNote>()) sprite("Expression", row->talkExpre), voice(IdText(row->talkFile));
+  for (const mgBallReward* row : Rows<mgBallReward>()) sprite("GoodsIcon", row->rewIcon);
+  for (const achievements* row : Rows<achievements>()) sprite("Achievement", "Achievement_" + IdText(row->guid));
+  for (const goodsShop* row : Rows<goodsShop>()) {
+    sprite("GoodsIcon", row->littleIconName);
+    sprite(row->goodsType == 1 ? "SkinShop" : "GoodsIcon", row->iconName);
+    if (!row->skinName.empty()) sprite("GoodsIcon", row->skinName);
+  }
+  const nlohmann::json fixture = Fixture("required_ids.json");
+  for (const auto& name : fixture["voices"]) voice(name.get<std::string>());
+  for (const auto& path : wanted) EXPECT_NE(engine::Resources::FindAsset(path), nullptr) << path;
+}
+
+}  // namespace

@@ -1,0 +1,114 @@
+"""Rules the generated content must keep; the generator stops on the first broken one."""
+
+import design as D
+
+STAR_TARGETS = {1: 10, 2: 10, 3: 80, 4: 200, 5: 360, 6: 600}
+BASE_STUDENT_CAP = 10
+
+
+def rows(c, table):
+    from gen_content import COLUMNS
+    cols = COLUMNS[table]
+    return [dict(zip(cols, r)) for r in c.tables[table]]
+
+
+def check(c, config):
+    items = rows(c, "itemPro")
+    pays = rows(c, "itemPay")
+    teachers = rows(c, "teacher")
+
+    # ids unique per table
+    for table in c.tables:
+        ids = [r[0] for r in c.tables[table]]
+        assert len(ids) == len(set(ids)), f"{table}: duplicate ids"
+
+    # tables read by position
+    floor_ids = [r["id"] for r in rows(c, "floor")]
+    assert floor_ids == [str(f) for f in range(1, D.FLOORS + 1)], "floor rows out of order"
+    pro_ids = [int(r["id"]) for r in rows(c, "goodsPro")]
+    assert pro_ids == list(range(1, len(pro_ids) + 1)), "goodsPro ids must run 1, 2, 3, ..."
+    assert rows(c, "mgBallSpell"), "no balloon attack upgrades"
+    needs = [float(r["incomeNeeds"]) for r in rows(c, "incomeRewards")]
+    assert needs == sorted(needs) and len(set(needs)) == len(needs), "income milestones must rise"
+
+    # the stars the built floors can give reach each floor's star target
+    max_star = {}
+    for p in pays:
+        curve = int(p["itemGoldType"])
+        max_star[curve] = max(max_star.get(curve, 0), int(p["starLevel"]))
+    teacher_star = {}
+    for t in teachers:
+        key = (int(t["floorID"]), int(t["classID"]))
+        teacher_star[key] = max(teacher_star.get(key, 0), int(t["starLevel"]))
+    floor_stars = {f: 0 for f in range(1, D.FLOORS + 1)}
+    for i in items:
+        if i["itemType"] == "5":
+            continue
+        floor, classroom = int(i["floorID"]), int(i["classID"])
+        if i["itemTypeSec"] == "6":
+            floor_stars[floor] += teacher_star[(floor, classroom)]
+        else:
+            floor_stars[floor] += max_star[int(i["itemGoldType"])]
+    for floor in range(2, D.FLOORS + 1):
+        reachable = sum(floor_stars[f] for f in range(1, floor))
+        assert reachable >= STAR_TARGETS[floor], f"floor {floor}: {reachable} stars below {STAR_TARGETS[floor]}"
+
+    # a floor opens with 25 students: enough rows to price them, and research that lifts the cap
+    for floor in range(1, D.FLOORS + 1):
+        students = [r for r in rows(c, "FDstudent") if r["floorID"] == str(floor)]
+        assert len(students) >= D.FLOOR_REQUIRE_STUDENTS, f"floor {floor}: {len(students)} student rows"
+        assert [int(r["studentCount"]) for r in students] == list(range(1, len(students) + 1))
+        capacity = [r for r in rows(c, "projectPro") if r["floorID"] == str(floor) and r["projectFunction"] == "1"]
+        assert capacity, f"floor {floor}: no capacity research"
+        group = [r for r in rows(c, "projectPay") if r["payID"] == capacity[0]["payID"]]
+        levels = min(int(capacity[0]["maxLevel"]), len(group))
+        # each level adds the whole part of its percent / 100 to the cap
+        cap = BASE_STUDENT_CAP + sum(int(r["increaseFactor"]) // 100 for r in group[:levels])
+        assert cap >= D.FLOOR_REQUIRE_STUDENTS, f"floor {floor}: student cap reaches only {cap}"
+
+    # every buildable item counts for the build progress
+    for i in items:
+        if i["itemType"] != "5":
+            assert int(i["buildBoxCount"]) > 0, f"{i['id']}: no cubes"
+
+    # floor 1's first build within the starting gold
+    first = items[0]
+    assert first["floorID"] == "1" and first["frontItem"] == "0"
+    assert float(first["buildPay"]) <= config["InitGold"], "floor 1's first build costs more than the start gold"
+    assert config["InitGold"] == 50
+
+    # skins 1 (standard) and 12 (free videos)
+    shop = {r["goodsID"]: r for r in rows(c, "goodsShop")}
+    assert shop["1"]["iconName"] == "Skin_Nor" and shop["1"]["goodsType"] == "1"
+    assert shop["12"]["goodsType"] == "1" and shop["12"]["payType"] == "3"
+
+    # cross references
+    ids = {i["id"] for i in items}
+    for i in items:
+        assert i["frontItem"] == "0" or i["frontItem"] in ids, f"{i['id']}: front item {i['frontItem']}"
+        assert i["itemGoldType"] == "0" or int(i["itemGoldType"]) in max_star, f"{i['id']}: no curve"
+    pay_ids = {r["payID"] for r in rows(c, "projectPay")}
+    for p in rows(c, "projectPro"):
+        assert p["payID"] in pay_ids, f"research {p['id']}: no cost group"
+    quest_ids = {r["id"] for r in rows(c, "quest")}
+    mentor_ids = {r["id"] for r in rows(c, "babayy")}
+    event_ids = {r["id"] for r in rows(c, "gameEvent")}
+    for q in rows(c, "quest"):
+        event_quest = int(q["id"]) in D.SPECIAL_QUESTS
+        assert (q["PointingItemID"] == "0") == event_quest, f"quest {q['id']}: only event quests point at nothing"
+        assert q["nextQuest"] == "0" or q["nextQuest"] in quest_ids, f"quest {q['id']}: next {q['nextQuest']}"
+        assert q["PointingItemID"] == "0" or q["PointingItemID"] in ids, f"quest {q['id']}: {q['PointingItemID']}"
+        for col in ("startYY", "endYY"):
+            assert q[col] == "0" or q[col] in mentor_ids, f"quest {q['id']}: mentor line {q[col]}"
+        assert q["nextEvent"] == "0" or q["nextEvent"] in event_ids
+    for e in rows(c, "gameEvent"):
+        assert e["questID"] == "0" or e["questID"] in quest_ids, f"event {e['id']}: quest {e['questID']}"
+    for quest in config["FloorStartQuest"]:
+        assert quest in quest_ids, f"floor start quest {quest}"
+    for r in rows(c, "recruitTeacher"):
+        assert r["lecternID"] in ids
+    for r in rows(c, "mgBallReward"):
+        assert r["rewEg"] in shop and shop[r["rewEg"]]["goodsType"] == "1", f"balloon reward {r['id']}"
+    for s in rows(c, "goodsShop"):
+        for part in s["pbItem"].split("_"):
+            assert part == "0" or part in shop, f"bundle {s['id']}: {part}"

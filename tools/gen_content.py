@@ -1,0 +1,607 @@
+#!/usr/bin/env python3
+"""Writes the configuration tables, the system configuration and the floors' slot lists
+from the design in tools/content/.
+
+    python3 tools/gen_content.py [--out DIR]
+
+DIR defaults to the repository's assets/ folder. Output is deterministic: the same
+design gives byte-identical files, so CI can rerun this and compare.
+"""
+
+import argparse
+import json
+import os
+import sys
+
+sys.dont_write_bytecode = True  # keep the tree clean when CI reruns us
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "content"))
+
+import design as D  # noqa: E402
+import texts as T  # noqa: E402
+
+# Columns of every table, in the order of its record class.
+COLUMNS = {
+    "FDdrones": "id floorID dronesCount payGold restExgold",
+    "FDstudent": "id floorID studentCount payGold",
+    "itemPay": "id itemGoldType itemLevel updateGold npcMakeGold starLevel tempA",
+    "itemPro": "id floorID classID itemType itemTypeSec itemNameNote itemDesNote itemName itemDes buildPay "
+               "frontItem buildBoxCount maxLevel colour1 colour2 colour3 effectsName playerExType npcExType "
+               "npcExtime npcExCount itemGoldType updateGoldX npcMakeGoldX",
+    "projectPay": "id payID projectLevel payGold increaseFactor searchTime unlockLv",
+    "projectPro": "id floorID iconName projectNameNote projectIntNote projectName projectInt type "
+                  "projectFunction payID goldX maxLevel",
+    "teacher": "id floorID classID teacherLevel payGold starLevel MakeGoldBonus",
+    "quest": "id floorID questTextNote questText questType isRepeat UIType UISelect questReqCount "
+             "PointingItemID PointingY questRew nextEvent nextQuest startYY endYY systemOpen "
+             "tempTextStartYY tempTextEndYY",
+    "gameEvent": "id eventNameNote eventName eventWeight eventType eventTarget eventImg eventRewType "
+                 "eventRewCount btnTextNote btnText btn2TextNote btn2Text btn2RewX isAD questID",
+    "floor": "id unlockGold unlockLevel requireStudent requirePro starPer requireDrones",
+    "babayy": "id cnTextNote cnText npcImg soundFile textPos",
+    "recruitTeacher": "id lecternID classNameNote className payGold",
+    "playerLevel": "id levelXp conValue lvRate",
+    "language": "id type LanguageID zn en tw kr jp ver",
+    "goodsShop": "id goodsID tag sort goodsType goodsNameNote goodsDesNote goodsName goodsDes littleIconName "
+                 "iconName skinName international payType payGold pbItem goodsPro",
+    "mgRating": "id floorID classID teacherLevel payGold maxMakeGold speed type",
+    "talkNote": "id talkCond talkObj talkState talkExpre talkFile talkTextNote talkText",
+    "goodsPro": "id type1 type1ver type2 type2ver",
+    "mgBallLevel": "id Level ballType ballCount totalHp birthTime refreshTime dropType dropPercent dropCount "
+                   "ballChip",
+    "mgBallSpell": "id itemcost Goldcost spell1 spell2",
+    "achievements": "id guid guidNum acNameTemp acDesbTemp acName acDes acType acCostCount rewType rewCount "
+                    "rewIcon",
+    "acrewbox": "id boxID guid rewType rewCount",
+    "incomeRewards": "id incomeNeeds incomeReward",
+    "mgBallReward": "id RewNameTemp RewDesbTemp RewName RewDes RewCostCount rewType rewCount rewCh rewEg "
+                    "rewIcon",
+    "BulletConfig": "id bulletName killValue speed coinCost",
+}
+COLUMNS = {name: cols.split() for name, cols in COLUMNS.items()}
+
+# Generated texts take ids from this base up, clear of the fixed texts.
+GENERATED_TEXT_BASE = 300000
+
+
+class Content:
+    """Rows of every table, plus the texts, sprites and slots the rows use."""
+
+    def __init__(self):
+        self.tables = {name: [] for name in COLUMNS}
+        self.texts = {}          # language id -> (english, placeholders)
+        self.next_text = GENERATED_TEXT_BASE
+        self.sprites = {}        # atlas -> set of sprite names
+        self.voices = set()      # voice line names
+        self.effects = set()     # effect names
+        self.slots = {}          # floor -> list of slot records
+
+    def row(self, table, **cells):
+        missing = [c for c in COLUMNS[table] if c not in cells]
+        extra = [c for c in cells if c not in COLUMNS[table]]
+        assert not missing and not extra, f"{table}: missing {missing}, unknown {extra}"
+        self.tables[table].append([cells[c] for c in COLUMNS[table]])
+
+    def text(self, english, placeholders=0):
+        text_id = self.next_text
+        self.next_text += 1
+        self.texts[text_id] = (english, placeholders)
+        return text_id
+
+    def sprite(self, atlas, name):
+        self.sprites.setdefault(atlas, set()).add(name)
+        return name
+
+
+def num(value):
+    """Number cell text: integral values without a fraction, others with at most 6 decimals."""
+    if isinstance(value, int):
+        return str(value)
+    rounded = round(value)
+    if abs(value) >= 1e15 or abs(value - rounded) < 1e-9:
+        return str(int(rounded))
+    return f"{value:.6f}".rstrip("0").rstrip(".")
+
+
+def price(base, growth, step, floor=1):
+    """A price on a curve: base x growth^step, scaled to the floor and rounded to whole gold."""
+    return float(round(base * (growth ** step) * (D.FLOOR_SCALE ** (floor - 1))))
+
+
+def slot_id(floor, classroom, number):
+    return f"_{floor}_{classroom:02d}_{number:03d}"
+
+
+COLOURS = [("FFD34D", "FFA93A", "FF7B2E"), ("6FD3FF", "3FA9F5", "2B7BD9"), ("9BE36B", "5CC24A", "3C9A3A"),
+           ("F59BD0", "D86FB5", "B04C94"), ("C9A0FF", "9F72F0", "7A4FD6"), ("FF8A80", "F0625A", "C8463F")]
+
+
+# ---------------------------------------------------------------- facilities
+
+
+def build_facilities(c):
+    for floor in range(1, D.FLOORS + 1):
+        for kind, kind_id in sorted(D.CURVE_KINDS.items(), key=lambda kv: kv[1]):
+            curve = floor * 10 + kind_id
+            up_base, up_growth, pay_base, pay_growth = D.CURVE[kind]
+            for level in range(1, D.MAX_LEVEL + 1):
+                c.row("itemPay", id=f"{curve}_{level}", itemGoldType=num(curve), itemLevel=num(level),
+                      updateGold=num(0.0 if level == 1 else price(up_base, up_growth, level - 2, floor)),
+                      npcMakeGold=num(price(pay_base, pay_growth, level - 1, floor)),
+                      starLevel=num(level // D.LEVELS_PER_STAR), tempA="0")
+
+    # playerExType / npcExType per kind: 1 study seat, 2 rest fitting, 3 lectern, 4 decoration, 5 hall fitting
+    kinds = {
+        "study": dict(itemType=1, itemTypeSec=1, playerExType=1, npcExType=1, npcExtime=3, npcExCount=3),
+        "rest": dict(itemType=1, itemTypeSec=2, playerExType=2, npcExType=2, npcExtime=4, npcExCount=2),
+        "hall": dict(itemType=1, itemTypeSec=3, playerExType=5, npcExType=2, npcExtime=4, npcExCount=2),
+        "lectern": dict(itemType=1, itemTypeSec=6, playerExType=3, npcExType=3, npcExtime=0, npcExCount=0),
+        "deco": dict(itemType=2, itemTypeSec=4, playerExType=4, npcExType=0, npcExtime=0, npcExCount=0),
+    }
+    names = {"study": "Study seat", "rest": "Rest corner", "hall": "Reception desk", "lectern": "Lectern",
+             "deco": "Decoration"}
+    effect = c.effects
+    effect.add("effects_13")
+
+    for floor in range(1, D.FLOORS + 1):
+        slots = []
+        colour = COLOURS[floor - 1]
+        # order of building: the hall, then each classroom in turn
+        previous = "0"
+        plan = []
+        for number, kind in D.HALL:
+            plan.append((0, number, kind))
+        for number in D.SEALED_SLOTS.get(floor, []):
+            plan.append((0, number, "sealed"))
+        for index, named in enumerate(D.CLASSROOM_FITTING[floor], start=1):
+            plan.append((index, named, "study"))
+            plan.append((index, D.LECTERN_NUMBER, "lectern"))
+            for seat in range(D.EXTRA_SEATS[floor]):
+                plan.append((index, 101 + seat, "study"))
+            plan.append((index, 401, "rest"))
+            for deco in range(D.DECORATIONS[floor]):
+                plan.append((index, 501 + deco, "deco"))
+        position = 0
+        for classroom, number, kind in plan:
+            uid = slot_id(floor, classroom, number)
+            if kind == "sealed":
+                c.row("itemPro", id=uid, floorID=num(floor), classID=num(classroom), itemType="5",
+                      itemTypeSec="0", itemNameNote="Sealed area", itemDesNote="",
+                      itemName=num(c.text("Sealed area")), itemDes=num(c.text("Opens soon.")),
+                      buildPay="0", frontItem="0", buildBoxCount="0", maxLevel="0", colour1=colour[0],
+                      colour2=colour[1], colour3=colour[2], effectsName="effects_13", playerExType="0",
+                      npcExType="0", npcExtime="0", npcExCount="0", itemGoldType="0", updateGoldX="100",
+                      npcMakeGoldX="100")
+                slots.append({"id": uid, "classroom": classroom, "kind": kind, "position": slot_position(position)})
+                position += 1
+                continue
+            k = kinds[kind]
+            pay = price(D.BUILD_PAY[kind], 1.25, position, floor)
+            if floor == 1 and previous == "0":
+                pay = D.FIRST_BUILD_PAY
+            curve = 0 if kind == "lectern" else floor * 10 + D.CURVE_KINDS[kind]
+            label = names[kind] if classroom == 0 else f"{names[kind]} {floor}-{classroom}"
+            c.row("itemPro", id=uid, floorID=num(floor), classID=num(classroom), itemType=num(k["itemType"]),
+                  itemTypeSec=num(k["itemTypeSec"]), itemNameNote=label, itemDesNote="",
+                  itemName=num(c.text(label)), itemDes=num(c.text(f"{names[kind]}: earns gold as it is used.")),
+                  buildPay=num(pay), frontItem=previous, buildBoxCount=num(D.BUILD_BOXES[kind]),
+                  maxLevel=num(D.TEACHER_LEVELS if kind == "lectern" else D.MAX_LEVEL), colour1=colour[0],
+                  colour2=colour[1], colour3=colour[2], effectsName="effects_13",
+                  playerExType=num(k["playerExType"]), npcExType=num(k["npcExType"]),
+                  npcExtime=num(k["npcExtime"]), npcExCount=num(k["npcExCount"]), itemGoldType=num(curve),
+                  updateGoldX="100", npcMakeGoldX="100")
+            slots.append({"id": uid, "classroom": classroom, "kind": kind, "position": slot_position(position)})
+            previous = uid
+            position += 1
+            if kind == "lectern":
+                build_teacher(c, floor, classroom, uid)
+        c.slots[floor] = slots
+
+
+def slot_position(index):
+    """Slot positions on the floor's x-z plane: rows of six, 3 units apart."""
+    return [float(3 * (index % 6)), 0.0, float(-3 * (index // 6))]
+
+
+def build_teacher(c, floor, classroom, lectern):
+    key = f"{floor}{classroom:02d}"
+    for level in range(1, D.TEACHER_LEVELS + 1):
+        c.row("teacher", id=f"{key}_{level}", floorID=num(floor), classID=num(classroom), teacherLevel=num(level),
+              payGold=num(0.0 if level == 1 else price(D.TEACHER_PAY[0], D.TEACHER_PAY[1], level - 2, floor)),
+              starLevel=num(level // 2),
+              MakeGoldBonus=num(price(D.TEACHER_BONUS[0], D.TEACHER_BONUS[1], level - 1, floor)))
+    c.row("recruitTeacher", id=key, lecternID=lectern, classNameNote=f"Classroom {floor}-{classroom}",
+          className="0", payGold=num(price(D.RECRUIT_PAY, 1.0, 0, floor) * classroom))
+    for level in range(1, D.RATING_LEVELS + 1):
+        c.row("mgRating", id=f"{key}_{level}", floorID=num(floor), classID=num(classroom), teacherLevel=num(level),
+              payGold=num(price(200.0, 2.0, level - 1, floor)), maxMakeGold=num(price(600.0, 2.0, level - 1, floor)),
+              speed=num(10 + 2 * level), type=num(level))
+
+
+# ---------------------------------------------------------------- floors, students, drones, levels
+
+
+def build_floors(c):
+    for floor in range(1, D.FLOORS + 1):
+        c.row("floor", id=str(floor), unlockGold=num(0.0 if floor == 1 else price(D.FLOOR_UNLOCK_GOLD, 1.0, 0, floor - 1)),
+              unlockLevel=num(D.FLOOR_UNLOCK_LEVEL[floor - 1]), requireStudent=num(D.FLOOR_REQUIRE_STUDENTS),
+              requirePro=num(price(600.0, 1.0, 0, floor)), starPer="100", requireDrones=num(D.FLOOR_REQUIRE_DRONES))
+        for n in range(1, D.STUDENTS_PER_FLOOR + 1):
+            c.row("FDstudent", id=f"{floor}_{n}", floorID=num(floor), studentCount=num(n),
+                  payGold=num(0.0 if floor == 1 and n == 1 else price(D.STUDENT_PAY[0], D.STUDENT_PAY[1], n - 1, floor)))
+        for n in range(1, D.DRONES_PER_FLOOR + 1):
+            c.row("FDdrones", id=f"{floor}_{n}", floorID=num(floor), dronesCount=num(n),
+                  payGold=num(price(D.DRONE_PAY[0], D.DRONE_PAY[1], n - 1, floor)),
+                  restExgold=num(price(D.DRONE_PICKUP[0], D.DRONE_PICKUP[1], n - 1, floor)))
+    for level in range(1, D.PLAYER_LEVELS + 1):
+        c.row("playerLevel", id=str(level), levelXp=num(int(round(D.PLAYER_XP[0] * D.PLAYER_XP[1] ** (level - 1)))),
+              conValue="0", lvRate="0")
+
+
+# ---------------------------------------------------------------- research
+
+
+def build_research(c):
+    for pay_id, (base, growth, factor, seconds, time_growth) in sorted(D.RESEARCH_GROUPS.items()):
+        for level in range(1, D.RESEARCH_GROUP_LEVELS + 1):
+            c.row("projectPay", id=f"{pay_id}_{level}", payID=num(pay_id), projectLevel=num(level),
+                  payGold=num(price(base, growth, level - 1)), increaseFactor=num(factor),
+                  searchTime=num(int(round(seconds * time_growth ** (level - 1)))), unlockLv=str(1 + 2 * (level - 1)))
+    for floor in range(1, D.FLOORS + 1):
+        for function, name, pay_id, gold_x, max_level in D.FLOOR_RESEARCH:
+            add_research(c, f"{floor}_{function}", floor, function, name, pay_id, gold_x * D.FLOOR_SCALE ** (floor - 1),
+                         max_level)
+    for function, name, pay_id, gold_x, max_level in D.COMMON_RESEARCH:
+        add_research(c, str(function), 0, function, name, pay_id, gold_x, max_level)
+
+
+def add_research(c, key, floor, function, name, pay_id, gold_x, max_level):
+    c.row("projectPro", id=key, floorID=num(floor), iconName=c.sprite("Research", f"Research_{function}"),
+          projectNameNote=name, projectIntNote="", projectName=num(c.text(name)),
+          projectInt=num(c.text(f"{name}: +{{0}}", 1)), type="0", projectFunction=num(function), payID=num(pay_id),
+          goldX=num(float(gold_x)), maxLevel=num(max_level))
+
+
+# ---------------------------------------------------------------- quests, mentor lines, events
+
+
+def build_quests(c, first_items):
+    mentor_ids = {}
+    for line_id, english in sorted(D.MENTOR_LINES.items(), key=lambda kv: int(kv[0])):
+        add_mentor(c, line_id, english)
+        mentor_ids[line_id] = True
+
+    # Floor 1's tutorial steps, by quest id: (text, questType, UIType, count, slot it points at)
+    hall, first_room = slot_id(1, 0, 301), slot_id(1, 1, D.CLASSROOM_FITTING[1][0])
+    tutorial = {
+        1: ("Build the reception desk", 1, "GameEvent_UpdateBuild", 1, hall),
+        2: ("Watch the drones deliver", 2, "GameEvent_UpdateDroneCount", 1, hall),
+        7: ("Buy a second drone", 2, "GameEvent_UpdateDroneCount", 2, hall),
+        8: ("Recruit your first student", 2, "GameEvent_RecuitStudent", 1, hall),
+        9: ("Build the first classroom", 1, "GameEvent_UpdateBuild", 1, first_room),
+        11: ("Train the teacher", 2, "GameEvent_PlayTeacher", 1, slot_id(1, 1, D.LECTERN_NUMBER)),
+        15: ("Upgrade the reception desk", 2, "GameEvent_UpdateBuild", 3, hall),
+        17: ("Upgrade the first classroom", 2, "GameEvent_UpdateBuild", 2, first_room),
+    }
+    chain_ends = D.FLOOR_FIRST_QUEST[1:] + [D.FLOOR_LAST_QUEST + 1]
+    for floor, (first, end) in enumerate(zip(D.FLOOR_FIRST_QUEST, chain_ends), start=1):
+        slots = first_items[floor]
+        built = 1 if floor == 1 else 0  # slots asked for so far, in build order (quest 1 builds the first)
+        for quest_id in range(first, end):
+            step = quest_id - first
+            select = 0
+            if floor == 1 and quest_id in tutorial:
+                text, qtype, ui_type, count, pointing = tutorial[quest_id]
+            else:
+                # every quest that is not an event quest points at a slot ("0" marks event quests)
+                kind = step % 5
+                if kind in (0, 3) and built < len(slots):
+                    text, qtype, ui_type, count, pointing = "Build the next facility", 1, "GameEvent_UpdateBuild", 1, slots[built]
+                    built += 1
+                elif kind == 1:
+                    students = min(D.STUDENTS_PER_FLOOR, 2 + step // 2)
+                    text, qtype, ui_type, count, pointing = "Recruit students", 2, "GameEvent_RecuitStudent", students, slots[0]
+                elif kind == 2 and built > 0:
+                    level = min(D.MAX_LEVEL, 2 + step // 10)
+                    text, qtype, ui_type, count, pointing = "Upgrade a facility", 2, "GameEvent_UpdateBuild", level, slots[built - 1]
+                else:
+                    function = 1 + (step // 5) % len(D.FLOOR_RESEARCH)
+                    text, qtype, ui_type, count, pointing = "Improve a research", 3, str(function), 1 + step // 25, slots[0]
+                    select = function
+            start_yy = 0
+            if step % 10 == 0:
+                start_yy = quest_id + 1000
+                add_mentor(c, str(start_yy), f"Floor {floor}: {text.lower()}.")
+            unlock = D.QUEST_UNLOCKS.get(quest_id, "0") if floor == 1 else "0"
+            add_quest(c, quest_id, floor, text, qtype, ui_type, select, count, pointing,
+                      float(price(20.0, 1.1, step, floor)), quest_id + 1 if quest_id + 1 < end else 0, start_yy,
+                      unlock=unlock)
+    special = {
+        10001: "Calm the crazy teacher", 10002: "Calm the crazy student", 10003: "Put out the fire",
+        10004: "Defeat the fire boss", 10005: "Defeat the ice boss",
+    }
+    for quest_id in D.SPECIAL_QUESTS:
+        add_quest(c, quest_id, 0, special[quest_id], 0, "0", 0, 1, "0", 60.0, 0, 0, repeat=1)
+
+
+def add_mentor(c, line_id, english):
+    c.row("babayy", id=line_id, cnTextNote=english, cnText=num(c.text(english)),
+          npcImg=c.sprite("Father", "Father_Normal"), soundFile=voice(c, line_id), textPos="0")
+
+
+def voice(c, name):
+    c.voices.add(name)
+    return name
+
+
+def add_quest(c, quest_id, floor, text, qtype, ui_type, select, count, pointing, reward, next_quest, start_yy,
+              repeat=0, unlock="0"):
+    c.row("quest", id=str(quest_id), floorID=num(floor), questTextNote=text, questText=num(c.text(text)),
+          questType=num(qtype), isRepeat=num(repeat), UIType=ui_type, UISelect=num(select),
+          questReqCount=num(count), PointingItemID=pointing, PointingY="150" if pointing != "0" else "0",
+          questRew=num(reward), nextEvent="0", nextQuest=num(next_quest), startYY=num(start_yy), endYY="0",
+          systemOpen=unlock, tempTextStartYY="", tempTextEndYY="")
+
+
+def build_events(c):
+    for event_id, name, kind, rew_type, count, quest in D.EVENTS:
+        add_event(c, str(event_id), name, 60 if kind == 2 else 50, kind, rew_type, count, quest)
+
+
+def add_event(c, event_id, name, weight, kind, rew_type, count, quest):
+    c.row("gameEvent", id=event_id, eventNameNote=name, eventName=num(c.text(name)), eventWeight=num(weight),
+          eventType=num(kind), eventTarget="0", eventImg=c.sprite("Special", f"Event_{event_id}"),
+          eventRewType=num(rew_type), eventRewCount=num(float(count)), btnTextNote="Claim", btnText="10022",
+          btn2TextNote="Claim x3", btn2Text="10024", btn2RewX="3",
+          # an event with its own scene (a crazy character, a fire, a boss) must not take the quiet offer form
+          isAD="0" if quest else "2", questID=num(quest))
+
+
+# ---------------------------------------------------------------- shop, achievements, balloon game
+
+
+def build_shop(c):
+    for pro_id, (type1, ver1, type2, ver2) in enumerate(D.GOODS_EFFECTS, start=1):
+        c.row("goodsPro", id=num(pro_id), type1=num(type1), type1ver=num(ver1), type2=num(type2), type2ver=num(ver2))
+    sort = 0
+    for goods_id, name, template, material, pay_type, pay in D.SKINS:
+        sort += 1
+        c.row("goodsShop", id=str(goods_id), goodsID=num(goods_id), tag="0", sort=num(sort), goodsType="1",
+              goodsNameNote=name, goodsDesNote="", goodsName=num(c.text(name)), goodsDes="0",
+              littleIconName=c.sprite("GoodsIcon", f"Icon_{template}"), iconName=c.sprite("SkinShop", template),
+              skinName=c.sprite("GoodsIcon", material), international="2", payType=num(pay_type), payGold=pay,
+              pbItem="0", goodsPro=num(D.SKIN_EFFECTS.get(goods_id, 0)))
+    for goods_id, name, goods_type, pay_type, pay, icon, effects in D.ITEM_GOODS:
+        sort += 1
+        pro = effects or 0
+        c.row("goodsShop", id=str(goods_id), goodsID=num(goods_id), tag="0", sort=num(sort), goodsType=num(goods_type),
+              goodsNameNote=name, goodsDesNote="", goodsName=num(c.text(name)), goodsDes=num(c.text(f"{name}.")),
+              littleIconName=c.sprite("GoodsIcon", icon), iconName=c.sprite("GoodsIcon", icon), skinName="",
+              international="2", payType=num(pay_type), payGold=pay,
+              pbItem="_".join(str(g) for g in D.BUNDLES.get(goods_id, [])) or "0", goodsPro=num(pro))
+
+
+def build_achievements(c):
+    lines = [(1, "Floors opened", 3, [2, 3, 4, 5, 6]), (2, "Player level", 4, [5, 10, 20, 30, 40]),
+             (3, "Special quests", 5, [1, 5, 20, 50, 100]), (4, "Students", 8, [10, 25, 60, 100, 150]),
+             (5, "Drones", 9, [3, 10, 20, 40, 60]), (6, "Stars", 13, [10, 80, 200, 360, 600])]
+    row_id = 0
+    for guid, name, ac_type, goals in lines:
+        c.sprite("Achievement", f"Achievement_{guid}")
+        name_id = c.text(name)
+        des_id = c.text(f"{name}: reach the next goal")
+        for level, goal in enumerate(goals, start=1):
+            row_id += 1
+            rew_type = 1 + (level - 1) % 3
+            count = [1000.0 * level, 300.0, 5.0 * level][rew_type - 1]
+            c.row("achievements", id=num(row_id), guid=num(guid), guidNum=num(len(goals)), acNameTemp=name,
+                  acDesbTemp="", acName=num(name_id), acDes=num(des_id), acType=num(ac_type),
+                  acCostCount=num(float(goal)), rewType=num(rew_type), rewCount=num(count), rewIcon="")
+    row_id = 0
+    for box in range(1, 6):
+        for index, (rew_type, count) in enumerate([(1, 5000.0 * box), (3, 10.0 * box)]):
+            row_id += 1
+            c.row("acrewbox", id=num(row_id), boxID=num(box), guid=num(5 * box if index == 0 else 0),
+                  rewType=num(rew_type), rewCount=num(count))
+    for i in range(D.INCOME_MILESTONES):
+        c.row("incomeRewards", id=num(i + 1), incomeNeeds=num(float(round(1000 * 4 ** i))),
+              incomeReward=num(float(round(200 * 4 ** i))))
+
+
+def build_balloon(c):
+    row = 0
+    for level in range(1, D.BALLOON_LEVELS + 1):
+        kinds = [(1, 8 + level, 40 * level), (2, 1 + level // 4, 80 * level)]
+        if level % 5 == 0:
+            kinds.append((3, 1, 400 * level))
+        for ball_type, count, hp in kinds:
+            row += 1
+            c.row("mgBallLevel", id=num(row), Level=num(level), ballType=num(ball_type), ballCount=num(count),
+                  totalHp=num(hp), birthTime=num(1000 * (ball_type - 1) + 500), refreshTime=num(1500 - 30 * level),
+                  dropType=num(1 + (level + ball_type) % 3), dropPercent="20", dropCount=num(10 * level),
+                  ballChip=num(2 + level))
+    for i in range(1, D.BALLOON_SPELLS + 1):
+        c.row("mgBallSpell", id=num(i), itemcost=num(5 * i), Goldcost=num(price(500.0, 1.5, i - 1)), spell1=num(50),
+              spell2=num(40))
+    skins = [(1, 4, 5), (2, 5, 10), (3, 6, 15)]
+    for reward_id, goods_id, level in skins:
+        name = f"Balloon reward {reward_id}"
+        c.row("mgBallReward", id=num(reward_id), RewNameTemp=name, RewDesbTemp="", RewName=num(c.text(name)),
+              RewDes=num(c.text("Clear the balloon levels to win it")), RewCostCount=num(float(level)), rewType="3",
+              rewCount="1", rewCh="0", rewEg=num(goods_id), rewIcon=c.sprite("GoodsIcon", f"BalloonReward_{reward_id}"))
+
+
+def build_talk(c):
+    lines = [(1, 1, 1, 1, "Face_Happy", "Let's study!"), (2, 1, 1, 2, "Face_Tired", "I need a break."),
+             (3, 2, 2, 1, "Face_Proud", "Attention, class!"), (4, 3, 1, 0, "Face_Angry", "I am going crazy!")]
+    for talk_id, cond, obj, state, face, english in lines:
+        c.row("talkNote", id=num(talk_id), talkCond=num(cond), talkObj=num(obj), talkState=num(state),
+              talkExpre=c.sprite("Expression", face), talkFile=num(talk_id), talkTextNote=english,
+              talkText=num(c.text(english)))
+        voice(c, str(talk_id))
+
+
+def build_bullets(c):
+    c.row("BulletConfig", id="1", bulletName="Chalk", killValue="1", speed="10", coinCost="0")
+    c.row("BulletConfig", id="2", bulletName="Eraser", killValue="3", speed="8", coinCost="100")
+
+
+def build_language(c):
+    fixed = {}
+    for text_id in T.FIXED_TEXT_IDS:
+        english = T.WORDING.get(text_id, f"Text {text_id}")
+        fixed[text_id] = (english, T.PLACEHOLDERS.get(text_id, 0))
+    both = dict(fixed)
+    for text_id, entry in c.texts.items():
+        assert text_id not in both, f"text id {text_id} twice"
+        both[text_id] = entry
+    for row_id, text_id in enumerate(sorted(both), start=1):
+        english, placeholders = both[text_id]
+        have = sum(1 for i in range(placeholders + 1) if "{%d}" % i in english)
+        if have < placeholders:
+            english += "".join(" {%d}" % i for i in range(have, placeholders))
+        c.row("language", id=num(row_id), type="1", LanguageID=num(text_id), zn=english, en=english, tw=english,
+              kr="", jp="", ver="1")
+
+
+# ---------------------------------------------------------------- writing
+
+
+def csv_cell(text):
+    """Quotes a cell that holds a comma or a quote, or starts or ends with one; the reader's rules
+    undo exactly this. Line breaks never reach a cell."""
+    assert "\n" not in text and "\r" not in text, f"line break in cell {text!r}"
+    if "," in text or '"' in text:
+        return '"' + text.replace('"', '""') + '"'
+    return text
+
+
+def read_csv(text):
+    """The reader's dialect, enough to check what we write: records split at commas, quoted cells
+    joined back, doubled quotes undone."""
+    rows = []
+    for line in text.split("\n")[:-1]:
+        assert line.count('"') % 2 == 0, line
+        cells, open_cell = [], None
+        for piece in line.split(","):
+            if open_cell is not None:
+                open_cell += "," + piece
+                if (len(piece) - len(piece.rstrip('"'))) % 2 == 1:
+                    cells.append(open_cell[1:-1].replace('""', '"'))
+                    open_cell = None
+            elif piece.startswith('"'):
+                lead = len(piece) - len(piece.lstrip('"'))
+                trail = len(piece) - len(piece.rstrip('"'))
+                if lead % 2 == 1 and trail % 2 == 1 and len(piece) >= 3 and piece.count('"') % 2 == 0:
+                    cells.append(piece[1:-1].replace('""', '"'))
+                elif lead % 2 == 0:
+                    cells.append(piece)
+                else:
+                    open_cell = piece
+            else:
+                cells.append(piece)
+        assert open_cell is None, line
+        rows.append(cells)
+    return rows
+
+
+DESCRIPTION_ROW = "column"
+
+
+def table_text(name, rows):
+    columns = COLUMNS[name]
+    lines = [",".join(columns), ",".join(DESCRIPTION_ROW for _ in columns)]
+    for row in rows:
+        lines.append(",".join(csv_cell(cell) for cell in row))
+    text = "\n".join(lines) + "\n"
+    assert read_csv(text)[2:] == rows, f"{name}: cells do not survive the dialect"
+    return text
+
+
+def system_config():
+    return {
+        "AutoAddGoldTime": 5, "InitGold": 50, "DroneGetGoldTime": 60,
+        "FloorStartQuest": ["87", "158", "211", "263", "321"],
+        "ClassroomStarRevenue1": 1.1, "ClassroomStarRevenue2": 1.25, "ClassroomStarRevenue3": 1.5,
+        "StudyRevenue": 1, "RestRevenue": 0.8, "DecorateRevenue": 1.2, "ClassroomRevenueTotal": 1,
+        "OfflineTime": 7200, "Energyprobability": 0.12, "InvestmentCD": 300, "InvestmentRevenue": 600,
+        "RoleLevelUpRevenue": 120, "ClassStarUpRevenue": 300, "SpecialCDTime": [480, 900],
+        "BossCDTime": [900, 1200],
+        "GuaranteedAmount": [1000, 10000, 325000, 10000000, 325000000, 10000000000],
+        "OfflineRevenue": 0.2, "BallonBaseAttack": 125, "BallonBaseSkillAttack": 100, "BallonEnergyTrough": 120,
+        "BallonReleaseConditions": 15,
+    }
+
+
+def build():
+    c = Content()
+    build_facilities(c)
+    build_floors(c)
+    build_research(c)
+    first_items = {f: [s["id"] for s in c.slots[f] if s["kind"] != "sealed"] for f in c.slots}
+    build_quests(c, first_items)
+    build_events(c)
+    build_shop(c)
+    build_achievements(c)
+    build_balloon(c)
+    build_talk(c)
+    build_bullets(c)
+    build_language(c)
+    for name in D.CODE_VOICES:
+        voice(c, name)
+    import checks
+    checks.check(c, system_config())
+    return c
+
+
+def manifest_entries(c):
+    """Placeholder entries for every sprite and voice line a row names: the engine needs
+    only their names, and a clip length for voices."""
+    entries = {}
+    for atlas, names in c.sprites.items():
+        for name in names:
+            entries[f"AssetsPackage/GUI/UIRes/{atlas}/{name}"] = {"kind": "sprite", "width": 128, "height": 128}
+    for name in c.voices:
+        for language in ("cn", "en"):
+            entries[f"AssetsPackage/Sounds/Dubbing/{language}/{name}"] = {"kind": "audio", "length": 2}
+    return entries
+
+
+def manifest_text(base_path, entries):
+    """The resource manifest: the entries already there, in their order and form, then the
+    generated ones that are missing, sorted. One entry a line, as the file is kept."""
+    with open(base_path, encoding="utf-8") as f:
+        base = json.load(f)["entries"]
+    merged = list(base.items()) + sorted((k, v) for k, v in entries.items() if k not in base)
+    def entry(value):
+        return "{ " + ", ".join(f"{json.dumps(k, ensure_ascii=False)}: {json.dumps(v, ensure_ascii=False)}"
+                                for k, v in value.items()) + " }"
+    lines = [f"    {json.dumps(key, ensure_ascii=False)}: {entry(value)}" for key, value in merged]
+    return '{\n  "entries": {\n' + ",\n".join(lines) + "\n  }\n}\n"
+
+
+def write(path, text):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w", encoding="utf-8", newline="\n") as f:
+        f.write(text)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--out", default=os.path.join(HERE, "..", "assets"))
+    args = parser.parse_args()
+    c = build()
+    excels = os.path.join(args.out, "AssetsPackage", "Excels")
+    for name in sorted(COLUMNS):
+        write(os.path.join(excels, f"{name}.csv"), table_text(name, c.tables[name]))
+    write(os.path.join(excels, "SystemConfigData.txt"), json.dumps(system_config(), indent=2) + "\n")
+    slots = {str(f): c.slots[f] for f in sorted(c.slots)}
+    write(os.path.join(args.out, "AssetsPackage", "Maps", "slots.json"), json.dumps(slots, indent=1) + "\n")
+    # the committed manifest is the base, so reruns into a scratch folder give the same file
+    base = os.path.join(HERE, "..", "assets", "manifest.json")
+    write(os.path.join(args.out, "manifest.json"), manifest_text(base, manifest_entries(c)))
+
+
+if __name__ == "__main__":
+    main()
