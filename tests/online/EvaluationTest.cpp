@@ -111,6 +111,26 @@ TEST_F(EvaluationTest, LaterDayTimerPromptsEvery240RealSecondsUnderTimeScale3) {
   }
 }
 
+TEST_F(EvaluationTest, InstallDayMilestonesPromptOnceEachAndTheTimerStaysOff) {
+  DayMgr::Instance().InitSpecialTimes();  // nothing stored yet: the install day
+  ASSERT_TRUE(DayMgr::Instance().IsFirstDay());
+  EvalutionGPMgr& mgr = CreateObject("EvalutionGPMgr").AddComponent<EvalutionGPMgr>();
+  Step();
+  mgr.ShowEvalutionGP(EvalutionGPOpenType::firstDayGuideFinish);
+  mgr.ShowEvalutionGP(EvalutionGPOpenType::firstDayShopFirstClosed);
+  mgr.ShowEvalutionGP(EvalutionGPOpenType::firstDayShopFirstClosed);
+  mgr.WaitToShowEvalutionAfterTreasureBox(EvalutionGPOpenType::firstDayKeySelected);
+  mgr.WaitToShowEvalutionAfterTreasureBox(EvalutionGPOpenType::firstDayKeySelected);
+  EXPECT_EQ(prompts, 2) << "a repeated milestone prompted again, or a key opening prompted before its dialog";
+  mgr.DoShowEvalutionAfterTreasureBox();
+  mgr.DoShowEvalutionAfterTreasureBox();
+  EXPECT_EQ(prompts, 3) << "two key openings must queue the trigger once";
+  EXPECT_EQ(PrefsMgr::GetInt(PrefsConst::PPConst_EvalutionFirstDay, 0), 7);
+  mgr.ShowEvalutionGP(EvalutionGPOpenType::firstDayGuideFinish);
+  RunFor(800);
+  EXPECT_EQ(prompts, 3) << "a shown milestone prompted again, or the timer ran on the install day";
+}
+
 TEST_F(EvaluationTest, LikeOpensTheStorePageFromSettingsAndStopsTheTimer) {
   CreateObject("EvalutionGPMgr").AddComponent<EvalutionGPMgr>();
   RunFor(240.5);
