@@ -64,7 +64,6 @@ class EvaluationTest : public TestWorld {
   }
 
   /// The gold effect's template is not in the tree yet: its load error is announced.
-  void ExpectNoGoldEffect() { ExpectError("AssetsPackage/Effect/effects_Gold"); }
 
   static EvaluationUI_UICtrl* OpenStars() {
     return dynamic_cast<EvaluationUI_UICtrl*>(UI_manager::Instance().ShowUIView("EvaluationUI"));
@@ -145,7 +144,6 @@ TEST_F(EvaluationTest, LikeOpensTheStorePageFromSettingsAndStopsTheTimer) {
 }
 
 TEST_F(EvaluationTest, SecondOpeningOfThePooledPanelStartsAfreshAndPaysOnce) {
-  ExpectNoGoldEffect();
   EvaluationUI_UICtrl* ui = OpenStars();
   ASSERT_NE(ui, nullptr);
   const double start = Money();
@@ -187,7 +185,6 @@ TEST_F(EvaluationTest, ClosingWhileTheRewardIsPendingLeavesNothingForTheNextOpen
 }
 
 TEST_F(EvaluationTest, OnlyTheFirstStarPressCounts) {
-  ExpectNoGoldEffect();
   LanguageMgr::Instance().SetLanguageForTest(ZelLanguage::Chinese);
   EvaluationUI_UICtrl* ui = OpenStars();
   ASSERT_NE(ui, nullptr);
