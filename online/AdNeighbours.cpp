@@ -6,7 +6,7 @@
 #include "online/BuryingPoiMgr.h"
 #include "shell/StandInCalls.h"
 
-void AdNeighbours::InitRoleID() { StandInCalls::Record("ConfigMgr::InitRoleID"); }
+void AdNeighbours::InitRoleID() { ConfigMgr::Instance().InitRoleID(); }
 
 std::string AdNeighbours::GetRoleID() { return ConfigMgr::Instance().GetRoleID(); }
 
