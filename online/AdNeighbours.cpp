@@ -4,7 +4,6 @@
 #include "data/DayMgr.h"
 #include "engine/Component.h"
 #include "online/BuryingPoiMgr.h"
-#include "shell/StandInCalls.h"
 
 void AdNeighbours::InitRoleID() { ConfigMgr::Instance().InitRoleID(); }
 
