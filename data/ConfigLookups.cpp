@@ -16,9 +16,7 @@ const projectPro* ConfigLookups::GetProjectProData(const std::string& key) {
   return ConfigMgr::Instance().GetProjectProData(key);
 }
 
-void ConfigLookups::AddGoodsAddData(int goodsPreId) {
-  StandInCalls::Record("ConfigMgr::AddGoodsAddData", StandInArgs(goodsPreId));
-}
+void ConfigLookups::AddGoodsAddData(int goodsPreId) { ConfigMgr::Instance().AddGoodsAddData(goodsPreId); }
 
 int ConfigLookups::GetCurrBuildCount(int floor) {
   StandInCalls::Record("ConfigMgr::GetCurrBuildCount", StandInArgs(floor));

@@ -31,6 +31,8 @@
 
 #include "data/ConfigTables.h"
 #include "data/GData.h"
+#include "data/GoodsAddData.h"
+#include "data/GoodsAddInfo.h"
 #include "data/SystemConfigData.h"
 #include "engine/Math.h"
 #include "engine/Routine.h"
@@ -211,10 +213,41 @@ class ConfigMgr : public SceneSingleton<ConfigMgr> {
   /// The first item slot at or below `path` of that play type; nullptr for none
   MapCreator* GetMapCreator(const std::string& path, int playType);
 
-  // economy rules
-  // Stand-ins until the economy rules land (data/ConfigMgrEconomyStandIn.cpp).
-  void CheckGoodsAddData2(bool firstTime);  ///< applies the owned goods effects
-  void InitCurrAchievement();               ///< the current row of every achievement line
+  // economy rules (ConfigMgrEconomy.cpp) -------------------------------------
+  // goods effects: Add(k) = p / 100 and Sub(k) = 1 - p / 100, formed in single
+  // precision, p the summed percent of kind k over the owned skins
+  const goodsShop* GetGoodsByGoodsId(int goodsId) const;         ///< a shop row (international 2), or nullptr
+  void CheckGoodsPro();                                          ///< owned skins' GoodsPreId from the shop (memory)
+  void CheckGoodsAddData();                                      ///< sums every owned skin, then applies (first time)
+  void AddGoodsAddData(int goodsProId);                          ///< adds one new skin's row (0: none), then applies
+  void CheckGoodsAddData2(bool firstTime);                       ///< speeds, VIP visits and the guard's buff
+  const GoodsAddData* GetGoodsAddData(GoodsAddInfo kind) const;  ///< the owned effect, or nullptr
+  float CheckGoodsDataAddPro(GoodsAddInfo kind) const;           ///< Add(k); 0 when not owned
+  float CheckGoodsDataSubPro(GoodsAddInfo kind) const;           ///< Sub(k); 1 when not owned
+  float CurrStudentSpeed = 1.0f;  ///< students' and VIPs' speed factor, 1 + Add(StudentMoveSpeedUp)
+
+  // gold
+  double CheckGold() const;  ///< a reward's guaranteed minimum gold for the highest unlocked floor
+  /// Gold of `seconds` of income (CurrSecRevenue x seconds, in double); when `guaranteed`, at least CheckGold.
+  double getGold(int seconds, bool guaranteed) const;
+
+  // skin fragments
+  const goodsShop* RollFragments();  ///< a fragment skin not yet complete, drawn uniformly; nullptr for none
+
+  // achievements
+  std::map<int, const achievements*> CurrAchievementsDic;  ///< each line's row at the player's level of it
+  void InitCurrAchievement();                              ///< fills CurrAchievementsDic
+  void CheckCurrAchievement(int guid, int count);          ///< the toast when `count` is the row's exact count
+  int GetAchievementCount();                               ///< claimed achievement levels in total
+  int GetAchievementsBoxLevel();                           ///< the total the next reward box needs; 999 for none
+
+  // balloon game
+  bool CheckCanGetBallonReward();  ///< whether the first unclaimed clearance reward is reached
+
+ private:
+  std::map<GoodsAddInfo, GoodsAddData> CurrGoodsDic;  ///< summed effect of each owned kind; rebuilt each start
+  void SumGoodsEffects(int goodsProId);               ///< adds one "goodsPro" row's effects (row numbers from 1)
+  // end of economy rules --------------------------------------------------------
 
  private:
   // table loader (ConfigMgr.cpp, for the row types of ConfigTables.h)

@@ -1,25 +1,31 @@
 #include "shell/LanguageMgr.h"
 
-#include "shell/StandInArgs.h"
-
-#include <string>
-
+#include "data/ConfigMgr.h"
 #include "engine/Application.h"
-#include "shell/StandInCalls.h"
+#include "engine/Registry.h"
+#include "shell/NumChange.h"
+
+REGISTER_COMPONENT(LanguageMgr)
 
 void LanguageMgr::OnCreated() {
   SceneSingleton<LanguageMgr>::OnCreated();
+  Init();
+}
+
+void LanguageMgr::Init() {
   currLanguage_ = engine::Application::systemLanguage() == engine::SystemLanguage::ChineseTraditional
                       ? ZelLanguage::TraditionalChinese
                       : ZelLanguage::English;
+  NumChange::SetChinese(currLanguage_ == ZelLanguage::Chinese);
 }
 
-ZelLanguage LanguageMgr::CurrLanguage() const {
-  StandInCalls::Record("LanguageMgr::CurrLanguage");
-  return currLanguage_;
+void LanguageMgr::SetLanguageForTest(ZelLanguage language) {
+  currLanguage_ = language;
+  NumChange::SetChinese(currLanguage_ == ZelLanguage::Chinese);
 }
 
-std::string LanguageMgr::GetString(int key) {
-  StandInCalls::Record("LanguageMgr::GetString", StandInArgs(key));
-  return "Not Found";  // what the manager gives for a key it has no text of
+std::string LanguageMgr::GetString(int key) const {
+  const auto text = ConfigMgr::Instance().GetLanguageValue(key);
+  if (!text) return kNotFound;
+  return std::string(*text);
 }

@@ -1,9 +1,13 @@
 #pragma once
-// Stand-in for the localisation manager, built later: only the language of
-// the run. It chooses it at creation as the real one does (Traditional Chinese
-// on a device set to it, English for every other device language) and records
-// each read as "LanguageMgr::CurrLanguage". The real manager never picks
-// Chinese, Japanese or Korean; tests play them with SetLanguageForTest.
+// The language of the run and the texts the player reads. The language is
+// chosen once, at creation, from the device's language: Traditional Chinese on
+// a device set to it, English on every other one (Simplified Chinese
+// included). Chinese, Japanese and Korean are never chosen; tests play them
+// with SetLanguageForTest. The choice holds for the whole run.
+//
+// Texts come from the configuration manager's index of the "language" table,
+// which the load builds for this language; a key without a text there, and
+// every key before the index is built, reads "Not Found".
 
 #include <cstdint>
 #include <string>
@@ -20,17 +24,23 @@ enum class ZelLanguage : std::int32_t {
 
 class LanguageMgr : public SceneSingleton<LanguageMgr> {
  public:
+  static constexpr const char* kNotFound = "Not Found";  ///< the text of a key that has none
+
+  /// The scene-singleton rule, then the language choice.
   void OnCreated() override;
 
   /// The language of this run.
-  ZelLanguage CurrLanguage() const;
+  ZelLanguage CurrLanguage() const { return currLanguage_; }
 
-  /// The text of a "language" key in the current language; "Not Found" for a key without one.
-  std::string GetString(int key);
+  /// The text of a "language" key in the current language, or kNotFound.
+  std::string GetString(int key) const;
 
-  /// Stand-in only: the language tests play.
-  void SetLanguageForTest(ZelLanguage language) { currLanguage_ = language; }
+  /// Tests only: a language the device choice never gives (the big-number texts follow it).
+  void SetLanguageForTest(ZelLanguage language);
 
  private:
+  /// The language choice from the device's language.
+  void Init();
+
   ZelLanguage currLanguage_ = ZelLanguage::English;
 };

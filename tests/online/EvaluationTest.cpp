@@ -15,6 +15,7 @@
 #include "engine/Settings.h"
 #include "engine/Time.h"
 #include "engine/Ui.h"
+#include "online/AdMgr.h"
 #include "online/EvaluationUIGP_UICtrl.h"
 #include "online/EvaluationUI_UICtrl.h"
 #include "online/EvalutionGPMgr.h"
@@ -53,6 +54,7 @@ class EvaluationTest : public TestWorld {
     LauncherOwned::Add<EffectMgr>(launcher);
     LauncherOwned::Add<SoundMgr>(launcher);
     LauncherOwned::Add<DayMgr>(launcher);
+    LauncherOwned::Add<AdMgr>(launcher);  // the daily check hands it the day's video counts
     LauncherOwned::Add<EventMgr>(launcher);
     LauncherOwned::Add<UI_manager>(launcher);
     EventMgr::Instance().AddListener(UIEventConst::UIEvent_ShowEvaluationUI, [this](const std::string&, const std::any&) {

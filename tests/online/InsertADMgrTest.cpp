@@ -229,8 +229,8 @@ class InstallDayTest : public SchedulerTest, public ::testing::WithParamInterfac
 // free-gold offer while one was due, and never once a video was watched today.
 TEST_P(InstallDayTest, InterstitialsWaitForTheFifthCloseOfTheFreeGoldOfferWhileDue) {
   const int watchedToday = GetParam();
-  AdMgr::Instance().SetCurrRewardAdCount(watchedToday);
   StartOnDay(true);
+  AdMgr::Instance().SetCurrRewardAdCount(watchedToday);  // after the start-up check, which sets today's count
   Take(R"({"IsOpen":true,"insertAdInfoItems":[{"CountSection":"0","StartTime":6,"CountLimit":5}]})");
   for (int i = 0; i < 5; ++i) scheduler().CheckFirstDay();  // not due yet: these closes do not count
   RunFor(6 * 60 + 0.1);

@@ -27,7 +27,6 @@
 #include "rewards/TreasureBoxUI_UICtrl.h"
 #include "shell/EventMgr.h"
 #include "shell/GameLanch.h"
-#include "shell/LanguageMgr.h"
 #include "shell/LauncherOwned.h"
 #include "shell/UIEventConst.h"
 #include "shell/UIEventMgr.h"
@@ -220,7 +219,6 @@ TEST_F(StandInsTest, RepresentativeOperationsRecordTheirCallsAndGiveNeutralResul
        "RoleCamera::ChangeCameraPos(Target, callback, false, 2)"},
       {[] { EXPECT_EQ(LevelMgr::Instance().ShowEnergy(1, engine::Vector3::up()), 0); },
        "LevelMgr::ShowEnergy(1, (0, 1, 0))"},
-      {[] { EXPECT_EQ(LanguageMgr::Instance().GetString(10002), "Not Found"); }, "LanguageMgr::GetString(10002)"},
       {[] { TimeItemMgr::Instance().CurrOfflineTime(90); }, "TimeItemMgr::CurrOfflineTime(90)"},
       {[&] { father.SetText(QuestState::Start, "hello", nullptr, "npcImg1", "4"); },
        "FatherUI_UICtrl::SetText(1, hello, none, npcImg1, 4)"},
