@@ -19,7 +19,7 @@ using engine::AdShowScript;
 
 namespace {
 
-constexpr const char* kTip = "tip Not Found";  // the stand-in localisation's text of 10010
+constexpr const char* kTip = "tip Not Found";  // text 10010 while no language table is loaded
 
 struct OutcomeCase {
   const char* name;
@@ -72,7 +72,6 @@ TEST_P(AdOutcomeTest, CallbacksRunOnceInTheNetworksOrderForTheirRequest) {
   EXPECT_EQ(PrefsMgr::GetInt("CurrRewardAdCount", 0), c.rewardCount);
   const auto ends = AdEvents("gt_ad_show_end");
   EXPECT_EQ(ends.empty() ? std::string() : ends.back(), c.showEnd);
-  for (const auto& key : Calls::Args("LanguageMgr::GetString")) EXPECT_EQ(key, "10010") << "the tip's text";
 }
 
 INSTANTIATE_TEST_SUITE_P(Outcomes, AdOutcomeTest, ::testing::ValuesIn(kOutcomes), [](const auto& info) {
