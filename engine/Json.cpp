@@ -1,6 +1,7 @@
 #include "engine/Json.h"
 
 #include "engine/GameObject.h"
+#include "engine/Utf8.h"
 
 #include <cfloat>
 #include <charconv>
@@ -14,37 +15,6 @@ namespace {
 constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";  ///< U+FFFD in UTF-8
 constexpr double kTwoTo63 = 9223372036854775808.0;
 constexpr double kTwoTo64 = 18446744073709551616.0;
-
-bool isContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
-
-// Length of the well-formed UTF-8 sequence starting at text[i] (a lead byte of
-// 0x80 or more), or 0 when it is not one. Overlong forms and surrogates are
-// refused, as the parser refuses them on the way back.
-std::size_t sequenceLength(std::string_view text, std::size_t i) {
-  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[i + k]); };
-  const std::size_t left = text.size() - i;
-  const unsigned char lead = byte(0);
-  std::size_t length = 0;
-  unsigned char secondMin = 0x80, secondMax = 0xBF;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    if (lead == 0xE0) secondMin = 0xA0;
-    if (lead == 0xED) secondMax = 0x9F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    if (lead == 0xF0) secondMin = 0x90;
-    if (lead == 0xF4) secondMax = 0x8F;
-  } else {
-    return 0;
-  }
-  if (left < length || byte(1) < secondMin || byte(1) > secondMax) return 0;
-  for (std::size_t k = 2; k < length; ++k) {
-    if (!isContinuation(byte(k))) return 0;
-  }
-  return length;
-}
 
 void writeEscaped(std::string& out, unsigned char c) {
   switch (c) {
@@ -139,7 +109,7 @@ void WriteString(std::string& out, std::string_view text) {
       continue;
     }
     // A stray byte would make the whole saved text unreadable: replace it.
-    const std::size_t length = sequenceLength(text, i);
+    const std::size_t length = Utf8SequenceLength(text, i);
     if (length == 0) {
       out.append(kReplacementCharacter);
       ++i;

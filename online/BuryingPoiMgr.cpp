@@ -1,5 +1,7 @@
 #include "online/BuryingPoiMgr.h"
 
+#include "engine/Utf8.h"
+
 #include <array>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -115,40 +117,6 @@ std::optional<std::string> DecodeBase64(const std::string& text) {
   return out;
 }
 
-/// Well-formed UTF-8: no stray continuation byte, overlong form, surrogate or value above U+10FFFF.
-bool IsUtf8(const std::string& text) {
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    std::size_t length = 1;
-    unsigned char secondMin = 0x80;
-    unsigned char secondMax = 0xBF;
-    if (lead < 0x80) {
-      length = 1;
-    } else if (lead >= 0xC2 && lead <= 0xDF) {
-      length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-      length = 3;
-      if (lead == 0xE0) secondMin = 0xA0;
-      if (lead == 0xED) secondMax = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-      length = 4;
-      if (lead == 0xF0) secondMin = 0x90;
-      if (lead == 0xF4) secondMax = 0x8F;
-    } else {
-      return false;
-    }
-    if (text.size() - i < length) return false;
-    for (std::size_t k = 1; k < length; ++k) {
-      const auto c = static_cast<unsigned char>(text[i + k]);
-      const unsigned char min = k == 1 ? secondMin : 0x80;
-      const unsigned char max = k == 1 ? secondMax : 0xBF;
-      if (c < min || c > max) return false;
-    }
-    i += length;
-  }
-  return true;
-}
 
 /// The answer with its version decoded in place; nothing when it is not a
 /// JSON object with a text `version` holding Base64 of UTF-8.
@@ -166,7 +134,7 @@ std::optional<ServerVersion> ReadServerVersion(const std::string& text, std::str
   ServerVersion answer;
   engine::FromJson(json, answer);
   std::optional<std::string> decoded = DecodeBase64(answer.version);
-  if (!decoded || !IsUtf8(*decoded)) {
+  if (!decoded || !engine::IsUtf8(*decoded)) {
     why = "version is not Base64 of UTF-8 text";
     return std::nullopt;
   }
