@@ -34,14 +34,15 @@
 #include "shell/SceneSingleton.h"
 
 /// A bus handler: the key it was raised with and the payload.
-using EventHandler = std::function<void(const std::string& key, const std::any& udata)>;
+using EventHandler = std::function<void(const std::string& event_name, const std::any& udata)>;
 /// Names a lambda handler for RemoveListener; 0 names none.
 using ListenerToken = std::uint64_t;
 
 class EventMgr : public SceneSingleton<EventMgr> {
  public:
+  using event_handler = EventHandler;
   template <class C>
-  using Method = void (C::*)(const std::string& key, const std::any& udata);
+  using Method = void (C::*)(const std::string& event_name, const std::any& udata);
 
   // method handlers
   template <class Owner, class C>

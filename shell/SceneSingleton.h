@@ -34,16 +34,16 @@ class SceneSingleton : public engine::Component {
   SceneSingleton() = default;
 
  private:
-  static inline engine::Ref<T> instance_;
+  static inline engine::Ref<T> _instance;
 };
 
 template <class T>
 T& SceneSingleton<T>::Instance() {
   static_assert(std::is_base_of_v<SceneSingleton<T>, T>, "T must derive from SceneSingleton<T>");
-  if (T* live = instance_.Get()) return *live;
+  if (T* live = _instance.Get()) return *live;
   engine::Scene& scene = engine::Scene::Get();
   if (T* found = scene.FindObjectOfType<T>()) {
-    instance_ = found;
+    _instance = found;
     return *found;
   }
   const std::string name = ShortTypeName<T>();
@@ -51,7 +51,7 @@ T& SceneSingleton<T>::Instance() {
   engine::GameObject& object = scene.CreateObject(name);
   scene.DontDestroyOnLoad(object);
   T& created = object.AddComponent<T>();
-  instance_ = &created;  // OnCreated registered it already, unless an override skipped the base
+  _instance = &created;  // OnCreated registered it already, unless an override skipped the base
   return created;
 }
 
@@ -60,9 +60,9 @@ void SceneSingleton<T>::OnCreated() {
   engine::Scene& scene = engine::Scene::Get();
   scene.DontDestroyOnLoad(gameObject());
   T* self = static_cast<T*>(this);
-  if (T* live = instance_.Get(); live != nullptr && live != self) {
+  if (T* live = _instance.Get(); live != nullptr && live != self) {
     scene.Destroy(gameObject());
     return;
   }
-  instance_ = self;
+  _instance = self;
 }

@@ -34,22 +34,22 @@ class Singleton {
   static void Drop();
 
   // Never deleted at process exit (the game never releases it), only by the reset.
-  static inline std::atomic<T*> instance_{nullptr};
-  static inline std::mutex mutex_;
-  static inline bool dropRegistered_ = false;  ///< guarded by mutex_
+  static inline std::atomic<T*> _instance{nullptr};
+  static inline std::mutex mutex;
+  static inline bool dropRegistered_ = false;  ///< guarded by mutex
 };
 
 template <class T>
 T& Singleton<T>::instance() {
-  if (T* ready = instance_.load(std::memory_order_acquire)) return *ready;
-  std::lock_guard lock(mutex_);
-  if (T* ready = instance_.load(std::memory_order_relaxed)) return *ready;
+  if (T* ready = _instance.load(std::memory_order_acquire)) return *ready;
+  std::lock_guard lock(mutex);
+  if (T* ready = _instance.load(std::memory_order_relaxed)) return *ready;
   T* created = new T();
   if (!dropRegistered_) {
     dropRegistered_ = true;
     singleton_detail::RegisterDrop(&Singleton<T>::Drop);
   }
-  instance_.store(created, std::memory_order_release);
+  _instance.store(created, std::memory_order_release);
   return *created;
 }
 
@@ -57,8 +57,8 @@ template <class T>
 void Singleton<T>::Drop() {
   T* doomed = nullptr;
   {
-    std::lock_guard lock(mutex_);
-    doomed = instance_.exchange(nullptr, std::memory_order_acq_rel);
+    std::lock_guard lock(mutex);
+    doomed = _instance.exchange(nullptr, std::memory_order_acq_rel);
   }
   // Deleted outside the lock: a destructor may reach other singletons, this one included.
   delete doomed;
