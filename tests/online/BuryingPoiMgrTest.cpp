@@ -18,6 +18,7 @@
 #include "engine/Scene.h"
 #include "engine/Settings.h"
 #include "engine/Transform.h"
+#include "engine/Ui.h"
 #include "online/AdMgr.h"
 #include "online/BuryingPoiMgr.h"
 #include "online/InsertADMgr.h"
@@ -89,7 +90,10 @@ class LogServerTest : public TestWorld {
     engine::CreateObject("MessageBox", &layer.transform());
     prompt_ = &engine::CreateObject("VersionUI", &layer.transform());
     prompt_->SetActive(false);
-    prompt_->AddComponent<VersionUI_UICtrl>();
+    VersionUI_UICtrl& ctrl = prompt_->AddComponent<VersionUI_UICtrl>();
+    engine::Text& notice = engine::CreateObject("VersionValue", &prompt_->transform()).AddComponent<engine::Text>();
+    notice.text = kUnfilled;
+    ctrl.VersionValue = &notice;
   }
 
   static engine::ScriptedHttp& http() { return *engine::Http::scripted(); }
@@ -99,6 +103,13 @@ class LogServerTest : public TestWorld {
   void StartFetch() { InsertADMgr::Instance().StartRoutine(BuryingPoiMgr::CheckInsert()); }
 
   engine::GameObject& prompt() { return *prompt_; }
+  /// The server's text as the prompt took it: the notice, then "$" and the kept address when there was one.
+  std::string promptText() {
+    const VersionUI_UICtrl& ctrl = *prompt_->GetComponent<VersionUI_UICtrl>();
+    const std::string notice = ctrl.VersionValue.Get() ? ctrl.VersionValue.Get()->text : "<missing>";
+    return ctrl.Android_url.empty() ? notice : notice + "$" + ctrl.Android_url;
+  }
+  static constexpr const char* kUnfilled = "<unfilled>";
 
  private:
   engine::GameObject* launcher_ = nullptr;
@@ -166,11 +177,11 @@ TEST_P(VersionGateTest, EntersTheGameUnlessAReadableOpenAnswerHasANewerVersion) 
 
   if (c.promptText) {
     EXPECT_EQ(Calls::Count("Game::EnterGame"), 0) << "the game was entered past a newer version";
-    EXPECT_EQ(Calls::Args("VersionUI_UICtrl::Init"), (std::vector<std::string>{*c.promptText}));
+    EXPECT_EQ(promptText(), *c.promptText);
     EXPECT_TRUE(prompt().activeSelf()) << "the prompt was filled but not shown";
   } else {
     EXPECT_EQ(Calls::Count("Game::EnterGame"), 1) << "the gate must enter the game exactly once";
-    EXPECT_EQ(Calls::Count("VersionUI_UICtrl::Init"), 0);
+    EXPECT_EQ(promptText(), kUnfilled);
     EXPECT_FALSE(prompt().activeSelf());
   }
   const bool hostless = engine::Settings::Get().logServer.host.empty();
@@ -206,7 +217,7 @@ TEST_F(LogServerTest, ASilentServerEntersTheGameAtTheTotalTimeoutAndNotBefore) {
   EXPECT_EQ(CountLogs(engine::LogType::Log, "请求服务器失败"), 1);
   RunFor(600);
   EXPECT_EQ(Calls::Count("Game::EnterGame"), 1) << "the late answer must not act";
-  EXPECT_EQ(Calls::Count("VersionUI_UICtrl::Init"), 0);
+  EXPECT_EQ(promptText(), kUnfilled);
 }
 
 TEST_F(LogServerTest, WithoutAHostTheGateEntersInsideItsStartAndEveryExchangeIsSkippedWithOneWarning) {
