@@ -53,8 +53,8 @@ ENGINE_FRAME_HOOK(FramePhase::Reset, 40, "Audio", &ResetAudio)
 AudioClipPtr AudioClip::Load(std::string_view path) {
   auto& s = state();
   if (auto it = s.clips.find(path); it != s.clips.end()) return it->second;
-  const AssetEntry* entry = Resources::FindAsset(path);
-  if (entry == nullptr || entry->kind != "audio") {
+  const AssetEntry* entry = Resources::FindAsset(path, "audio");
+  if (entry == nullptr) {
     if (s.warned.emplace(path).second)
       Log::Warning("AudioClip: no audio clip \"" + std::string(path) + "\" in the manifest");
     return nullptr;

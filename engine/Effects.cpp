@@ -114,8 +114,8 @@ void ParticleSystem::Advance(std::int64_t deltaTicks) {
 std::shared_ptr<const Shader> Shader::Load(std::string_view path) {
   auto& s = state();
   if (auto it = s.shaders.find(path); it != s.shaders.end()) return it->second;
-  const AssetEntry* entry = Resources::FindAsset(path);
-  if (entry == nullptr || entry->kind != "shader") return nullptr;
+  const AssetEntry* entry = Resources::FindAsset(path, "shader");
+  if (entry == nullptr) return nullptr;
   const auto supported = entry->extra.find("supported");
   const bool isSupported = supported == entry->extra.end() || !supported->is_boolean() || supported->get<bool>();
   auto shader = std::make_shared<const Shader>(entry->path, isSupported);
@@ -126,8 +126,8 @@ std::shared_ptr<const Shader> Shader::Load(std::string_view path) {
 std::shared_ptr<Material> Material::Load(std::string_view path) {
   auto& s = state();
   if (auto it = s.materials.find(path); it != s.materials.end()) return it->second;
-  const AssetEntry* entry = Resources::FindAsset(path);
-  if (entry == nullptr || entry->kind != "material") {
+  const AssetEntry* entry = Resources::FindAsset(path, "material");
+  if (entry == nullptr) {
     if (s.warned.emplace(path).second)
       Log::Warning("Material: no material \"" + std::string(path) + "\" in the manifest");
     return nullptr;

@@ -268,6 +268,11 @@ const AssetEntry* Resources::FindAsset(std::string_view path) {
   return it == s.manifest.end() ? nullptr : &it->second;
 }
 
+const AssetEntry* Resources::FindAsset(std::string_view path, std::string_view kind) {
+  const AssetEntry* entry = FindAsset(path);
+  return entry != nullptr && entry->kind == kind ? entry : nullptr;
+}
+
 std::shared_ptr<const Template> Resources::LoadTemplate(std::string_view path) {
   if (!CheckPath(path, "LoadTemplate")) return nullptr;
   auto& s = state();

@@ -104,6 +104,8 @@ class Resources {
   // manifest
   /// The manifest entry of a store path, or nullptr.
   static const AssetEntry* FindAsset(std::string_view path);
+  /// The manifest entry of a store path when it is of `kind` ("audio", "sprite", ...), or nullptr.
+  static const AssetEntry* FindAsset(std::string_view path, std::string_view kind);
 
   // templates
   /// The parsed template of <path>.json, cached; nullptr and an error when it is
