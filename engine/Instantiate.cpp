@@ -1,5 +1,6 @@
 // Template instantiation, clones of live objects, scene loads and the
 // registry of pluggable transform kinds.
+#include <algorithm>
 #include <exception>
 #include <map>
 #include <typeinfo>
@@ -69,7 +70,7 @@ class Builder {
   /// Objects and components of the whole tree, no hooks, no fields yet.
   GameObject& BuildObject(const TemplateObject& node, Transform* parent);
   /// Every component's fields, once the whole tree exists.
-  void BindFields(GameObject& root);
+  void BindFields();
 
   bool failed() const { return !errors_.empty(); }
   void LogErrors() const {
@@ -82,15 +83,23 @@ class Builder {
     const ComponentType* type;
     const TemplateComponent* source;
     GameObject* object;
+    GameObject* root;  ///< the root its references resolve from: the template's, or the included one's
     std::string where;
   };
 
-  void Fail(const std::string& where, const std::string& what) { errors_.push_back(where + ": " + what); }
+  void Fail(const std::string& where, const std::string& what) {
+    errors_.push_back(pathPrefix_ + where + ": " + what);
+  }
   GameObject& CreateWithTransform(const TemplateObject& node, Transform* parent);
+  GameObject& BuildIncluded(const TemplateObject& node, Transform* parent);
 
   const Template& tmpl_;
   std::vector<PendingBind> pending_;
   std::vector<std::string> errors_;
+  GameObject* scopeRoot_ = nullptr;        ///< root of the template being built at this point
+  std::string pathPrefix_;                 ///< where an included template sits, for its errors
+  std::vector<std::string> includeChain_;  ///< store paths being included, outermost first
+  std::vector<std::shared_ptr<const Template>> included_;  ///< kept alive: pending binds point into them
 };
 
 GameObject& Builder::CreateWithTransform(const TemplateObject& node, Transform* parent) {
@@ -119,30 +128,60 @@ GameObject& Builder::CreateWithTransform(const TemplateObject& node, Transform* 
   return o;
 }
 
+GameObject& Builder::BuildIncluded(const TemplateObject& node, Transform* parent) {
+  const bool cycle = node.include == tmpl_.file ||
+                     std::find(includeChain_.begin(), includeChain_.end(), node.include) != includeChain_.end();
+  std::shared_ptr<const Template> inner = cycle ? nullptr : Resources::LoadTemplate(node.include);
+  if (inner == nullptr) {
+    Fail(node.path, cycle ? "\"" + node.include + "\" includes itself" : "no usable template \"" + node.include + "\"");
+    return Scene::Get().CreateObject(node.name.empty() ? node.include : node.name, parent);
+  }
+  included_.push_back(inner);
+  const std::string outerPrefix = pathPrefix_;
+  GameObject* outerRoot = scopeRoot_;
+  pathPrefix_ += node.path + " (" + node.include + ")/";
+  includeChain_.push_back(node.include);
+  scopeRoot_ = nullptr;
+  GameObject& o = BuildObject(inner->root, parent);
+  scopeRoot_ = outerRoot;
+  includeChain_.pop_back();
+  pathPrefix_ = outerPrefix;
+  // What the including object says wins over the included root.
+  if (!node.name.empty()) o.SetName(node.name);
+  if (node.tag) o.SetTag(*node.tag);
+  if (node.layer) o.SetLayer(*node.layer);
+  if (!node.active) o.SetActive(false);
+  ApplyPose(o.transform(), node.position, node.euler, node.scale);
+  return o;
+}
+
 GameObject& Builder::BuildObject(const TemplateObject& node, Transform* parent) {
+  if (!node.include.empty()) return BuildIncluded(node, parent);
   GameObject& o = CreateWithTransform(node, parent);
+  if (scopeRoot_ == nullptr) scopeRoot_ = &o;
   if (node.tag) o.SetTag(*node.tag);
   if (node.layer) o.SetLayer(*node.layer);
   if (!node.active) o.SetActive(false);  // nothing is awake yet: no hook runs
   for (std::size_t i = 0; i < node.components.size(); ++i) {
     const TemplateComponent& source = node.components[i];
-    const std::string where = node.path + " components[" + std::to_string(i) + "] (" + source.type + ")";
+    const std::string where = pathPrefix_ + node.path + " components[" + std::to_string(i) + "] (" + source.type + ")";
     const ComponentType* type = ComponentRegistry::Find(source.type);
     std::unique_ptr<Component> component = type != nullptr && type->create ? type->create() : nullptr;
     if (!component) {
-      Fail(where, "unknown component type \"" + source.type + "\"");
+      errors_.push_back(where + ": unknown component type \"" + source.type + "\"");
       continue;
     }
     Component* raw = component.get();
     o.Attach(std::move(component), false);
-    pending_.push_back({raw, type, &source, &o, where});
+    pending_.push_back({raw, type, &source, &o, scopeRoot_, where});
   }
   for (const TemplateObject& child : node.children) BuildObject(child, &o.transform());
   return o;
 }
 
-void Builder::BindFields(GameObject& root) {
+void Builder::BindFields() {
   for (const PendingBind& p : pending_) {
+    GameObject& root = *p.root;
     const json& fields = p.source->fields;
     if (!fields.is_object() || fields.empty()) continue;
     if (!p.type->bind) {
@@ -160,7 +199,7 @@ void Builder::BindFields(GameObject& root) {
     } catch (const std::exception& ex) {
       errors.push_back(std::string("binding threw: ") + ex.what());
     }
-    for (const std::string& e : errors) Fail(p.where, e);
+    for (const std::string& e : errors) errors_.push_back(p.where + ": " + e);
   }
 }
 
@@ -242,7 +281,7 @@ GameObject* Instantiate(const Template& tmpl, Transform* parent) {
   Builder builder(tmpl);
   // Built as a detached root, so a failure leaves nothing anywhere in the scene.
   GameObject& root = builder.BuildObject(tmpl.root, nullptr);
-  if (!builder.failed()) builder.BindFields(root);
+  if (!builder.failed()) builder.BindFields();
   if (builder.failed()) {
     builder.LogErrors();
     Scene::Get().DestroyImmediate(root);  // nothing is awake: no hook runs

@@ -35,8 +35,8 @@ namespace {
 
 using nlohmann::json;
 
-constexpr std::string_view kObjectMembers[] = {"name",      "tag",  "layer",      "active",
-                                               "transform", "rect", "components", "children"};
+constexpr std::string_view kObjectMembers[] = {"name", "tag",        "layer",    "active",  "transform",
+                                               "rect", "components", "children", "template"};
 constexpr std::string_view kTransformMembers[] = {"position", "euler", "scale"};
 constexpr std::string_view kComponentMembers[] = {"type", "fields"};
 
@@ -77,9 +77,19 @@ TemplateObject Reader::ReadObject(const json& j, const std::string& parentPath, 
     return out;
   }
   const json* name = Member(j, "name");
+  const json* include = Member(j, "template");
+  if (include != nullptr) {
+    if (include->is_string() && !include->get<std::string>().empty()) out.include = include->get<std::string>();
+    else Fail(prefix + "template", "\"template\" must be a non-empty store path");
+    for (const char* key : {"components", "children", "rect"})
+      if (Member(j, key) != nullptr)
+        Fail(prefix + out.include, std::string("\"") + key + "\" does not go with \"template\"");
+  }
   if (name != nullptr && name->is_string()) {
     out.name = name->get<std::string>();
     out.path = prefix + out.name;
+  } else if (name == nullptr && !out.include.empty()) {
+    out.path = prefix + out.include;  // the included root keeps its own name
   } else {
     out.path = unnamed;
     Fail(out.path, name == nullptr ? "no \"name\"" : "\"name\" must be a string");

@@ -8,7 +8,14 @@
 //     "components": [ { "type": "MainUI_UICtrl", "fields": { "star": "Img_Star" } } ],
 //     "children": [ { "name": "Img_Star", "rect": { ... } } ] }
 //
-// Every member is optional except "name"; JSON null means absent. "rect" in
+// An object may instead stand for another template: { "template": "Scenes/VersionUI",
+// "name": ..., "active": ..., "transform": ... } builds that template's tree in
+// its place (its own references resolve from its own root), with the name,
+// active flag and pose given here over its root's; "components", "children"
+// and "rect" do not go with "template". A template that includes itself,
+// directly or not, fails the instantiation.
+//
+// Every member is optional except "name" (optional with "template"); JSON null means absent. "rect" in
 // place of "transform" makes the object's transform the kind registered under
 // "rect" (RectTransform, by the UI code), which binds the raw "rect" object
 // itself. Unknown members, a missing name and members of the wrong JSON type
@@ -55,6 +62,7 @@ struct TemplateComponent {
 struct TemplateObject {
   std::string name;
   std::string path;        ///< object path inside the template ("Canvas/Btn_Goon"), for errors
+  std::string include;     ///< store path of the template built in this object's place; empty for none
   std::optional<std::string> tag;
   std::optional<int> layer;
   bool active = true;

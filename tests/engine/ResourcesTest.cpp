@@ -434,6 +434,49 @@ TEST_F(ResourcesTest, CloneCopiesTheTreeThenRunsHooks) {
   EXPECT_EQ(enemy.childObjectCount(), 2) << "the original is left as it was";
 }
 
+TEST_F(ResourcesTest, IncludedTemplatesBuildInPlaceWithTheirOwnReferences) {
+  const std::filesystem::path store = tempDir() / "store";
+  WriteFile(store / "Parts/Card.json", R"({"name": "Card", "active": true, "components": [{"type": "ResProbe"}],
+      "children": [{"name": "Icon"}, {"name": "Label", "components": [{"type": "ResLink",
+        "fields": {"target": "/Icon", "speed": 1}}]}]})");
+  WriteFile(store / "Parts/Board.json", R"({"name": "Board", "children": [
+      {"name": "Icon"},
+      {"template": "Parts/Card"},
+      {"template": "Parts/Card", "name": "Hidden", "active": false, "transform": {"position": [4, 0, 0]}},
+      {"name": "Link", "components": [{"type": "ResLink", "fields": {"target": "/Hidden/Icon"}}]}]})");
+  WriteFile(store / "Parts/Loop.json", R"({"name": "Loop", "children": [{"template": "Parts/Loop2"}]})");
+  WriteFile(store / "Parts/Loop2.json", R"({"name": "Loop2", "children": [{"template": "Parts/Loop"}]})");
+  Resources::SetRoot(store);
+
+  GameObject* board = Instantiate("Parts/Board");
+  ASSERT_NE(board, nullptr);
+  const Transform* card = board->transform().Find("Card");
+  const Transform* hidden = board->transform().Find("Hidden");
+  ASSERT_NE(card, nullptr);
+  ASSERT_NE(hidden, nullptr);
+  // "/Icon" inside the card means the card's own icon, not the board's.
+  EXPECT_EQ(card->Find("Label")->gameObject().GetComponent<ResLink>()->target.Get(), &card->Find("Icon")->gameObject());
+  EXPECT_EQ(hidden->Find("Label")->gameObject().GetComponent<ResLink>()->target.Get(),
+            &hidden->Find("Icon")->gameObject());
+  EXPECT_EQ(board->transform().Find("Link")->gameObject().GetComponent<ResLink>()->target.Get(),
+            &hidden->Find("Icon")->gameObject())
+      << "the including template reaches into what it included";
+  EXPECT_FALSE(hidden->gameObject().activeSelf());
+  EXPECT_EQ(hidden->localPosition().x, 4);
+  EXPECT_EQ(gTrace, (std::vector<std::string>{"Created Card", "Activated Card", "Created Hidden"}));
+
+  ExpectError("includes itself");
+  EXPECT_EQ(Instantiate("Parts/Loop"), nullptr);
+  ExpectError("does not go with");
+  EXPECT_EQ(Template::Parse(R"({"template": "Parts/Card", "children": []})", "Bad.json"), nullptr);
+  const auto missing = Template::Parse(R"({"name": "M", "children": [{"template": "Parts/None"}]})", "M.json");
+  ASSERT_NE(missing, nullptr);
+  ExpectError("no template at");
+  ExpectError("no usable template");
+  EXPECT_EQ(Instantiate(*missing), nullptr);
+  EXPECT_TRUE(HasError({"M.json", "M/Parts/None", "Parts/None"}));
+}
+
 TEST_F(ResourcesTest, LoadSceneReplacesTheScene) {
   CreateObject("Old");
   GameObject* root = LoadScene("Templates/Panel");
