@@ -11,3 +11,5 @@ void LoadingUI_UICtrl::SetOver(bool value) { StandInCalls::Record("LoadingUI_UIC
 void LoadingUI_UICtrl::StartOpenAnim() { StandInCalls::Record("LoadingUI_UICtrl::StartOpenAnim"); }
 
 void LoadingUI_UICtrl::Anim() { StandInCalls::Record("LoadingUI_UICtrl::Anim"); }
+
+void LoadingUI_UICtrl::Go() { StandInCalls::Record("LoadingUI_UICtrl::Go"); }

@@ -7,6 +7,7 @@
 class LoadingUI_UICtrl : public SceneSingleton<LoadingUI_UICtrl> {
  public:
   // loading
+  void Go();                 ///< the slow fill starts
   void SetOver(bool value);  ///< true: the floor is ready, the bar finishes and the screen closes
 
   // opening film

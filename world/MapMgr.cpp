@@ -2,10 +2,29 @@
 
 #include "data/ConfigMgr.h"
 #include "engine/Registry.h"
+#include "progress/QuestMgr.h"
+#include "shell/EventMgr.h"
+#include "shell/UIEventConst.h"
 #include "shell/StandInArgs.h"
 #include "shell/StandInCalls.h"
 
 REGISTER_COMPONENT(MapMgr)
+
+void MapMgr::InitMap() {
+  StandInCalls::Record("MapMgr::InitMap");
+  for (int floor = 1; floor <= 6; ++floor) checke_map(floor);
+}
+
+void MapMgr::ChangeFloor(int floor) {
+  StandInCalls::Record("MapMgr::ChangeFloor", StandInArgs(floor));
+  StartRoutine(BuildFloor(floor));
+}
+
+engine::Routine MapMgr::BuildFloor(int /*floor*/) {
+  co_await engine::WaitFrames{kFloorBuildFrames};
+  EventMgr::Instance().Emit(UIEventConst::UIEvent_ChangeToFloorOver);
+  QuestMgr::Instance().ShowDoingQuest();
+}
 
 engine::Vector3 MapMgr::GetStartPostion(int floor) {
   StandInCalls::Record("MapMgr::GetStartPostion", StandInArgs(floor));

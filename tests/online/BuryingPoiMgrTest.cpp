@@ -23,7 +23,6 @@
 #include "online/BuryingPoiMgr.h"
 #include "online/InsertADMgr.h"
 #include "shell/Game.h"
-#include "shell/GameLanch.h"
 #include "shell/LauncherOwned.h"
 #include "shell/PrefsConst.h"
 #include "shell/PrefsMgr.h"
@@ -78,12 +77,12 @@ class LogServerTest : public TestWorld {
     TestWorld::SetUp();
     SetHost(kHost);
     engine::Application::SetVersion("1.0.9");
-    launcher_ = &engine::CreateObject("GameLanch");
-    launcher_->AddComponent<GameLanch>();
+    launcher_ = &engine::CreateObject("GameLanch");  // the managers only: the launcher itself composes them all
     LauncherOwned::Add<DayMgr>(*launcher_);
     LauncherOwned::Add<AdMgr>(*launcher_);  // the scheduler reads yesterday's videos from it
     LauncherOwned::Add<InsertADMgr>(*launcher_);
     LauncherOwned::Add<Game>(*launcher_);
+    Game::SetLoadForTests([] {});  // the gate's outcome only, not the load it starts
     ConfigMgr::Instance().RoleId = kRoleId;
 
     engine::GameObject& layer = engine::CreateObject("TwoCanvas");
@@ -99,7 +98,7 @@ class LogServerTest : public TestWorld {
   static engine::ScriptedHttp& http() { return *engine::Http::scripted(); }
   static const std::vector<engine::HttpRequest>& requests() { return http().requests(); }
 
-  void StartGate() { launcher_->GetComponent<GameLanch>()->StartRoutine(BuryingPoiMgr::Version_log()); }
+  void StartGate() { launcher_->GetComponent<Game>()->StartRoutine(BuryingPoiMgr::Version_log()); }
   void StartFetch() { InsertADMgr::Instance().StartRoutine(BuryingPoiMgr::CheckInsert()); }
 
   engine::GameObject& prompt() { return *prompt_; }
@@ -176,11 +175,11 @@ TEST_P(VersionGateTest, EntersTheGameUnlessAReadableOpenAnswerHasANewerVersion) 
   RunFor(11);  // past the 10 s total timeout
 
   if (c.promptText) {
-    EXPECT_EQ(Calls::Count("Game::EnterGame"), 0) << "the game was entered past a newer version";
+    EXPECT_EQ(Game::Instance().EnterRequests(), 0) << "the game was entered past a newer version";
     EXPECT_EQ(promptText(), *c.promptText);
     EXPECT_TRUE(prompt().activeSelf()) << "the prompt was filled but not shown";
   } else {
-    EXPECT_EQ(Calls::Count("Game::EnterGame"), 1) << "the gate must enter the game exactly once";
+    EXPECT_EQ(Game::Instance().EnterRequests(), 1) << "the gate must enter the game exactly once";
     EXPECT_EQ(promptText(), kUnfilled);
     EXPECT_FALSE(prompt().activeSelf());
   }
@@ -211,19 +210,19 @@ TEST_F(LogServerTest, ASilentServerEntersTheGameAtTheTotalTimeoutAndNotBefore) {
   http().Reply(kVersionUrl, HttpResponse::Answer(200, VersionAnswer(true, Base64("2.0"))), HttpLatency::Seconds(600));
   StartGate();
   RunFor(9.95);
-  EXPECT_EQ(Calls::Count("Game::EnterGame"), 0) << "entered before the 10 s timeout";
+  EXPECT_EQ(Game::Instance().EnterRequests(), 0) << "entered before the 10 s timeout";
   RunFor(0.1);
-  EXPECT_EQ(Calls::Count("Game::EnterGame"), 1);
+  EXPECT_EQ(Game::Instance().EnterRequests(), 1);
   EXPECT_EQ(CountLogs(engine::LogType::Log, "请求服务器失败"), 1);
   RunFor(600);
-  EXPECT_EQ(Calls::Count("Game::EnterGame"), 1) << "the late answer must not act";
+  EXPECT_EQ(Game::Instance().EnterRequests(), 1) << "the late answer must not act";
   EXPECT_EQ(promptText(), kUnfilled);
 }
 
 TEST_F(LogServerTest, WithoutAHostTheGateEntersInsideItsStartAndEveryExchangeIsSkippedWithOneWarning) {
   SetHost("");
   StartGate();
-  EXPECT_EQ(Calls::Count("Game::EnterGame"), 1) << "no host must not wait for a frame";
+  EXPECT_EQ(Game::Instance().EnterRequests(), 1) << "no host must not wait for a frame";
   BuryingPoiMgr::Action_log("建造");
   BuryingPoiMgr::error_log("Error\nx\n");
   StartFetch();
@@ -238,7 +237,7 @@ TEST_F(LogServerTest, AnOpenNewerAnswerWithoutItsPromptInTheSceneStillEntersTheG
   ExpectError("no update prompt");
   StartGate();
   Step(2);
-  EXPECT_EQ(Calls::Count("Game::EnterGame"), 1);
+  EXPECT_EQ(Game::Instance().EnterRequests(), 1);
 }
 
 // --- log posts -----------------------------------------------------------------

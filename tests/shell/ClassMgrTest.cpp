@@ -11,6 +11,7 @@
 #include "shell/EventMgr.h"
 #include "shell/EventPayload.h"
 #include "shell/GameLanch.h"
+#include "support/Launcher.h"
 #include "shell/LauncherOwned.h"
 #include "support/Calls.h"
 #include "support/TestWorld.h"
@@ -100,9 +101,8 @@ TEST_F(ClassMgrTest, ARecordGoesBackToTheQueueOfItsRunTimeType) {
   EXPECT_EQ(again->side, 3);
 }
 
-TEST_F(ClassMgrTest, TheLauncherForwardsToItsPoolAndRecordsTheCalls) {
-  LauncherOwned::Add<EventMgr>(engine::CreateObject("Bus"));
-  GameLanch& launcher = GameLanch::Instance();
+TEST_F(ClassMgrTest, TheLauncherForwardsToItsPool) {
+  GameLanch& launcher = *testing_world::MakeLauncher().GetComponent<GameLanch>();
   Pooled<Record> sent = launcher.DequeueClassObject<Record>();
   std::weak_ptr<Record> watch = sent;
 
@@ -114,8 +114,4 @@ TEST_F(ClassMgrTest, TheLauncherForwardsToItsPoolAndRecordsTheCalls) {
   sent.reset();
   EXPECT_FALSE(watch.expired()) << "idle in the pool";
   EXPECT_EQ(launcher.DequeueClassObject<Record>(), watch.lock());
-
-  EXPECT_EQ(Calls::Sequence(),
-            (std::vector<std::string>{"GameLanch::DequeueClassObject(Record)", "GameLanch::EnqueueClassObject(Record)",
-                                      "GameLanch::DequeueClassObject(Record)"}));
 }

@@ -31,6 +31,7 @@
 #include "shell/UIEventConst.h"
 #include "shell/UIEventMgr.h"
 #include "support/Calls.h"
+#include "support/Launcher.h"
 #include "support/TestWorld.h"
 #include "world/MapMgr.h"
 #include "world/RoleCamera.h"
@@ -45,11 +46,7 @@ class StandInsTest : public TestWorld {
  protected:
   void SetUp() override {
     TestWorld::SetUp();
-    launcher_ = &engine::CreateObject("GameLanch");
-    launcher_->AddComponent<GameLanch>();
-    LauncherOwned::Add<EventMgr>(*launcher_);
-    LauncherOwned::Add<UIEventMgr>(*launcher_);
-    LauncherOwned::Add<QuestMgr>(*launcher_);
+    launcher_ = &testing_world::MakeLauncher();
   }
 
   engine::GameObject& launcher() { return *launcher_; }
@@ -85,7 +82,6 @@ void UseLogServer() {
 
 TEST_F(StandInsTest, OpeningRoutineLogsTheFilmsEndAndEntersTheTutorialAtItsSecond) {
   UseLogServer();
-  LauncherOwned::Add<DayMgr>(launcher());
   QuestMgr::Instance().StartOpenAnim();
   EXPECT_EQ(Calls::Sequence(), (std::vector<std::string>{"QuestMgr::StartOpenAnim()"}));
 
@@ -104,7 +100,6 @@ TEST_F(StandInsTest, OpeningRoutineLogsTheFilmsEndAndEntersTheTutorialAtItsSecon
 
 TEST_F(StandInsTest, StoppingTheQuestManagersRoutinesCancelsTheFilmsEnd) {
   UseLogServer();
-  LauncherOwned::Add<DayMgr>(launcher());
   QuestMgr::Instance().StartOpenAnim();
   RunFor(10);
   QuestMgr::Instance().StopAllRoutines();  // the film's skip button
@@ -176,7 +171,6 @@ TEST_P(RewardDialogTest, ClosingGivesTheRequestBackToThePoolUnlessItIsARepeatedP
   dialog.SetData(std::move(item));
   dialog.OnClosed();
   dialog.OnClosed();  // closed and then destroyed: still one give-back
-  EXPECT_EQ(Calls::Count("GameLanch::EnqueueClassObject"), c.givenBack ? 1 : 0);
 
   // The next request reuses the given-back record, and takes none of its old entries along.
   Pooled<TreasureBoxItem> next = UIEventMgr::Instance().SetTreasureBoxItem(false, true, 4, {}, {}, {});
@@ -194,7 +188,6 @@ INSTANTIATE_TEST_SUITE_P(Closes, RewardDialogTest,
 // --- every stand-in records its calls --------------------------------------------
 
 TEST_F(StandInsTest, RepresentativeOperationsRecordTheirCallsAndGiveNeutralResults) {
-  LauncherOwned::Add<LevelMgr>(launcher());
   engine::Transform& target = engine::CreateObject("Target").transform();
   auto& hud = engine::CreateObject("MainUI").AddComponent<MainUI_UICtrl>();
   auto& popup = engine::CreateObject("SelectUIOne").AddComponent<SelectUIOne_UICtrl>();

@@ -56,6 +56,7 @@ class VersionPromptTest : public TestWorld {
   void SetUp() override {
     TestWorld::SetUp();
     engine::CreateObject("Game").AddComponent<Game>();
+    Game::SetLoadForTests([] {});  // the prompt's outcome only, not the load it starts
     object_ = LoadSceneObject("VersionUI");
     ASSERT_NE(object_, nullptr);
     prompt_ = object_->GetComponent<VersionUI_UICtrl>();
@@ -129,12 +130,12 @@ TEST_F(VersionPromptTest, UpdateOpensTheSettingsStorePageNeverTheServersAddressA
   EXPECT_EQ(engine::UrlOpener::opened(), (std::vector<std::string>{settings.store.updatePageUrl}));
   Step();
   ASSERT_TRUE(promptAlive()) << "update must leave the prompt open";
-  EXPECT_EQ(Calls::Count("Game::EnterGame"), 0);
+  EXPECT_EQ(Game::Instance().EnterRequests(), 0);
 
   // Two presses in the frame before the destroy enter the game once.
   ASSERT_TRUE(Press(prompt().Btn_SkipUpdates));
   Press(prompt().Btn_SkipUpdates);
-  EXPECT_EQ(Calls::Count("Game::EnterGame"), 1);
+  EXPECT_EQ(Game::Instance().EnterRequests(), 1);
   Step();
   EXPECT_FALSE(promptAlive()) << "skip must remove the prompt";
 }

@@ -1,0 +1,5 @@
+#include "world/CargoLiftMgr.h"
+
+#include "engine/Registry.h"
+
+REGISTER_COMPONENT(CargoLiftMgr)
