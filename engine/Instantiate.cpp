@@ -277,19 +277,32 @@ const TransformKind* TransformKinds::FindByType(const std::type_info& type) {
 
 // instantiation
 
-GameObject* Instantiate(const Template& tmpl, Transform* parent) {
+
+
+namespace {
+
+/// Builds the tree detached and bound; nullptr (errors logged, nothing left) on failure. No hook has run.
+GameObject* BuildDetached(const Template& tmpl) {
   Builder builder(tmpl);
-  // Built as a detached root, so a failure leaves nothing anywhere in the scene.
   GameObject& root = builder.BuildObject(tmpl.root, nullptr);
   if (!builder.failed()) builder.BindFields();
   if (builder.failed()) {
     builder.LogErrors();
-    Scene::Get().DestroyImmediate(root);  // nothing is awake: no hook runs
+    Scene::Get().DestroyImmediate(root);
     return nullptr;
   }
-  if (parent != nullptr) root.transform().SetParent(parent, false);
-  Scene::Get().Awaken(root);
   return &root;
+}
+
+}  // namespace
+
+GameObject* Instantiate(const Template& tmpl, Transform* parent) {
+  // Built as a detached root, so a failure leaves nothing anywhere in the scene.
+  GameObject* root = BuildDetached(tmpl);
+  if (root == nullptr) return nullptr;
+  if (parent != nullptr) root->transform().SetParent(parent, false);
+  Scene::Get().Awaken(*root);
+  return root;
 }
 
 GameObject* Instantiate(std::string_view templatePath, Transform* parent) {
@@ -311,6 +324,27 @@ GameObject* LoadScene(std::string_view templatePath) {
   GameObject* root = nullptr;
   Scene::Get().Load([&] { root = Instantiate(*tmpl); });
   return root;
+}
+
+}  // namespace engine
+
+namespace engine {
+
+bool LoadSceneRoots(std::string_view templatePath) {
+  std::shared_ptr<const Template> tmpl = Resources::LoadTemplate(templatePath);
+  if (!tmpl) return false;
+  bool built = false;
+  Scene::Get().Load([&] {
+    GameObject* group = BuildDetached(*tmpl);
+    if (group == nullptr) return;
+    built = true;
+    std::vector<GameObject*> roots;
+    for (Transform* child : group->transform().children()) roots.push_back(&child->gameObject());
+    for (GameObject* root : roots) root->transform().SetParent(nullptr, false);
+    Scene::Get().DestroyImmediate(*group);  // empty now, and never awake
+    for (GameObject* root : roots) Scene::Get().Awaken(*root);
+  });
+  return built;
 }
 
 }  // namespace engine

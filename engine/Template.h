@@ -118,6 +118,11 @@ GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr)
 
 /// Replaces the scene's non-persistent roots with the template's tree; its root, or nullptr.
 GameObject* LoadScene(std::string_view templatePath);
+/// The same for a scene file whose root only groups the scene's roots: each
+/// child of the template's root becomes a root of the scene (before any hook
+/// runs, so a path such as "UI/Canvas" finds it from the first OnCreated on).
+/// False when the template cannot load (the scene stays as it was) or cannot build.
+bool LoadSceneRoots(std::string_view templatePath);
 
 namespace detail {
 /// Parses JSON text; nothing on failure, with `error` giving line, column and byte of the fault.

@@ -79,6 +79,7 @@ engine::Routine GameLanch::StartGate() {
 }
 
 void GameLanch::InitSDKAndStartGame(const std::string& value) {
+  consentValues_.push_back(value);
   AdMgr::Instance().CallAndroid("AgreePrivacyPolicy", value);
   AskForGate();
 }

@@ -27,6 +27,8 @@ class GameLanch : public SceneSingleton<GameLanch> {
   /// forwards the value to the platform, then asks for the version gate.
   void InitSDKAndStartGame(const std::string& value);
   bool GateStarted() const { return gateStarted_; }
+  /// Every consent value handed over in this run, in order.
+  const std::vector<std::string>& ConsentValues() const { return consentValues_; }
 
   /// The engine's log hook: posts errors and exceptions to the maker's error
   /// log, dropping an immediate repeat of the last posted text.
@@ -63,5 +65,6 @@ class GameLanch : public SceneSingleton<GameLanch> {
   engine::Routine StartGate();
 
   bool gateStarted_ = false;
+  std::vector<std::string> consentValues_;
   int logToken_ = 0;
 };

@@ -1,5 +1,7 @@
 #include "shell/PrivacyPolicyUI_UICtrl.h"
 
+#include "shell/GameLanch.h"
+
 #include <functional>
 
 #include "engine/GameObject.h"
@@ -9,8 +11,6 @@
 #include "engine/Ui.h"
 #include "shell/PrefsConst.h"
 #include "shell/PrefsMgr.h"
-#include "shell/StandInArgs.h"
-#include "shell/StandInCalls.h"
 
 REGISTER_COMPONENT(PrivacyPolicyUI_UICtrl)
 
@@ -24,9 +24,9 @@ void Show(const engine::Ref<engine::GameObject>& object, bool shown) {
   if (engine::GameObject* live = object.Get()) live->SetActive(shown);
 }
 
-/// The launcher's start of the SDKs and the version gate; recorded until the launcher is built.
+/// The launcher's start of the SDKs and the version gate.
 void InitSDKAndStartGame(bool firstAcceptance) {
-  StandInCalls::Record("GameLanch::InitSDKAndStartGame", StandInArgs(firstAcceptance));
+  GameLanch::Instance().InitSDKAndStartGame(firstAcceptance ? "true" : "false");
 }
 
 }  // namespace

@@ -477,6 +477,26 @@ TEST_F(ResourcesTest, IncludedTemplatesBuildInPlaceWithTheirOwnReferences) {
   EXPECT_TRUE(HasError({"M.json", "M/Parts/None", "Parts/None"}));
 }
 
+TEST_F(ResourcesTest, ASceneFileOfRootsMakesEachChildARootBeforeAnyHook) {
+  const std::filesystem::path store = tempDir() / "store";
+  WriteFile(store / "Scenes/Start.json", R"({"name": "Start", "children": [
+      {"name": "UI", "children": [{"name": "Canvas", "components": [{"type": "ResProbe"}]}]},
+      {"name": "Launcher", "components": [{"type": "ResProbe"}]}]})");
+  Resources::SetRoot(store);
+  CreateObject("Old");
+  std::vector<std::string> seen;
+  gOnCreated = [&](ResProbe& probe) {
+    seen.push_back(probe.name() + (Scene::Get().Find("UI/Canvas") ? " sees UI/Canvas" : " sees nothing"));
+  };
+  ASSERT_TRUE(LoadSceneRoots("Scenes/Start"));
+  Step(1);
+  EXPECT_EQ(seen, (std::vector<std::string>{"Canvas sees UI/Canvas", "Launcher sees UI/Canvas"}));
+  EXPECT_EQ(Scene::Get().Find("Old"), nullptr);
+  EXPECT_EQ(Scene::Get().Find("Start"), nullptr) << "the grouping root is no object of the scene";
+  ASSERT_NE(Scene::Get().Find("Launcher"), nullptr);
+  EXPECT_EQ(Scene::Get().Find("Launcher")->transform().parent(), nullptr);
+}
+
 TEST_F(ResourcesTest, LoadSceneReplacesTheScene) {
   CreateObject("Old");
   GameObject* root = LoadScene("Templates/Panel");

@@ -23,6 +23,7 @@
 #include "shell/PrivacyPolicyUI_UICtrl.h"
 #include "shell/VersionUI_UICtrl.h"
 #include "support/Calls.h"
+#include "support/Launcher.h"
 #include "support/TestWorld.h"
 
 using namespace testing_world;
@@ -146,6 +147,7 @@ class ConsentTest : public TestWorld {
  protected:
   /// Builds the panel over the stored value (none: nothing stored) and runs its first frame.
   void Start(std::optional<int> stored) {
+    if (launcher_ == nullptr) launcher_ = MakeLauncher().GetComponent<GameLanch>();
     if (stored) PrefsMgr::SetInt(PrefsConst::PPConst_IsCheckPrivacyPolicy, *stored);
     engine::GameObject* object = LoadSceneObject("PrivacyPolicyUI");
     ASSERT_NE(object, nullptr);
@@ -159,13 +161,24 @@ class ConsentTest : public TestWorld {
     return object.Get() != nullptr && object.Get()->activeSelf();
   }
 
+ protected:
+  /// The consent values the launcher was handed, as one text ("false", "true, true"...).
+  std::string Handed() const {
+    std::string out;
+    if (launcher_ == nullptr) return out;
+    for (const std::string& v : launcher_->ConsentValues()) out += (out.empty() ? "" : ", ") + v;
+    return out;
+  }
+
  private:
   engine::Ref<PrivacyPolicyUI_UICtrl> panel_;
+  GameLanch* launcher_ = nullptr;
 };
 
 TEST_F(ConsentTest, AStoredAcceptanceStartsTheGateAtOnceAndAnyOtherValueWaits) {
   Start(100);
-  EXPECT_EQ(Calls::Args("GameLanch::InitSDKAndStartGame"), (std::vector<std::string>{"false"}));
+  EXPECT_EQ(Handed(), "false");
+  EXPECT_TRUE(GameLanch::Instance().GateStarted());
   Step();
   EXPECT_EQ(panel(), nullptr) << "a stored acceptance must remove the panel";
 }
@@ -173,15 +186,15 @@ TEST_F(ConsentTest, AStoredAcceptanceStartsTheGateAtOnceAndAnyOtherValueWaits) {
 TEST_F(ConsentTest, AcceptanceIsStoredStartsTheGateOnceAndRemovesThePanel) {
   for (std::optional<int> stored : {std::optional<int>{}, std::optional<int>{1}}) {
     SCOPED_TRACE(stored ? "stored 1" : "nothing stored");
-    StandInCalls::Clear();
+    const std::string before = Handed();
     Start(stored);
     ASSERT_NE(panel(), nullptr) << "the panel must wait for the player";
-    EXPECT_EQ(Calls::Count("GameLanch::InitSDKAndStartGame"), 0);
+    EXPECT_EQ(Handed(), before);
 
     ASSERT_TRUE(Press(panel()->Btn_OK));
     Press(panel()->Btn_OK);  // a second press in the same frame
     EXPECT_EQ(PrefsMgr::GetInt(PrefsConst::PPConst_IsCheckPrivacyPolicy, -1), 100);
-    EXPECT_EQ(Calls::Args("GameLanch::InitSDKAndStartGame"), (std::vector<std::string>{"true"}));
+    EXPECT_EQ(Handed(), before.empty() ? "true" : before + ", true");
     Step();
     EXPECT_EQ(panel(), nullptr);
     PrefsMgr::SetInt(PrefsConst::PPConst_IsCheckPrivacyPolicy, -1);
@@ -199,7 +212,7 @@ TEST_F(ConsentTest, RefusalShowsTheHintForFiveSecondsAndASecondRefusalRestartsIt
   EXPECT_TRUE(Shown(panel()->Img_Text)) << "the second refusal must restart the count-down";
   RunFor(0.6);
   EXPECT_FALSE(Shown(panel()->Img_Text));
-  EXPECT_EQ(Calls::Count("GameLanch::InitSDKAndStartGame"), 0) << "a refusal starts nothing";
+  EXPECT_EQ(Handed(), "") << "a refusal starts nothing";
   EXPECT_NE(panel(), nullptr);
 }
 
