@@ -6,11 +6,16 @@
 namespace app {
 
 const char* UsageText() {
-  return "usage: school [--headless --seconds N] [--seconds N] [--help]\n"
-         "  --headless    run the frame loop without pacing, at 1/60 s of game time per frame\n"
-         "  --seconds N   stop after N seconds of game time (required with --headless)\n"
-         "  --help        show this text\n"
-         "Without --headless the loop runs in real time at 60 frames a second until interrupted.\n";
+  return "usage: school [--headless] [--seconds N] [--data DIR] [--log-server URL] [--press-begin | --skip-film]\n"
+         "  --headless         run the frame loop without pacing, at 1/60 s of game time per frame\n"
+         "  --seconds N        stop after N seconds of game time (required with --headless)\n"
+         "  --data DIR         keep the player's progress in DIR (a new player when DIR holds none)\n"
+         "  --log-server URL   talk to the log server at URL (http://HOST:PORT) instead of the settings' one\n"
+         "  --press-begin      on a first run, press the loading screen's start button (the film plays)\n"
+         "  --skip-film        on a first run, press the start button and then skip the film\n"
+         "  --help             show this text\n"
+         "Without --headless the loop runs in real time at 60 frames a second until interrupted.\n"
+         "Exit status: 0 done, 2 bad options, 3 the game did not start within 60 s of game time.\n";
 }
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
@@ -34,10 +39,24 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         return std::nullopt;
       }
       o.seconds = n;
+    } else if (a == "--data" || a == "--log-server") {
+      if (i + 1 >= args.size() || args[i + 1].empty()) {
+        error = a + (a == "--data" ? " needs a folder" : " needs an address");
+        return std::nullopt;
+      }
+      (a == "--data" ? o.dataDir : o.logServer) = args[++i];
+    } else if (a == "--press-begin") {
+      o.pressBegin = true;
+    } else if (a == "--skip-film") {
+      o.skipFilm = true;
     } else {
       error = "unknown option \"" + a + "\"";
       return std::nullopt;
     }
+  }
+  if (o.pressBegin && o.skipFilm) {
+    error = "give --press-begin or --skip-film, not both";
+    return std::nullopt;
   }
   if (o.headless && !o.seconds && !o.help) {
     error = "--headless needs --seconds N";

@@ -1,17 +1,21 @@
 // `school`: sets up the engine, builds the start scene and drives the frame loop,
 // headless (as fast as it goes, 1/60 s of game time per frame) or paced in real time.
+// One status line per game second (app::StatusLine); exit 3 when the game has
+// not started within 60 s of game time.
 
 #include <atomic>
 #include <chrono>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "app/Options.h"
+#include "app/StartUp.h"
 #include "engine/Ads.h"
 #include "engine/Application.h"
 #include "engine/Engine.h"
@@ -30,25 +34,33 @@ std::atomic<bool> gStop{false};
 void OnSignal(int) { gStop = true; }
 
 void PrintStatus() {
-  std::printf("frame %d  time %.2f s  objects %zu\n", engine::Time::frameCount(), engine::Time::time(),
-              engine::Scene::Get().ObjectCount());
+  std::printf("%s\n", app::StatusLine().c_str());
   std::fflush(stdout);
 }
 
-int RunHeadless(double seconds) {
-  auto clock = std::make_shared<engine::ManualClock>(engine::SystemClock().UnixSeconds());
-  engine::Time::SetClock(clock);
-  const long frames = std::lround(seconds * 60.0);
+/// After each frame: the unattended start buttons and the start deadline; false to stop with exit 3.
+bool AfterFrame(const app::Options& options) {
+  app::PressStartButtons(options.pressBegin, options.skipFilm);
+  if (app::GameStarted() || engine::Time::time() < app::kStartDeadlineSeconds) return true;
+  std::fprintf(stderr, "school: the game did not start within %.0f s of game time\n", app::kStartDeadlineSeconds);
+  return false;
+}
+
+int RunHeadless(const app::Options& options) {
+  const long frames = std::lround(*options.seconds * 60.0);
+  auto* clock = dynamic_cast<engine::ManualClock*>(&engine::Time::clock());
+  if (clock == nullptr) return 1;
   for (long f = 1; f <= frames && !gStop && !engine::Engine::quitRequested(); ++f) {
     clock->Advance(engine::Time::kHeadlessFrame);
     engine::Engine::Frame(engine::Time::kHeadlessFrame);
+    if (!AfterFrame(options)) return 3;
     if (f % 60 == 0) PrintStatus();
   }
   return 0;
 }
 
-int RunInteractive(std::optional<double> seconds) {
-  engine::Time::SetClock(std::make_shared<engine::SystemClock>());
+int RunInteractive(const app::Options& options) {
+  const std::optional<double> seconds = options.seconds;
   engine::Engine::SetMaxFixedStepsPerFrame(8);
   using clock = std::chrono::steady_clock;
   auto last = clock::now();
@@ -64,6 +76,7 @@ int RunInteractive(std::optional<double> seconds) {
     last = now;
     if (now - next > std::chrono::milliseconds(250)) next = now;
     engine::Engine::Frame(dt);
+    if (!AfterFrame(options)) return 3;
     if (engine::Time::time() >= shownSecond + 1.0) {
       shownSecond = std::floor(engine::Time::time());
       PrintStatus();
@@ -93,12 +106,32 @@ int main(int argc, char** argv) {
   engine::Log::BindMainThread();
   engine::Log::SetEcho(true);
 
+  if (options->headless)
+    engine::Time::SetClock(std::make_shared<engine::ManualClock>(engine::SystemClock().UnixSeconds()));
+  else
+    engine::Time::SetClock(std::make_shared<engine::SystemClock>());
+  if (options->dataDir) {
+    std::error_code ec;
+    std::filesystem::create_directories(*options->dataDir, ec);
+    if (ec) {
+      std::fprintf(stderr, "school: cannot use the data folder %s: %s\n", options->dataDir->c_str(),
+                   ec.message().c_str());
+      return 2;
+    }
+    engine::Application::SetPersistentDataPath(*options->dataDir);
+  }
   engine::Prefs::Open(engine::Application::persistentDataPath() / "prefs.sqlite");
   engine::Settings::Load(engine::Resources::root() / "AssetsPackage" / "settings.json");
+  if (options->logServer && !app::UseLogServer(*options->logServer, error)) {
+    std::fprintf(stderr, "school: %s\n", error.c_str());
+    engine::Prefs::Close();
+    return 2;
+  }
   const auto& ads = engine::Settings::Get().ads;
   engine::AdNetwork::SetSimulation({ads.initSeconds, ads.loadSeconds, ads.playSeconds});
 
-  const int rc = options->headless ? RunHeadless(*options->seconds) : RunInteractive(options->seconds);
+  int rc = 1;
+  if (app::LoadStartScene()) rc = options->headless ? RunHeadless(*options) : RunInteractive(*options);
 
   // Ends the frame's work cleanly: destroys run their hooks, the store commits.
   engine::Engine::Reset();

@@ -2,6 +2,10 @@
 // Stand-in until the app shell is built: records its calls.
 // A scene singleton on the loading screen's own object; the panel manager does not open it.
 
+#include <string>
+
+#include "engine/Object.h"
+#include "engine/UiWidgets.h"
 #include "shell/SceneSingleton.h"
 
 class LoadingUI_UICtrl : public SceneSingleton<LoadingUI_UICtrl> {
@@ -13,4 +17,8 @@ class LoadingUI_UICtrl : public SceneSingleton<LoadingUI_UICtrl> {
   // opening film
   void StartOpenAnim();  ///< the start button of a first run
   void Anim();           ///< the film's skip button
+
+  engine::Ref<engine::Button> Btn_Begin;
+  engine::Ref<engine::Button> Btn_Anim;
+  engine::Ref<engine::Text> Txt_Progress;
 };

@@ -25,6 +25,10 @@ TEST(Options, TableOfCommandLines) {
       {"seconds must be a number", {"--seconds", "5s"}, false, false, -1},
       {"seconds must not be negative", {"--seconds", "-1"}, false, false, -1},
       {"unknown option", {"--fast"}, false, false, -1},
+      {"data and server", {"--headless", "--seconds", "1", "--data", "d", "--log-server", "http://h:1"}, true, true, 1},
+      {"data needs a folder", {"--data"}, false, false, -1},
+      {"server needs an address", {"--log-server", ""}, false, false, -1},
+      {"begin or skip, not both", {"--press-begin", "--skip-film"}, false, false, -1},
   };
   for (const auto& c : cases) {
     std::string error;

@@ -1,0 +1,102 @@
+#include "app/StartUp.h"
+
+#include <charconv>
+
+#include "data/ConfigMgr.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "engine/Settings.h"
+#include "engine/Template.h"
+#include "engine/Time.h"
+#include "engine/Ui.h"
+#include "shell/Game.h"
+#include "shell/LoadingUI_UICtrl.h"
+#include "shell/NumChange.h"
+#include "shell/UI_ctrl.h"
+#include "shell/UI_manager.h"
+
+namespace app {
+
+namespace {
+
+/// The live component of a scene singleton without creating one.
+template <class T>
+T* Live() {
+  return engine::Scene::Get().FindObjectOfType<T>();
+}
+
+}  // namespace
+
+bool UseLogServer(const std::string& url, std::string& error) {
+  const std::size_t schemeEnd = url.find("://");
+  const std::string scheme = schemeEnd == std::string::npos ? std::string() : url.substr(0, schemeEnd);
+  if (scheme != "http" && scheme != "https") {
+    error = "--log-server needs http://HOST:PORT or https://HOST:PORT, not \"" + url + "\"";
+    return false;
+  }
+  std::string rest = url.substr(schemeEnd + 3);
+  if (!rest.empty() && rest.back() == '/') rest.pop_back();
+  const std::size_t colon = rest.rfind(':');
+  const std::string host = colon == std::string::npos ? rest : rest.substr(0, colon);
+  int port = scheme == "https" ? 443 : 80;
+  if (colon != std::string::npos) {
+    const std::string digits = rest.substr(colon + 1);
+    auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), port);
+    if (ec != std::errc() || end != digits.data() + digits.size() || port <= 0 || port > 65535) {
+      error = "--log-server has no usable port in \"" + url + "\"";
+      return false;
+    }
+  }
+  if (host.empty() || host.find_first_of("/?#@ ") != std::string::npos) {
+    error = "--log-server has no usable host in \"" + url + "\"";
+    return false;
+  }
+  engine::AppSettings settings = engine::Settings::Get();
+  settings.logServer.scheme = scheme;
+  settings.logServer.host = host;
+  settings.logServer.logPort = port;
+  settings.logServer.configPort = port;
+  engine::Settings::Set(settings);
+  return true;
+}
+
+bool LoadStartScene() {
+  if (engine::LoadSceneRoots(kStartScene)) return true;
+  engine::Log::Error(std::string("school: the start scene ") + kStartScene + " could not be built");
+  return false;
+}
+
+bool GameStarted() {
+  const Game* game = Live<Game>();
+  return game != nullptr && game->Started();
+}
+
+std::string StatusLine() {
+  char head[64];
+  std::snprintf(head, sizeof head, "time %.2f s | frame %d", engine::Time::time(), engine::Time::frameCount());
+  std::string line = head;
+  const ConfigMgr* config = Live<ConfigMgr>();
+  line += " | money " + (config ? NumChange::ToLargeNum(config->_gdata.Money) : std::string("-"));
+  line += " | floor " + (config ? std::to_string(config->_gdata.CurMapLayer) : std::string("-"));
+  const LoadingUI_UICtrl* loading = Live<LoadingUI_UICtrl>();
+  const engine::Text* progress = loading ? loading->Txt_Progress.Get() : nullptr;
+  line += " | loading " + (progress ? progress->text : std::string("-"));
+  std::string panels;
+  if (const UI_manager* ui = Live<UI_manager>())
+    for (const auto& [id, panel] : ui->m_UIDic)
+      if (const UI_ctrl* open = panel.Get()) panels += (panels.empty() ? "" : ",") + open->gameObject().name();
+  line += " | panels " + (panels.empty() ? std::string("-") : panels);
+  return line;
+}
+
+void PressStartButtons(bool pressBegin, bool skipFilm) {
+  LoadingUI_UICtrl* loading = Live<LoadingUI_UICtrl>();
+  if (loading == nullptr) return;
+  const auto pressIfShown = [](engine::Button* button) {
+    if (button != nullptr && button->gameObject().activeInHierarchy() && button->interactable) button->Press();
+  };
+  if (pressBegin || skipFilm) pressIfShown(loading->Btn_Begin.Get());
+  if (skipFilm) pressIfShown(loading->Btn_Anim.Get());
+}
+
+}  // namespace app

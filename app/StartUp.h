@@ -1,0 +1,39 @@
+#pragma once
+// What `school` does around the frame loop: where the player's data lives, the
+// log server it talks to, the start scene, the status line, the watch for the
+// start of the game and the two start buttons pressed for an unattended run.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace app {
+
+/// The start scene's store path.
+inline constexpr const char* kStartScene = "AssetsPackage/Scenes/Start";
+/// Game seconds within which "GameEvent_StartToGame" must come.
+inline constexpr double kStartDeadlineSeconds = 60.0;
+
+/// Points the log server settings at `url` ("http://127.0.0.1:8080"): scheme,
+/// host, and the port for the logs, the version query and the configuration.
+/// False with `error` set for anything else.
+bool UseLogServer(const std::string& url, std::string& error);
+
+/// Replaces the scene with the start scene; false (logged) when it cannot load.
+bool LoadStartScene();
+
+/// One line of the running game:
+///   "time 12.00 s | frame 720 | money 1.5K | floor 1 | loading 40% | panels MainUI,FatherUI"
+/// money as the main screen writes it, the loading screen's percentage while it
+/// is up ("-" after), the open panels in the order they opened ("-" for none).
+std::string StatusLine();
+
+/// Whether "GameEvent_StartToGame" has come in this run.
+bool GameStarted();
+
+/// An unattended first run: presses the loading screen's start button when it
+/// shows (pressBegin or skipFilm) and the film's skip button when it shows (skipFilm).
+/// Call once a frame.
+void PressStartButtons(bool pressBegin, bool skipFilm);
+
+}  // namespace app
