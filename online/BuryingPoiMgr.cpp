@@ -177,6 +177,27 @@ void AssignTestGroup(const InsertAdInfo& record, const nlohmann::json& json) {
 
 // --- logs ----------------------------------------------------------------------
 
+namespace {
+
+/// The post itself; a failure is logged at `failureLevel`.
+engine::Routine PostWith(std::string address, std::string json, BuryingPoiMgr::TextCallback onSuccess,
+                         BuryingPoiMgr::TextCallback onFailure, engine::LogType failureLevel) {
+  engine::Log::Info("Post:" + address);
+  engine::Log::Info("PostData:" + json);
+  engine::HttpRequest request = MakeRequest(engine::HttpMethod::Post, std::move(address));
+  request.headers.push_back({"Content-Type", "application/json"});
+  request.body = std::move(json);
+  const engine::HttpResponse response = co_await engine::Http::Send(std::move(request));
+  if (!response.ok) {
+    engine::Log::Write(failureLevel, response.error);
+    if (onFailure) onFailure(response.error);
+    co_return;
+  }
+  if (onSuccess) onSuccess(response.body);
+}
+
+}  // namespace
+
 void BuryingPoiMgr::SetBuryingPoiMgr(const std::string& name, const std::string& /*enName*/) { Action_log(name); }
 
 void BuryingPoiMgr::Action_log(const std::string& msg) {
@@ -193,6 +214,7 @@ void BuryingPoiMgr::Action_log(const std::string& msg) {
   ConfigMgr::Instance().StartRoutine(Post(*url, engine::ToJson(entry)));
 }
 
+
 void BuryingPoiMgr::error_log(const std::string& log) {
   const engine::LogServerSettings& server = engine::Settings::Get().logServer;
   const std::optional<std::string> url = ServerUrl(server.logPort, server.errorLogPath);
@@ -203,23 +225,15 @@ void BuryingPoiMgr::error_log(const std::string& log) {
   entry.role_id = *roleId;
   entry.log = log;
   entry.version = engine::Application::version();
-  ConfigMgr::Instance().StartRoutine(Post(*url, engine::ToJson(entry)));
+  // A failed error report is only a warning: as an error it would reach the
+  // launcher's log hook and be reported again, for as long as the server is down.
+  ConfigMgr::Instance().StartRoutine(PostWith(*url, engine::ToJson(entry), {}, {}, engine::LogType::Warning));
 }
 
 engine::Routine BuryingPoiMgr::Post(std::string address, std::string json, TextCallback onSuccess,
                                     TextCallback onFailure) {
-  engine::Log::Info("Post:" + address);
-  engine::Log::Info("PostData:" + json);
-  engine::HttpRequest request = MakeRequest(engine::HttpMethod::Post, std::move(address));
-  request.headers.push_back({"Content-Type", "application/json"});
-  request.body = std::move(json);
-  const engine::HttpResponse response = co_await engine::Http::Send(std::move(request));
-  if (!response.ok) {
-    engine::Log::Error(response.error);
-    if (onFailure) onFailure(response.error);
-    co_return;
-  }
-  if (onSuccess) onSuccess(response.body);
+  return PostWith(std::move(address), std::move(json), std::move(onSuccess), std::move(onFailure),
+                  engine::LogType::Error);
 }
 
 // --- version gate --------------------------------------------------------------

@@ -123,6 +123,21 @@ TEST_F(LauncherTest, TheErrorHookPostsErrorsAndExceptionsAndDropsOnlyAnImmediate
   EXPECT_EQ(RequestsTo("/error_log") - before, 4);
 }
 
+TEST_F(LauncherTest, AFailedErrorReportIsAWarningAndNeverReportedAgain) {
+  UseLogServer();
+  engine::Http::scripted()->SetHandler([](const engine::HttpRequest& request) {
+    return request.url.ends_with("/error_log") ? engine::HttpResponse::Failure("server down")
+                                               : engine::HttpResponse::Answer(200, "");
+  });
+  MakeLauncher();
+  ConfigMgr::Instance().RoleId = "17672256001234";
+  ExpectError("first");
+  engine::Log::Error("first");
+  RunFor(2);
+  EXPECT_EQ(RequestsTo("/error_log"), 1) << "the failure of the report was reported again";
+  EXPECT_EQ(CountLogs(engine::LogType::Warning, "server down"), 1);
+}
+
 TEST_F(LauncherTest, EnteringTwiceInOneFrameStartsOneLoadAndOneGame) {
   MakeLauncher(/*withLoad=*/true);
   Game& game = Game::Instance();

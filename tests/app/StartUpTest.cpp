@@ -1,0 +1,129 @@
+// The real start-up from the start scene: the version gate against a version
+// server on 127.0.0.1 (newer version: the update prompt, whose skip enters;
+// same version: enters; no server: enters), up to "GameEvent_StartToGame".
+// HTTP runs in real time while the test clock does not: the tests step frames
+// and sleep briefly, bounded by a frame count.
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "app/StartUp.h"
+#include "engine/Application.h"
+#include "engine/GameObject.h"
+#include "engine/Http.h"
+#include "engine/NumberText.h"
+#include "engine/Scene.h"
+#include "engine/UiWidgets.h"
+#include "shell/Game.h"
+#include "shell/GameLanch.h"
+#include "shell/VersionUI_UICtrl.h"
+#include "support/TestWorld.h"
+
+using namespace testing_world;
+
+namespace {
+
+constexpr int kMaxFrames = 3000;  ///< with 2 ms sleeps: a few seconds before a test gives up
+
+/// A version answer: the gate open, the server's version in Base64.
+std::string VersionAnswer(const std::string& base64Version) {
+  return R"({"status":0,"version":")" + base64Version + R"(","open":true,"content":"有新版本$https://s/x"})";
+}
+
+class StartUpTest : public TestWorld {
+ protected:
+  void SetUp() override {
+    TestWorld::SetUp();
+    engine::Http::SetTransport(engine::Http::CreateCurlTransport());
+  }
+  void TearDown() override {
+    engine::Http::SetTransport(std::make_shared<engine::ScriptedHttp>());  // closes kept-alive connections first
+    if (serverThread_.joinable()) {
+      server_.stop();
+      serverThread_.join();
+    }
+    TestWorld::TearDown();
+  }
+
+  /// A version server answering `body` on every path; its base URL.
+  std::string StartServer(const std::string& body) {
+    server_.Get(".*", [body](const httplib::Request&, httplib::Response& res) {
+      res.set_content(body, "application/json");
+    });
+    server_.Post(".*", [](const httplib::Request&, httplib::Response& res) { res.set_content("", "text/plain"); });
+    const int port = server_.bind_to_any_port("127.0.0.1");
+    if (port <= 0) throw std::runtime_error("could not bind a loopback port");
+    serverThread_ = std::thread([this] { server_.listen_after_bind(); });
+    for (int i = 0; i < 2000 && !server_.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return "http://127.0.0.1:" + engine::NumberText::Int(port);
+  }
+
+  bool StepUntil(const std::function<bool()>& done) {
+    for (int i = 0; i < kMaxFrames && !done(); ++i) {
+      Step(1);
+      if (!done()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return done();
+  }
+
+  static VersionUI_UICtrl* Prompt() {
+    VersionUI_UICtrl* prompt = engine::Scene::Get().FindObjectOfType<VersionUI_UICtrl>(/*includeInactive=*/true);
+    return prompt != nullptr && prompt->gameObject().activeInHierarchy() ? prompt : nullptr;
+  }
+
+ private:
+  httplib::Server server_;
+  std::thread serverThread_;
+};
+
+}  // namespace
+
+TEST_F(StartUpTest, ANewerVersionShowsTheUpdatePromptWhoseSkipEntersTheGame) {
+  engine::Application::SetVersion("1.0.8");
+  std::string error;
+  ASSERT_TRUE(app::UseLogServer(StartServer(VersionAnswer("MS4wLjk=")), error)) << error;  // "1.0.9"
+  ASSERT_TRUE(app::LoadStartScene());
+  ASSERT_TRUE(StepUntil([] { return Prompt() != nullptr; })) << "no update prompt for a newer version";
+  EXPECT_FALSE(Game::Instance().Entered());
+
+  VersionUI_UICtrl* prompt = Prompt();
+  ASSERT_NE(prompt->Btn_SkipUpdates.Get(), nullptr);
+  prompt->Btn_SkipUpdates.Get()->Press();
+  EXPECT_TRUE(Game::Instance().Entered());
+  ASSERT_TRUE(StepUntil(app::GameStarted)) << "the skipped update did not start the game";
+  EXPECT_EQ(Prompt(), nullptr);
+}
+
+TEST_F(StartUpTest, TheSameVersionEntersAtOnce) {
+  engine::Application::SetVersion("1.0.9");
+  std::string error;
+  ASSERT_TRUE(app::UseLogServer(StartServer(VersionAnswer("MS4wLjk=")), error)) << error;
+  ASSERT_TRUE(app::LoadStartScene());
+  ASSERT_TRUE(StepUntil(app::GameStarted));
+  EXPECT_EQ(Prompt(), nullptr) << "the prompt showed for the installed version";
+  EXPECT_EQ(Game::Instance().EnterRequests(), 1);
+}
+
+TEST_F(StartUpTest, WithoutAServerTheGameStartsAfterTheFailedQuery) {
+  std::string error;
+  ASSERT_TRUE(app::UseLogServer("http://127.0.0.1:9", error)) << error;  // the discard port: nothing answers
+  ExpectError("Couldn't connect");  // the action logs of the start-up fail too
+  ASSERT_TRUE(app::LoadStartScene());
+  ASSERT_TRUE(StepUntil(app::GameStarted));
+  EXPECT_EQ(Prompt(), nullptr);
+  EXPECT_TRUE(GameLanch::Instance().GateStarted());
+}
+
+TEST(StartUpOptions, LogServerAddressesAreCheckedBeforeUse) {
+  const char* bad[] = {"127.0.0.1:80", "ftp://h:1", "http://:80", "http://h:0", "http://h:99999", "http://h:8x",
+                       "http://u@h:1", "http://h/p:1"};
+  for (const char* url : bad) {
+    std::string error;
+    EXPECT_FALSE(app::UseLogServer(url, error)) << url;
+    EXPECT_FALSE(error.empty()) << url;
+  }
+}
