@@ -1,7 +1,8 @@
 #pragma once
 // Stand-in until quests, tutorial, research and growth are built: records its calls.
-// Its real steps: the opening film's routine (StartOpenAnim) and the first
-// ShowDoingQuest of a run, which ends the loading screen.
+// Its real steps: the opening film's routine (StartOpenAnim), the first
+// ShowDoingQuest of a run, which ends the loading screen, and the first
+// IntoTheGame of a run (later calls do nothing and are not recorded).
 
 #include <memory>
 #include <string>
@@ -26,7 +27,9 @@ class QuestMgr : public SceneSingleton<QuestMgr> {
   /// Starts the film's routine on this manager: after kOpenAnimSeconds it logs the
   /// action "剧情观看完毕" and calls IntoTheGame. Stopping this manager's routines cancels it.
   void StartOpenAnim();
-  void IntoTheGame();  ///< the entry into the tutorial after the film
+  /// The entry into the tutorial after the film. Acts on its first call of a run
+  /// only: the film's end and its skip button may both ask for it.
+  void IntoTheGame();
 
   // running quests
   /// Acts on its first call of a run only: ends the loading screen (LoadingUI_UICtrl::SetOver(true)).
@@ -65,4 +68,5 @@ class QuestMgr : public SceneSingleton<QuestMgr> {
   engine::Routine OpenAnim();
 
   bool doingQuestShown_ = false;  ///< ShowDoingQuest ran in this run
+  bool enteredGame_ = false;      ///< IntoTheGame acted in this run
 };
