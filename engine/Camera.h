@@ -30,6 +30,7 @@ class Camera : public Component {
   bool orthographic = false;
   float orthographicSize = 5.0f;  ///< half the view's height in world units (orthographic)
   float depth = 0.0f;             ///< drawing order among cameras: higher draws later
+  Color backgroundColor{0.19f, 0.3f, 0.47f, 1.0f};  ///< what the camera clears to
 
   float aspect() const;  ///< Screen width / height
 

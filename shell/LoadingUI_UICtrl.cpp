@@ -14,6 +14,7 @@
 #include "data/IsOverData.h"
 #include "data/goodsShop.h"
 #include "engine/Application.h"
+#include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/NumberText.h"
@@ -31,6 +32,7 @@
 #include "shell/StandInArgs.h"
 #include "shell/StandInCalls.h"
 #include "shell/UI_manager.h"
+#include "world/Role.h"
 
 REGISTER_COMPONENT(LoadingUI_UICtrl)
 
@@ -136,7 +138,7 @@ void LoadingUI_UICtrl::OnDestroyed() {
   QuestMgr& quests = QuestMgr::Instance();
   const std::string mesh = quests.LoadSkin(row->iconName);
   const std::shared_ptr<engine::Material> material = quests.LoadMaterial(row->skinName);
-  // The avatar takes them through Role::ChangeSkin, which its stand-in does not offer yet.
+  if (Role* avatar = Role::Instance.Get()) avatar->ChangeSkin(mesh, material);
 }
 
 // ---------------------------------------------------------------------------
@@ -193,7 +195,7 @@ std::optional<engine::Color> LoadingUI_UICtrl::FloorColor(int floor) {
 void LoadingUI_UICtrl::ChangeFloorColor() {
   const std::optional<engine::Color> color = FloorColor(PlayerRecord().CurMapLayer);
   if (!color) return;  // any other floor keeps the camera's colour
-  // The engine's camera has no background colour yet to take it.
+  if (engine::Camera* camera = engine::Camera::main()) camera->backgroundColor = *color;
 }
 
 // ---------------------------------------------------------------------------

@@ -15,3 +15,7 @@ void Role::BackToReset() { StandInCalls::Record("Role::BackToReset"); }
 void Role::ShowRole() { StandInCalls::Record("Role::ShowRole"); }
 
 void Role::ShowSkinEff(const std::string& name) { StandInCalls::Record("Role::ShowSkinEff", StandInArgs(name)); }
+
+void Role::ChangeSkin(const std::string& mesh, std::shared_ptr<engine::Material> material) {
+  StandInCalls::Record("Role::ChangeSkin", StandInArgs(mesh, material != nullptr));
+}

@@ -1,12 +1,14 @@
 #pragma once
 // Stand-in until the school world is built: records its calls.
 
+#include <memory>
 #include <string>
 
 #include "engine/Object.h"
 #include "shell/SceneSingletonNoAutoCreate.h"
 
 namespace engine {
+class Material;
 class Transform;
 }
 
@@ -22,4 +24,6 @@ class Role : public SceneSingletonNoAutoCreate<Role> {
 
   // skins
   void ShowSkinEff(const std::string& name);  ///< the skin-change effect of that name
+  /// Dresses the avatar in a skin: its mesh (by name; empty keeps the body) and material.
+  void ChangeSkin(const std::string& mesh, std::shared_ptr<engine::Material> material);
 };

@@ -12,6 +12,8 @@
 #include <thread>
 
 #include "app/StartUp.h"
+#include "data/ConfigMgr.h"
+#include "data/IsOverData.h"
 #include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "engine/Http.h"
@@ -19,8 +21,10 @@
 #include "engine/Scene.h"
 #include "engine/UiWidgets.h"
 #include "shell/Game.h"
+#include "shell/LoadingUI_UICtrl.h"
 #include "shell/GameLanch.h"
 #include "shell/VersionUI_UICtrl.h"
+#include "support/Calls.h"
 #include "support/TestWorld.h"
 
 using namespace testing_world;
@@ -126,4 +130,60 @@ TEST(StartUpOptions, LogServerAddressesAreCheckedBeforeUse) {
     EXPECT_FALSE(app::UseLogServer(url, error)) << url;
     EXPECT_FALSE(error.empty()) << url;
   }
+}
+
+// --- the unattended start of `school` ------------------------------------------------
+
+namespace {
+
+class HeadlessStartTest : public TestWorld {
+ protected:
+  static bool LoadingUp() { return engine::Scene::Get().FindObjectOfType<LoadingUI_UICtrl>() != nullptr; }
+  static bool BeginShown() {
+    const LoadingUI_UICtrl* loading = engine::Scene::Get().FindObjectOfType<LoadingUI_UICtrl>();
+    return loading != nullptr && loading->Btn_Begin.Get() != nullptr &&
+           loading->Btn_Begin.Get()->gameObject().activeInHierarchy();
+  }
+  /// Frames until `done`, pressing the start buttons as `school` does; -1 when it never came.
+  int FramesUntil(const std::function<bool()>& done, bool pressBegin, bool skipFilm, int limit = 3600) {
+    for (int frame = 0; frame < limit; ++frame) {
+      if (done()) return frame;
+      Step();
+      app::PressStartButtons(pressBegin, skipFilm);
+    }
+    return done() ? limit : -1;
+  }
+};
+
+}  // namespace
+
+TEST_F(HeadlessStartTest, ANewPlayerWaitsOnTheStartButtonAndSkippingTheFilmEntersTheTutorialOnce) {
+  ASSERT_TRUE(app::LoadStartScene());
+  ASSERT_GE(FramesUntil(app::GameStarted, false, false), 0) << "the game never started";
+  EXPECT_NE(app::StatusLine().find("| panels MainUI"), std::string::npos) << app::StatusLine();
+  ASSERT_GE(FramesUntil(BeginShown, false, false), 0) << "a first run must offer the start button";
+  RunFor(2);
+  EXPECT_TRUE(LoadingUp()) << "the screen waits for the player";
+
+  ASSERT_GE(FramesUntil([] { return !LoadingUp(); }, false, true, 120), 0) << "skipping did not close the screen";
+  EXPECT_EQ(Calls::Count("QuestMgr::IntoTheGame"), 1);
+  const std::string line = app::StatusLine();
+  EXPECT_NE(line.find("| loading - |"), std::string::npos) << line;
+  EXPECT_NE(line.find("| money 50 |"), std::string::npos) << line;
+  EXPECT_NE(line.find("| floor 1 |"), std::string::npos) << line;
+}
+
+TEST_F(HeadlessStartTest, APlayerPastTheFilmNeverSeesTheStartButton) {
+  ASSERT_TRUE(app::LoadStartScene());
+  ASSERT_GE(FramesUntil(app::GameStarted, false, false), 0);
+  // As a returning player's progress has it; the floor's students are not in place yet.
+  ConfigMgr::Instance()._gdata.SetIsOver(IsOverData::IsOverCtrlCourse, true);
+  bool offered = false;
+  const int frames = FramesUntil([&] {
+    offered = offered || BeginShown();
+    return app::GameStarted() && !LoadingUp();
+  }, false, false);
+  ASSERT_GE(frames, 0) << "the loading screen never closed";
+  EXPECT_FALSE(offered);
+  EXPECT_EQ(Calls::Count("QuestMgr::IntoTheGame"), 0);
 }

@@ -20,6 +20,7 @@
 #include "data/goodsShop.h"
 #include "engine/Application.h"
 #include "engine/Audio.h"
+#include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Http.h"
 #include "engine/Scene.h"
@@ -38,6 +39,7 @@
 #include "shell/UI_manager.h"
 #include "support/Calls.h"
 #include "support/TestWorld.h"
+#include "world/Role.h"
 #include "UiRootScene.h"
 
 namespace {
@@ -480,6 +482,11 @@ TEST_F(LoadingScreenTest, ClosingDressesTheAvatarInTheWornSkinOfItsOwnLayoutOnly
   owned.SkinId = cape.goodsID;
   Record().CurrSkinDic[cape.goodsID] = owned;
   Record().SetIsOver(IsOverData::IsOverCtrlCourse, true);
+  engine::CreateObject("Players").AddComponent<Role>();
+  engine::GameObject& cameraObject = engine::CreateObject("Main Camera");
+  cameraObject.SetTag(std::string(engine::kMainCameraTag));
+  engine::Camera& camera = cameraObject.AddComponent<engine::Camera>();
+  Record().CurMapLayer = 3;
 
   struct Case {
     const char* name;
@@ -511,6 +518,8 @@ TEST_F(LoadingScreenTest, ClosingDressesTheAvatarInTheWornSkinOfItsOwnLayoutOnly
     EXPECT_EQ(Calls::Args("QuestMgr::LoadMaterial"), c.dressed ? std::vector<std::string>{"Character_Cape"}
                                                                : std::vector<std::string>{})
         << c.name;
+    EXPECT_EQ(Calls::Count("Role::ChangeSkin"), c.dressed ? 1 : 0) << c.name;
+    EXPECT_EQ(camera.backgroundColor.r, LoadingUI_UICtrl::FloorColor(3)->r) << "the camera takes the floor's colour";
     // The owned goods' effects are recomputed whether or not the worn skin has a row.
     EXPECT_EQ(Record().CurrSkinDic[cape.goodsID].GoodsPreId, c.horizontal ? cape.goodsPro : 0) << c.name;
   }
