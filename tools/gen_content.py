@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the configuration tables, the system configuration and the floors' slot lists
-from the design in tools/content/.
+"""Writes the configuration tables, the system configuration, the floors' slot lists and
+their placeholder templates from the design in tools/content/.
 
     python3 tools/gen_content.py [--out DIR]
 
@@ -19,6 +19,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "content"))
 
 import design as D  # noqa: E402
+import phrases as P  # noqa: E402
 import texts as T  # noqa: E402
 
 # Columns of every table, in the order of its record class.
@@ -66,16 +67,18 @@ GENERATED_TEXT_BASE = 300000
 
 
 class Content:
-    """Rows of every table, plus the texts, sprites and slots the rows use."""
+    """Rows of every table, plus the texts, sprites, effects, templates and slots the rows use."""
 
     def __init__(self):
         self.tables = {name: [] for name in COLUMNS}
-        self.texts = {}          # language id -> (english, placeholders)
+        self.texts = {}          # language id -> ((english, zn, tw), placeholders)
         self.next_text = GENERATED_TEXT_BASE
         self.sprites = {}        # atlas -> set of sprite names
         self.voices = set()      # voice line names
-        self.effects = set()     # effect names
+        self.effects = set()     # effect template names
+        self.templates = set()   # object template store paths the world instantiates
         self.slots = {}          # floor -> list of slot records
+        self.placeholders = {}   # language id -> placeholders its use fills
 
     def row(self, table, **cells):
         missing = [c for c in COLUMNS[table] if c not in cells]
@@ -83,10 +86,11 @@ class Content:
         assert not missing and not extra, f"{table}: missing {missing}, unknown {extra}"
         self.tables[table].append([cells[c] for c in COLUMNS[table]])
 
-    def text(self, english, placeholders=0):
+    def text(self, wording, placeholders=0):
+        """A new text id for `wording`, a triple (English, Simplified, Traditional Chinese)."""
         text_id = self.next_text
         self.next_text += 1
-        self.texts[text_id] = (english, placeholders)
+        self.texts[text_id] = (wording, placeholders)
         return text_id
 
     def sprite(self, atlas, name):
@@ -139,10 +143,7 @@ def build_facilities(c):
         "lectern": dict(itemType=1, itemTypeSec=6, playerExType=3, npcExType=3, npcExtime=0, npcExCount=0),
         "deco": dict(itemType=2, itemTypeSec=4, playerExType=4, npcExType=0, npcExtime=0, npcExCount=0),
     }
-    names = {"study": "Study seat", "rest": "Rest corner", "hall": "Reception desk", "lectern": "Lectern",
-             "deco": "Decoration"}
-    effect = c.effects
-    effect.add("effects_13")
+    c.effects.add(UPGRADE_EFFECT)
 
     for floor in range(1, D.FLOORS + 1):
         slots = []
@@ -168,9 +169,9 @@ def build_facilities(c):
             if kind == "sealed":
                 c.row("itemPro", id=uid, floorID=num(floor), classID=num(classroom), itemType="5",
                       itemTypeSec="0", itemNameNote="Sealed area", itemDesNote="",
-                      itemName=num(c.text("Sealed area")), itemDes=num(c.text("Opens soon.")),
+                      itemName=num(c.text(P.say("Sealed area"))), itemDes=num(c.text(P.say("Opens soon."))),
                       buildPay="0", frontItem="0", buildBoxCount="0", maxLevel="0", colour1=colour[0],
-                      colour2=colour[1], colour3=colour[2], effectsName="effects_13", playerExType="0",
+                      colour2=colour[1], colour3=colour[2], effectsName=UPGRADE_EFFECT, playerExType="0",
                       npcExType="0", npcExtime="0", npcExCount="0", itemGoldType="0", updateGoldX="100",
                       npcMakeGoldX="100")
                 slots.append({"id": uid, "classroom": classroom, "kind": kind, "position": slot_position(position)})
@@ -181,13 +182,14 @@ def build_facilities(c):
             if floor == 1 and previous == "0":
                 pay = D.FIRST_BUILD_PAY
             curve = 0 if kind == "lectern" else floor * 10 + D.CURVE_KINDS[kind]
-            label = names[kind] if classroom == 0 else f"{names[kind]} {floor}-{classroom}"
+            name, description = item_wording(floor, classroom, number, kind)
+            label = name[0] if classroom == 0 else f"{name[0]} {floor}-{classroom}"
             c.row("itemPro", id=uid, floorID=num(floor), classID=num(classroom), itemType=num(k["itemType"]),
                   itemTypeSec=num(k["itemTypeSec"]), itemNameNote=label, itemDesNote="",
-                  itemName=num(c.text(label)), itemDes=num(c.text(f"{names[kind]}: earns gold as it is used.")),
+                  itemName=num(c.text(name)), itemDes=num(c.text(description)),
                   buildPay=num(pay), frontItem=previous, buildBoxCount=num(D.BUILD_BOXES[kind]),
                   maxLevel=num(D.TEACHER_LEVELS if kind == "lectern" else D.MAX_LEVEL), colour1=colour[0],
-                  colour2=colour[1], colour3=colour[2], effectsName="effects_13",
+                  colour2=colour[1], colour3=colour[2], effectsName=UPGRADE_EFFECT,
                   playerExType=num(k["playerExType"]), npcExType=num(k["npcExType"]),
                   npcExtime=num(k["npcExtime"]), npcExCount=num(k["npcExCount"]), itemGoldType=num(curve),
                   updateGoldX="100", npcMakeGoldX="100")
@@ -197,6 +199,36 @@ def build_facilities(c):
             if kind == "lectern":
                 build_teacher(c, floor, classroom, uid)
         c.slots[floor] = slots
+        c.templates.add(ground_template(floor))
+        c.templates.update(model_template(floor, s["id"]) for s in slots)
+
+
+UPGRADE_EFFECT = "effects_13"  # the flash a facility shows when it goes up a level
+
+
+def ground_template(floor):
+    """The floor's ground, instantiated under the floor root; it holds the floor's slots."""
+    return model_template(floor, slot_id(floor, 0, 1))
+
+
+def model_template(floor, uid):
+    """The model a slot creates when it is built (and the ground, by its own id)."""
+    return f"AssetsPackage/Maps/Level{floor}/{uid}"
+
+
+def item_wording(floor, classroom, number, kind):
+    """Name and description of a slot's facility, each in the three languages."""
+    description = P.say(P.ITEM_DESCRIPTIONS[kind])
+    if classroom == 0:
+        return P.say(P.HALL_NAMES[number]), description
+    if kind == "study" and number >= 300:
+        # the classroom's own fitting carries the classroom's name
+        return P.fill(P.CLASSROOM, P.CLASSROOM_POWERS[(floor, classroom)]), description
+    if kind == "study":
+        return P.say("Student desk"), P.say(P.ITEM_DESCRIPTIONS["seat"])
+    if kind == "deco":
+        return P.say(P.DECORATION_NAMES[(number - 501) % len(P.DECORATION_NAMES)]), description
+    return P.say(P.ITEM_NAMES[kind]), description
 
 
 def slot_position(index):
@@ -258,8 +290,8 @@ def build_research(c):
 
 def add_research(c, key, floor, function, name, pay_id, gold_x, max_level):
     c.row("projectPro", id=key, floorID=num(floor), iconName=c.sprite("Research", f"Research_{function}"),
-          projectNameNote=name, projectIntNote="", projectName=num(c.text(name)),
-          projectInt=num(c.text(f"{name}: +{{0}}", 1)), type="0", projectFunction=num(function), payID=num(pay_id),
+          projectNameNote=name, projectIntNote="", projectName=num(c.text(P.say(name))),
+          projectInt=num(c.text(P.RESEARCH_EFFECT[function], 1)), type="0", projectFunction=num(function), payID=num(pay_id),
           goldX=num(float(gold_x)), maxLevel=num(max_level))
 
 
@@ -269,7 +301,7 @@ def add_research(c, key, floor, function, name, pay_id, gold_x, max_level):
 def build_quests(c, first_items):
     mentor_ids = {}
     for line_id, english in sorted(D.MENTOR_LINES.items(), key=lambda kv: int(kv[0])):
-        add_mentor(c, line_id, english)
+        add_mentor(c, line_id, P.say(english))
         mentor_ids[line_id] = True
 
     # Floor 1's tutorial steps, by quest id: (text, questType, UIType, count, slot it points at)
@@ -307,12 +339,12 @@ def build_quests(c, first_items):
                     text, qtype, ui_type, count, pointing = "Upgrade a facility", 2, "GameEvent_UpdateBuild", level, slots[built - 1]
                 else:
                     function = 1 + (step // 5) % len(D.FLOOR_RESEARCH)
-                    text, qtype, ui_type, count, pointing = "Improve a research", 3, str(function), 1 + step // 25, slots[0]
+                    text, qtype, ui_type, count, pointing = "Level up a research project", 3, str(function), 1 + step // 25, slots[0]
                     select = function
             start_yy = 0
             if step % 10 == 0:
                 start_yy = quest_id + 1000
-                add_mentor(c, str(start_yy), f"Floor {floor}: {text.lower()}.")
+                add_mentor(c, str(start_yy), P.fill(P.FLOOR_LINE, floor, P.lower_first(P.say(text))))
             unlock = D.QUEST_UNLOCKS.get(quest_id, "0") if floor == 1 else "0"
             add_quest(c, quest_id, floor, text, qtype, ui_type, select, count, pointing,
                       float(price(20.0, 1.1, step, floor)), quest_id + 1 if quest_id + 1 < end else 0, start_yy,
@@ -325,8 +357,8 @@ def build_quests(c, first_items):
         add_quest(c, quest_id, 0, special[quest_id], 0, "0", 0, 1, "0", 60.0, 0, 0, repeat=1)
 
 
-def add_mentor(c, line_id, english):
-    c.row("babayy", id=line_id, cnTextNote=english, cnText=num(c.text(english)),
+def add_mentor(c, line_id, wording):
+    c.row("babayy", id=line_id, cnTextNote=wording[0], cnText=num(c.text(wording)),
           npcImg=c.sprite("Father", "Father_Normal"), soundFile=voice(c, line_id), textPos="0")
 
 
@@ -337,11 +369,14 @@ def voice(c, name):
 
 def add_quest(c, quest_id, floor, text, qtype, ui_type, select, count, pointing, reward, next_quest, start_yy,
               repeat=0, unlock="0"):
-    c.row("quest", id=str(quest_id), floorID=num(floor), questTextNote=text, questText=num(c.text(text)),
+    c.row("quest", id=str(quest_id), floorID=num(floor), questTextNote=text, questText=num(c.text(P.say(text))),
           questType=num(qtype), isRepeat=num(repeat), UIType=ui_type, UISelect=num(select),
           questReqCount=num(count), PointingItemID=pointing, PointingY="150" if pointing != "0" else "0",
           questRew=num(reward), nextEvent="0", nextQuest=num(next_quest), startYY=num(start_yy), endYY="0",
           systemOpen=unlock, tempTextStartYY="", tempTextEndYY="")
+
+
+CLAIM_TEXT = 10085  # the plain claim button's caption, shared with the reward panels
 
 
 def build_events(c):
@@ -350,10 +385,12 @@ def build_events(c):
 
 
 def add_event(c, event_id, name, weight, kind, rew_type, count, quest):
-    c.row("gameEvent", id=event_id, eventNameNote=name, eventName=num(c.text(name)), eventWeight=num(weight),
+    # a boss event's second button hires the guard; the others' claims three times after a video
+    second = "Call the guard" if kind == 3 else "Claim x3"
+    c.row("gameEvent", id=event_id, eventNameNote=name, eventName=num(c.text(P.say(name))), eventWeight=num(weight),
           eventType=num(kind), eventTarget="0", eventImg=c.sprite("Special", f"Event_{event_id}"),
-          eventRewType=num(rew_type), eventRewCount=num(float(count)), btnTextNote="Claim", btnText="10022",
-          btn2TextNote="Claim x3", btn2Text="10024", btn2RewX="3",
+          eventRewType=num(rew_type), eventRewCount=num(float(count)), btnTextNote="Claim", btnText=num(CLAIM_TEXT),
+          btn2TextNote=second, btn2Text=num(c.text(P.say(second))), btn2RewX="3",
           # an event with its own scene (a crazy character, a fire, a boss) must not take the quiet offer form
           isAD="0" if quest else "2", questID=num(quest))
 
@@ -367,8 +404,9 @@ def build_shop(c):
     sort = 0
     for goods_id, name, template, material, pay_type, pay in D.SKINS:
         sort += 1
+        name_text = D.SKIN_NAME_TEXTS.get(goods_id) or c.text(P.say(name))
         c.row("goodsShop", id=str(goods_id), goodsID=num(goods_id), tag="0", sort=num(sort), goodsType="1",
-              goodsNameNote=name, goodsDesNote="", goodsName=num(c.text(name)), goodsDes="0",
+              goodsNameNote=name, goodsDesNote="", goodsName=num(name_text), goodsDes="0",
               littleIconName=c.sprite("GoodsIcon", f"Icon_{template}"), iconName=c.sprite("SkinShop", template),
               skinName=c.sprite("GoodsIcon", material), international="2", payType=num(pay_type), payGold=pay,
               pbItem="0", goodsPro=num(D.SKIN_EFFECTS.get(goods_id, 0)))
@@ -376,7 +414,8 @@ def build_shop(c):
         sort += 1
         pro = effects or 0
         c.row("goodsShop", id=str(goods_id), goodsID=num(goods_id), tag="0", sort=num(sort), goodsType=num(goods_type),
-              goodsNameNote=name, goodsDesNote="", goodsName=num(c.text(name)), goodsDes=num(c.text(f"{name}.")),
+              goodsNameNote=name, goodsDesNote="", goodsName=num(c.text(P.say(name))),
+              goodsDes=num(c.text(P.say(P.GOODS_DESCRIPTIONS[name]))),
               littleIconName=c.sprite("GoodsIcon", icon), iconName=c.sprite("GoodsIcon", icon), skinName="",
               international="2", payType=num(pay_type), payGold=pay,
               pbItem="_".join(str(g) for g in D.BUNDLES.get(goods_id, [])) or "0", goodsPro=num(pro))
@@ -389,8 +428,8 @@ def build_achievements(c):
     row_id = 0
     for guid, name, ac_type, goals in lines:
         c.sprite("Achievement", f"Achievement_{guid}")
-        name_id = c.text(name)
-        des_id = c.text(f"{name}: reach the next goal")
+        name_id = c.text(P.say(name))
+        des_id = c.text(P.say(P.ACHIEVEMENT_GOALS[name]))
         for level, goal in enumerate(goals, start=1):
             row_id += 1
             rew_type = 1 + (level - 1) % 3
@@ -425,10 +464,11 @@ def build_balloon(c):
         c.row("mgBallSpell", id=num(i), itemcost=num(5 * i), Goldcost=num(price(500.0, 1.5, i - 1)), spell1=num(50),
               spell2=num(40))
     skins = [(1, 4, 5), (2, 5, 10), (3, 6, 15)]
+    skin_names = {goods_id: name for goods_id, name, *_ in D.SKINS}
     for reward_id, goods_id, level in skins:
-        name = f"Balloon reward {reward_id}"
-        c.row("mgBallReward", id=num(reward_id), RewNameTemp=name, RewDesbTemp="", RewName=num(c.text(name)),
-              RewDes=num(c.text("Clear the balloon levels to win it")), RewCostCount=num(float(level)), rewType="3",
+        name = skin_names[goods_id]  # a reward is named after the skin it gives
+        c.row("mgBallReward", id=num(reward_id), RewNameTemp=name, RewDesbTemp="", RewName=num(c.text(P.say(name))),
+              RewDes=num(c.text(P.say("Clear the balloon levels to win it."))), RewCostCount=num(float(level)), rewType="3",
               rewCount="1", rewCh="0", rewEg=num(goods_id), rewIcon=c.sprite("GoodsIcon", f"BalloonReward_{reward_id}"))
 
 
@@ -438,7 +478,7 @@ def build_talk(c):
     for talk_id, cond, obj, state, face, english in lines:
         c.row("talkNote", id=num(talk_id), talkCond=num(cond), talkObj=num(obj), talkState=num(state),
               talkExpre=c.sprite("Expression", face), talkFile=num(talk_id), talkTextNote=english,
-              talkText=num(c.text(english)))
+              talkText=num(c.text(P.say(english))))
         voice(c, str(talk_id))
 
 
@@ -448,20 +488,15 @@ def build_bullets(c):
 
 
 def build_language(c):
-    fixed = {}
-    for text_id in T.FIXED_TEXT_IDS:
-        english = T.WORDING.get(text_id, f"Text {text_id}")
-        fixed[text_id] = (english, T.PLACEHOLDERS.get(text_id, 0))
-    both = dict(fixed)
+    both = {text_id: (wording, T.PLACEHOLDERS.get(text_id, 0)) for text_id, wording in T.FIXED.items()}
+    assert set(T.PLACEHOLDERS) <= set(T.FIXED), "placeholder count for a text that does not exist"
     for text_id, entry in c.texts.items():
         assert text_id not in both, f"text id {text_id} twice"
         both[text_id] = entry
     for row_id, text_id in enumerate(sorted(both), start=1):
-        english, placeholders = both[text_id]
-        have = sum(1 for i in range(placeholders + 1) if "{%d}" % i in english)
-        if have < placeholders:
-            english += "".join(" {%d}" % i for i in range(have, placeholders))
-        c.row("language", id=num(row_id), type="1", LanguageID=num(text_id), zn=english, en=english, tw=english,
+        (english, zn, tw), placeholders = both[text_id]
+        c.placeholders[text_id] = placeholders
+        c.row("language", id=num(row_id), type="1", LanguageID=num(text_id), zn=zn, en=english, tw=tw,
               kr="", jp="", ver="1")
 
 
@@ -557,8 +592,14 @@ def build():
 
 def manifest_entries(c):
     """Placeholder entries for every sprite and voice line a row names: the engine needs
-    only their names, and a clip length for voices."""
+    only their names, and a clip length for voices. Effect and object templates are
+    listed with the template file they load from."""
     entries = {}
+    for name in c.effects:
+        path = f"AssetsPackage/Effect/{name}"
+        entries[path] = {"kind": "template", "file": f"{path}.json"}
+    for path in c.templates:
+        entries[path] = {"kind": "template", "file": f"{path}.json"}
     for atlas, names in c.sprites.items():
         for name in names:
             entries[f"AssetsPackage/GUI/UIRes/{atlas}/{name}"] = {"kind": "sprite", "width": 128, "height": 128}
@@ -581,6 +622,12 @@ def manifest_text(base_path, entries):
     return '{\n  "entries": {\n' + ",\n".join(lines) + "\n  }\n}\n"
 
 
+def template_text(path):
+    """A placeholder model or ground: an empty object named like its template, until the
+    school world builds the floors' real templates from the slot lists."""
+    return json.dumps({"name": path.rsplit("/", 1)[1]}) + "\n"
+
+
 def write(path, text):
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w", encoding="utf-8", newline="\n") as f:
@@ -598,6 +645,8 @@ def main():
     write(os.path.join(excels, "SystemConfigData.txt"), json.dumps(system_config(), indent=2) + "\n")
     slots = {str(f): c.slots[f] for f in sorted(c.slots)}
     write(os.path.join(args.out, "AssetsPackage", "Maps", "slots.json"), json.dumps(slots, indent=1) + "\n")
+    for path in sorted(c.templates):
+        write(os.path.join(args.out, *path.split("/")) + ".json", template_text(path))
     # the committed manifest is the base, so reruns into a scratch folder give the same file
     base = os.path.join(HERE, "..", "assets", "manifest.json")
     write(os.path.join(args.out, "manifest.json"), manifest_text(base, manifest_entries(c)))

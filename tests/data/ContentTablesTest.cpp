@@ -225,6 +225,20 @@ int Placeholders(const std::string& text) {
   return count;
 }
 
+/// The indexes of the placeholders in a text: "{0}", and "{1:d2}" or "{2,5}" with a format.
+std::set<int> PlaceholderIndexes(const std::string& text) {
+  std::set<int> indexes;
+  for (std::size_t open = text.find('{'); open != std::string::npos; open = text.find('{', open + 1)) {
+    std::size_t end = open + 1;
+    int index = 0;
+    while (end < text.size() && text[end] >= '0' && text[end] <= '9') index = index * 10 + (text[end++] - '0');
+    if (end == open + 1 || end == text.size()) continue;
+    if (text[end] == ':' || text[end] == ',') end = text.find('}', end);
+    if (end != std::string::npos && text[end] == '}') indexes.insert(index);
+  }
+  return indexes;
+}
+
 // Every text the code shows and every text id a row names is in the language
 // table, in every read language, with the placeholders its use fills.
 TEST_F(ContentTables, EveryTextIdResolvesWithItsPlaceholders) {
@@ -264,6 +278,16 @@ TEST_F(ContentTables, EveryTextIdResolvesWithItsPlaceholders) {
       EXPECT_FALSE(text->empty()) << "text " << id;
       EXPECT_EQ(Placeholders(*text), placeholders) << "text " << id << ": " << *text;
     }
+  }
+}
+
+// A text is formatted with the same values whatever the player's language: each
+// language of a row holds the same placeholders.
+TEST_F(ContentTables, EveryLanguageOfATextHoldsTheSamePlaceholders) {
+  for (const language* row : Rows<language>()) {
+    const std::set<int> english = PlaceholderIndexes(row->en);
+    EXPECT_EQ(PlaceholderIndexes(row->zn), english) << "text " << row->LanguageID << ": " << row->zn << " / " << row->en;
+    EXPECT_EQ(PlaceholderIndexes(row->tw), english) << "text " << row->LanguageID << ": " << row->tw << " / " << row->en;
   }
 }
 
@@ -324,8 +348,9 @@ TEST_F(ContentTables, EveryCrossReferenceResolves) {
   }
 }
 
-// Every sprite and voice line a row names is in the resource manifest.
-TEST_F(ContentTables, EverySpriteAndVoiceARowNamesIsListed) {
+// Every sprite, voice line, effect and object template a row names is in the
+// resource manifest; the effects and templates also load.
+TEST_F(ContentTables, EveryAssetARowNamesIsListed) {
   std::vector<std::string> wanted;
   const auto sprite = [&](std::string_view atlas, const std::string& name) {
     wanted.push_back("AssetsPackage/GUI/UIRes/" + std::string(atlas) + "/" + name);
@@ -347,6 +372,19 @@ TEST_F(ContentTables, EverySpriteAndVoiceARowNamesIsListed) {
   const nlohmann::json fixture = Fixture("required_ids.json");
   for (const auto& name : fixture["voices"]) voice(name.get<std::string>());
   for (const auto& path : wanted) EXPECT_NE(engine::Resources::FindAsset(path), nullptr) << path;
+
+  // an item's upgrade flash and built model, and each floor's ground ("Maps/Level<n>/_<n>_00_001")
+  std::vector<std::string> templates;
+  for (const itemPro* row : Rows<itemPro>()) {
+    templates.push_back("AssetsPackage/Effect/" + row->effectsName);
+    templates.push_back("AssetsPackage/Maps/Level" + IdText(row->floorID) + "/" + row->id);
+  }
+  for (const struct floor* row : Rows<struct floor>())
+    templates.push_back("AssetsPackage/Maps/Level" + row->id + "/_" + row->id + "_00_001");
+  for (const auto& path : templates) {
+    EXPECT_NE(engine::Resources::FindAsset(path, "template"), nullptr) << path;
+    EXPECT_NE(engine::Resources::LoadTemplate(path), nullptr) << path;
+  }
 }
 
 }  // namespace

@@ -1,9 +1,34 @@
 """Rules the generated content must keep; the generator stops on the first broken one."""
 
+import re
+
 import design as D
 
 STAR_TARGETS = {1: 10, 2: 10, 3: 80, 4: 200, 5: 360, 6: 600}
 BASE_STUDENT_CAP = 10
+LANGUAGES = ("zn", "en", "tw")
+# "{0}", "{1:d2}", "{2,5}": a positional placeholder with an optional format
+PLACEHOLDER = re.compile(r"\{(\d+)(?:[,:][^{}]*)?\}")
+
+
+def placeholders(text):
+    return {int(index) for index in PLACEHOLDER.findall(text)}
+
+
+def check_language(c):
+    """Every text in every language holds exactly the placeholders its use fills, and no
+    other brace (a stray one makes the formatting fail)."""
+    for r in rows(c, "language"):
+        text_id = int(r["LanguageID"])
+        for language in LANGUAGES:
+            text = r[language]
+            assert text, f"text {text_id}: no {language} wording"
+            rest = PLACEHOLDER.sub("", text)
+            assert "{" not in rest and "}" not in rest, f"text {text_id} ({language}): stray brace in {text!r}"
+        found = {language: placeholders(r[language]) for language in LANGUAGES}
+        assert found["zn"] == found["en"] == found["tw"], f"text {text_id}: placeholders differ between languages {found}"
+        wanted = set(range(c.placeholders[text_id]))
+        assert found["en"] == wanted, f"text {text_id}: placeholders {sorted(found['en'])}, its use fills {sorted(wanted)}"
 
 
 def rows(c, table):
@@ -13,6 +38,7 @@ def rows(c, table):
 
 
 def check(c, config):
+    check_language(c)
     items = rows(c, "itemPro")
     pays = rows(c, "itemPay")
     teachers = rows(c, "teacher")

@@ -100,6 +100,8 @@ SKINS = [
 ]
 # Effects a skin's owner gets: goodsID -> "goodsPro" row.
 SKIN_EFFECTS = {15: 14, 16: 15}
+# Skins the reward dialog and the sign-in also grant: their shop name is the fixed text those show.
+SKIN_NAME_TEXTS = {15: 100445, 16: 100446}
 # "goodsPro" rows in id order: (first kind, percent, second kind, percent)
 GOODS_EFFECTS = [
     (1, 100, 0, 0), (2, 10, 0, 0), (3, 20, 1, 20), (1, 10, 0, 0), (1, 15, 0, 0),
