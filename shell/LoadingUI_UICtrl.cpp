@@ -29,8 +29,6 @@
 #include "shell/EffectMgr.h"
 #include "shell/LanguageMgr.h"
 #include "shell/SoundMgr.h"
-#include "shell/StandInArgs.h"
-#include "shell/StandInCalls.h"
 #include "shell/UI_manager.h"
 #include "world/Role.h"
 
@@ -147,8 +145,6 @@ void LoadingUI_UICtrl::OnDestroyed() {
 void LoadingUI_UICtrl::Go() { StartGo = true; }
 
 void LoadingUI_UICtrl::SetOver(bool over) {
-  // Recorded: the quest manager's stand-in is checked by this call until quests are built.
-  StandInCalls::Record("LoadingUI_UICtrl::SetOver", StandInArgs(over));
   StartGo = false;
   isOver = over;
 }

@@ -28,6 +28,7 @@
 #include "shell/EventMgr.h"
 #include "shell/GameLanch.h"
 #include "shell/LauncherOwned.h"
+#include "shell/LoadingUI_UICtrl.h"
 #include "shell/UIEventConst.h"
 #include "shell/UIEventMgr.h"
 #include "support/Calls.h"
@@ -114,6 +115,9 @@ TEST_F(StandInsTest, LoadingEndsOnceInTheFrameTheFirstFloorReportsItsStudentsInP
   int floorOver = 0;
   EventMgr::Instance().AddListener(UIEventConst::UIEvent_ChangeToFloorOver,
                                    [&](const std::string&, const std::any&) { ++floorOver; });
+  // A bare loading screen in its slow fill: the end of loading stops it.
+  LoadingUI_UICtrl& loading = engine::CreateObject("LoadingUI").AddComponent<LoadingUI_UICtrl>();
+  loading.Go();
   AiMgr& ai = AiMgr::Instance();
   ai.InitFloor(1, engine::CreateObject("Floor_1"));
   FloorAi* floor = ai.GetFloor(1);
@@ -122,12 +126,15 @@ TEST_F(StandInsTest, LoadingEndsOnceInTheFrameTheFirstFloorReportsItsStudentsInP
 
   int frames = 0;
   while (!floor->is_ready && frames < 100) {
-    EXPECT_EQ(Calls::Count("LoadingUI_UICtrl::SetOver"), 0) << "the loading ended before the students were placed";
+    EXPECT_TRUE(loading.StartGo) << "the loading ended before the students were placed";
     Step();
     ++frames;
   }
   ASSERT_TRUE(floor->is_ready);
-  EXPECT_EQ(Calls::Args("LoadingUI_UICtrl::SetOver"), (std::vector<std::string>{"true"}));
+  EXPECT_FALSE(loading.StartGo);
+  EXPECT_TRUE(loading.isOver) << "the fast fill must start";
+  loading.isOver = false;
+  loading.Go();
   EXPECT_EQ(Calls::Args("AiMgr::CreateAi"), (std::vector<std::string>{"1, 1, 2", "1, 1, 3"}));
   EXPECT_EQ(floorOver, 1);
 
@@ -138,7 +145,7 @@ TEST_F(StandInsTest, LoadingEndsOnceInTheFrameTheFirstFloorReportsItsStudentsInP
   ASSERT_NE(ai.GetFloor(2), nullptr);
   EXPECT_TRUE(ai.GetFloor(2)->is_ready);
   EXPECT_EQ(Calls::Count("QuestMgr::ShowDoingQuest"), 2);
-  EXPECT_EQ(Calls::Count("LoadingUI_UICtrl::SetOver"), 1);
+  EXPECT_TRUE(loading.StartGo) << "a later floor must not end the loading again";
   EXPECT_EQ(floorOver, 2);
 
   ai.DeleteFloor(2);
