@@ -1,0 +1,5 @@
+#include "world/ChangeSceneUI_UICtrl.h"
+
+#include "engine/Registry.h"
+
+REGISTER_COMPONENT(ChangeSceneUI_UICtrl)
