@@ -58,6 +58,7 @@
 #include "shell/UI_manager.h"
 #include "shell/UiRootScene.h"
 #include "support/Calls.h"
+#include "support/Launcher.h"
 #include "support/TestWorld.h"
 #include "world/MapCreator.h"
 #include "world/SelectUIOne_UICtrl.h"
@@ -110,19 +111,7 @@ class UIEventRouterTest : public TestWorld {
     ConfigMgr::Instance().RoleId = "17672256001234";
 
     engine::Screen::SetResolution(1920, 1080);  // landscape: panels under "UI/Canvas"
-    ASSERT_NE(LoadUiRoot(), nullptr);
-    engine::GameObject& launcher = engine::CreateObject("GameLanch");
-    launcher.AddComponent<GameLanch>();
-    LauncherOwned::Add<ResMgr>(launcher);
-    LauncherOwned::Add<EffectMgr>(launcher);
-    LauncherOwned::Add<SoundMgr>(launcher);
-    LauncherOwned::Add<DayMgr>(launcher);
-    LauncherOwned::Add<AdMgr>(launcher);
-    LauncherOwned::Add<InsertADMgr>(launcher);
-    LauncherOwned::Add<EventMgr>(launcher);
-    LauncherOwned::Add<UI_manager>(launcher);
-    LauncherOwned::Add<UIEventMgr>(launcher).InitEventLister();
-    LauncherOwned::Add<QuestMgr>(launcher);
+    engine::GameObject& launcher = testing_world::MakeLauncher();  // the interface root, then every manager
     LauncherOwned::Add<TreasureBoxMgr>(launcher);
 
     ASSERT_NE(GameConfigDataBase::LoadConfigTable<babayy>("babayy", std::string(kMentorLines)), nullptr);
@@ -135,6 +124,9 @@ class UIEventRouterTest : public TestWorld {
     texts[UIEventMgr::kNeedSecondFloorText] = "Reach floor 2 first";
     texts[UIEff_Buff_UICtrl::kConfirmText] = "OK";
 
+    Step();  // the launcher's start: the gate, and the start-up's own action logs go out
+    startLogs_ = 0;
+    startLogs_ = ActionLogs().size();
     ui().IsSpecialIntoQueue = false;  // it starts set; the tests watch who sets it
     Listen(UIEventConst::UIEvent_ShowTips, "tip");
     Listen(UIEventConst::UIEvent_MiniGameLoading, "lift");
@@ -191,8 +183,10 @@ class UIEventRouterTest : public TestWorld {
     return lectern;
   }
 
-  /// The labels of the action-log posts from the `from`-th on, in order.
+  static inline std::size_t startLogs_ = 0;  ///< the start-up's own action logs, not the test's
+  /// The labels of the action-log posts from the `from`-th on (after the start-up's), in order.
   static std::vector<std::string> ActionLogs(std::size_t from = 0) {
+    from += startLogs_;
     std::vector<std::string> out;
     for (const auto& request : engine::Http::scripted()->requests())
       if (request.url == kActionLogUrl) out.push_back(nlohmann::json::parse(request.body).value("msg", "?"));
