@@ -71,6 +71,8 @@ bool GameStarted() {
   return game != nullptr && game->Started();
 }
 
+bool StartDeadlinePassed() { return !GameStarted() && engine::Time::time() >= kStartDeadlineSeconds; }
+
 std::string StatusLine() {
   char head[64];
   std::snprintf(head, sizeof head, "time %.2f s | frame %d", engine::Time::time(), engine::Time::frameCount());

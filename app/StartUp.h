@@ -30,6 +30,8 @@ std::string StatusLine();
 
 /// Whether "GameEvent_StartToGame" has come in this run.
 bool GameStarted();
+/// The game has not started and kStartDeadlineSeconds of game time have passed.
+bool StartDeadlinePassed();
 
 /// An unattended first run: presses the loading screen's start button when it
 /// shows (pressBegin or skipFilm) and the film's skip button when it shows (skipFilm).

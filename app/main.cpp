@@ -41,7 +41,7 @@ void PrintStatus() {
 /// After each frame: the unattended start buttons and the start deadline; false to stop with exit 3.
 bool AfterFrame(const app::Options& options) {
   app::PressStartButtons(options.pressBegin, options.skipFilm);
-  if (app::GameStarted() || engine::Time::time() < app::kStartDeadlineSeconds) return true;
+  if (!app::StartDeadlinePassed()) return true;
   std::fprintf(stderr, "school: the game did not start within %.0f s of game time\n", app::kStartDeadlineSeconds);
   return false;
 }

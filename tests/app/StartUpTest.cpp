@@ -187,3 +187,15 @@ TEST_F(HeadlessStartTest, APlayerPastTheFilmNeverSeesTheStartButton) {
   EXPECT_FALSE(offered);
   EXPECT_EQ(Calls::Count("QuestMgr::IntoTheGame"), 0);
 }
+
+TEST_F(HeadlessStartTest, WithoutAStartTheDeadlinePassesAtSixtySeconds) {
+  // A start scene without a launcher: nothing ever starts the game.
+  RunFor(59.9);
+  EXPECT_FALSE(app::StartDeadlinePassed());
+  RunFor(0.2);
+  EXPECT_TRUE(app::StartDeadlinePassed());
+
+  ASSERT_TRUE(app::LoadStartScene());
+  ASSERT_GE(FramesUntil(app::GameStarted, false, false), 0);
+  EXPECT_FALSE(app::StartDeadlinePassed()) << "a started game is past the watch";
+}
