@@ -29,6 +29,7 @@
 #include "shell/SoundMgr.h"
 #include "shell/UIEventConst.h"
 #include "support/Calls.h"
+#include "support/LogServer.h"
 #include "support/TestWorld.h"
 
 class AdWorld : public TestWorld {
@@ -38,13 +39,8 @@ class AdWorld : public TestWorld {
 
   void SetUp() override {
     TestWorld::SetUp();
-    engine::AppSettings settings = engine::Settings::Get();
-    settings.logServer.host = "logs.test";
-    engine::Settings::Set(settings);
     // Posts are taken; an empty configuration answer leaves the scheduler's record alone.
-    engine::Http::scripted()->SetHandler(
-        [](const engine::HttpRequest&) { return engine::HttpResponse::Answer(200, ""); });
-    ConfigMgr::Instance().RoleId = "17672256001234";
+    testing_world::UseScriptedLogServer();
     engine::GameObject& launcher = engine::CreateObject("GameLanch");
     LauncherOwned::Add<SoundMgr>(launcher);
     LauncherOwned::Add<DayMgr>(launcher);

@@ -38,6 +38,7 @@
 #include "shell/SoundMgr.h"
 #include "shell/UI_manager.h"
 #include "support/Calls.h"
+#include "support/LogServer.h"
 #include "support/TestWorld.h"
 #include "world/Role.h"
 #include "UiRootScene.h"
@@ -125,12 +126,7 @@ class LoadingScreenTest : public TestWorld {
 
  private:
   static void UseLogServer() {
-    engine::AppSettings settings = engine::Settings::Get();
-    settings.logServer.host = "logs.test";
-    engine::Settings::Set(settings);
-    ConfigMgr::Instance().RoleId = "17672256001234";
-    engine::Http::scripted()->SetHandler(
-        [](const engine::HttpRequest&) { return engine::HttpResponse::Answer(200, ""); });
+    testing_world::UseScriptedLogServer();
   }
 
   engine::Ref<LoadingUI_UICtrl> screen_;

@@ -33,6 +33,7 @@
 #include "shell/UIEventMgr.h"
 #include "support/Calls.h"
 #include "support/Launcher.h"
+#include "support/LogServer.h"
 #include "support/TestWorld.h"
 #include "world/MapMgr.h"
 #include "world/RoleCamera.h"
@@ -71,12 +72,7 @@ int ActionLogsOf(const std::string& label) {
 }
 
 void UseLogServer() {
-  engine::AppSettings settings = engine::Settings::Get();
-  settings.logServer.host = "logs.test";
-  engine::Settings::Set(settings);
-  ConfigMgr::Instance().RoleId = "17672256001234";
-  engine::Http::scripted()->SetHandler(
-      [](const engine::HttpRequest&) { return engine::HttpResponse::Answer(200, ""); });
+  testing_world::UseScriptedLogServer();
 }
 
 }  // namespace

@@ -30,21 +30,6 @@ using namespace testing_world;
 
 namespace {
 
-/// A scene template of the build's assets, built at the scene root.
-engine::GameObject* LoadSceneObject(const std::string& name) {
-  const std::string rel = "assets/AssetsPackage/Scenes/" + name + ".json";
-  std::ifstream in(std::filesystem::path(SCHOOL_SOURCE_DIR) / rel, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  const auto tmpl = engine::Template::Parse(text.str(), "AssetsPackage/Scenes/" + name + ".json");
-  if (!tmpl) {
-    ADD_FAILURE() << rel << " does not parse";
-    return nullptr;
-  }
-  engine::GameObject* root = engine::Instantiate(*tmpl);
-  if (root == nullptr) ADD_FAILURE() << rel << " does not build";
-  return root;
-}
 
 bool Press(const engine::Ref<engine::Button>& button) { return button.Get() != nullptr && button.Get()->Press(); }
 
@@ -58,7 +43,7 @@ class VersionPromptTest : public TestWorld {
     TestWorld::SetUp();
     engine::CreateObject("Game").AddComponent<Game>();
     Game::SetLoadForTests([] {});  // the prompt's outcome only, not the load it starts
-    object_ = LoadSceneObject("VersionUI");
+    object_ = LoadAssetScene("VersionUI");
     ASSERT_NE(object_, nullptr);
     prompt_ = object_->GetComponent<VersionUI_UICtrl>();
     ASSERT_NE(prompt_.Get(), nullptr);
@@ -149,7 +134,7 @@ class ConsentTest : public TestWorld {
   void Start(std::optional<int> stored) {
     if (launcher_ == nullptr) launcher_ = MakeLauncher().GetComponent<GameLanch>();
     if (stored) PrefsMgr::SetInt(PrefsConst::PPConst_IsCheckPrivacyPolicy, *stored);
-    engine::GameObject* object = LoadSceneObject("PrivacyPolicyUI");
+    engine::GameObject* object = LoadAssetScene("PrivacyPolicyUI");
     ASSERT_NE(object, nullptr);
     panel_ = object->GetComponent<PrivacyPolicyUI_UICtrl>();
     ASSERT_NE(panel_.Get(), nullptr);

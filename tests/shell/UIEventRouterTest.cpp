@@ -59,6 +59,7 @@
 #include "shell/UiRootScene.h"
 #include "support/Calls.h"
 #include "support/Launcher.h"
+#include "support/LogServer.h"
 #include "support/TestWorld.h"
 #include "world/MapCreator.h"
 #include "world/SelectUIOne_UICtrl.h"
@@ -103,12 +104,7 @@ class UIEventRouterTest : public TestWorld {
  protected:
   void SetUp() override {
     TestWorld::SetUp();
-    engine::AppSettings settings = engine::Settings::Get();
-    settings.logServer.host = "logs.test";
-    engine::Settings::Set(settings);
-    engine::Http::scripted()->SetHandler(
-        [](const engine::HttpRequest&) { return engine::HttpResponse::Answer(200, ""); });
-    ConfigMgr::Instance().RoleId = "17672256001234";
+    testing_world::UseScriptedLogServer();
 
     engine::Screen::SetResolution(1920, 1080);  // landscape: panels under "UI/Canvas"
     engine::GameObject& launcher = testing_world::MakeLauncher();  // the interface root, then every manager
