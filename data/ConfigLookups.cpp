@@ -1,8 +1,9 @@
 #include "data/ConfigLookups.h"
 
+#include <vector>
+
 #include "data/ConfigMgr.h"
-#include "shell/StandInArgs.h"
-#include "shell/StandInCalls.h"
+#include "data/DMap.h"
 
 int ConfigLookups::GetClassroomMaxCount(const std::string& key) {
   return ConfigMgr::Instance().GetClassroomMaxCount(key);
@@ -19,8 +20,9 @@ const projectPro* ConfigLookups::GetProjectProData(const std::string& key) {
 void ConfigLookups::AddGoodsAddData(int goodsPreId) { ConfigMgr::Instance().AddGoodsAddData(goodsPreId); }
 
 int ConfigLookups::GetCurrBuildCount(int floor) {
-  StandInCalls::Record("ConfigMgr::GetCurrBuildCount", StandInArgs(floor));
-  return 0;
+  const std::vector<DMap>& floors = ConfigMgr::Instance()._gdata.map;
+  if (floor < 1 || static_cast<std::size_t>(floor) >= floors.size()) return 0;
+  return floors[static_cast<std::size_t>(floor)].getBuildNum();
 }
 
 const SystemConfigData& ConfigLookups::ConfigData() { return ConfigMgr::Instance().ConfigData; }

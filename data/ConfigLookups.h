@@ -1,9 +1,7 @@
 #pragma once
-// The configuration lookups that the save records need. The table lookups and
-// the system configuration forward to ConfigMgr::Instance(). The goods effects
-// and the build count are not offered yet: each records its call under
-// ConfigMgr's name, as a stand-in does, and gives "nothing" (0); once ConfigMgr
-// has it, its body becomes a forward too.
+// The configuration lookups that the save records need: the table lookups,
+// the system configuration and the goods effects forward to
+// ConfigMgr::Instance(); the build count reads the player record's floors.
 
 #include <string>
 

@@ -217,8 +217,7 @@ TEST_F(LoadingScreenTest, OldSaveWithTwoBuiltItemsGetsTheFlagAndNoFilm) {
     item.uid = uid;
     floor.setBuild(1, item);
   }
-  if (ConfigLookups::GetCurrBuildCount(Record().CurMapLayer) < LoadingUI_UICtrl::kOldSaveBuildCount)
-    GTEST_SKIP() << "the floor's build count is still a stand-in that counts nothing";
+  ASSERT_EQ(ConfigLookups::GetCurrBuildCount(Record().CurMapLayer), LoadingUI_UICtrl::kOldSaveBuildCount);
 
   ASSERT_NO_FATAL_FAILURE(Place());
   screen().SetOver(true);
