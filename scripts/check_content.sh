@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # Reruns the content generator into a scratch folder and fails when the
-# committed tables, system configuration, slot lists or manifest differ from it.
+# committed tables, system configuration, floor slot lists and templates or
+# manifest differ from it; a committed file the generator no longer makes
+# counts as a difference.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
 python3 tools/gen_content.py --out "$scratch"
 status=0
-for path in AssetsPackage/Excels AssetsPackage/Maps/slots.json manifest.json; do
-  if [ -e "$scratch/$path" ] && ! diff -r -q "$scratch/$path" "assets/$path"; then
+for path in AssetsPackage/Excels AssetsPackage/Maps manifest.json; do
+  if ! diff -r -q "$scratch/$path" "assets/$path"; then
     status=1
   fi
 done

@@ -135,72 +135,77 @@ def build_facilities(c):
                       npcMakeGold=num(price(pay_base, pay_growth, level - 1, floor)),
                       starLevel=num(level // D.LEVELS_PER_STAR), tempA="0")
 
-    # playerExType / npcExType per kind: 1 study seat, 2 rest fitting, 3 lectern, 4 decoration, 5 hall fitting
-    kinds = {
-        "study": dict(itemType=1, itemTypeSec=1, playerExType=1, npcExType=1, npcExtime=3, npcExCount=3),
-        "rest": dict(itemType=1, itemTypeSec=2, playerExType=2, npcExType=2, npcExtime=4, npcExCount=2),
-        "hall": dict(itemType=1, itemTypeSec=3, playerExType=5, npcExType=2, npcExtime=4, npcExCount=2),
-        "lectern": dict(itemType=1, itemTypeSec=6, playerExType=3, npcExType=3, npcExtime=0, npcExCount=0),
-        "deco": dict(itemType=2, itemTypeSec=4, playerExType=4, npcExType=0, npcExtime=0, npcExCount=0),
-    }
     c.effects.add(UPGRADE_EFFECT)
 
     for floor in range(1, D.FLOORS + 1):
-        slots = []
         colour = COLOURS[floor - 1]
-        # order of building: the hall, then each classroom in turn
-        previous = "0"
-        plan = []
-        for number, kind in D.HALL:
-            plan.append((0, number, kind))
-        for number in D.SEALED_SLOTS.get(floor, []):
-            plan.append((0, number, "sealed"))
-        for index, named in enumerate(D.CLASSROOM_FITTING[floor], start=1):
-            plan.append((index, named, "study"))
-            plan.append((index, D.LECTERN_NUMBER, "lectern"))
-            for seat in range(D.EXTRA_SEATS[floor]):
-                plan.append((index, 101 + seat, "study"))
+        # the hall's builds first, then each classroom in turn: its lectern opens it
+        plan = [(0, number, kind) for number, kind in D.HALL]
+        plan += [(0, number, kind) for number, kind in D.FIXTURES]
+        plan += [(0, number, "sealed") for number in D.SEALED_SLOTS.get(floor, [])]
+        for index, lectern in enumerate(D.CLASSROOM_LECTERN[floor], start=1):
+            plan.append((index, lectern, "lectern"))
+            plan += [(index, 101 + seat, "study") for seat in range(D.STUDY_SEATS[floor])]
             plan.append((index, 401, "rest"))
-            for deco in range(D.DECORATIONS[floor]):
-                plan.append((index, 501 + deco, "deco"))
-        position = 0
+            plan += [(index, 501 + deco, "deco") for deco in range(D.DECORATIONS[floor])]
+        slots = []
+        previous = "0"   # each build waits for the one before it
+        builds = 0       # builds so far: the price grows along the chain
         for classroom, number, kind in plan:
             uid = slot_id(floor, classroom, number)
-            if kind == "sealed":
-                c.row("itemPro", id=uid, floorID=num(floor), classID=num(classroom), itemType="5",
-                      itemTypeSec="0", itemNameNote="Sealed area", itemDesNote="",
-                      itemName=num(c.text(P.say("Sealed area"))), itemDes=num(c.text(P.say("Opens soon."))),
-                      buildPay="0", frontItem="0", buildBoxCount="0", maxLevel="0", colour1=colour[0],
-                      colour2=colour[1], colour3=colour[2], effectsName=UPGRADE_EFFECT, playerExType="0",
-                      npcExType="0", npcExtime="0", npcExCount="0", itemGoldType="0", updateGoldX="100",
-                      npcMakeGoldX="100")
-                slots.append({"id": uid, "classroom": classroom, "kind": kind, "position": slot_position(position)})
-                position += 1
-                continue
-            k = kinds[kind]
-            pay = price(D.BUILD_PAY[kind], 1.25, position, floor)
-            if floor == 1 and previous == "0":
-                pay = D.FIRST_BUILD_PAY
-            curve = 0 if kind == "lectern" else floor * 10 + D.CURVE_KINDS[kind]
+            k = KINDS[kind]
+            built = kind in BUILT_KINDS
+            pay = 0.0
+            if built:
+                pay = D.FIRST_BUILD_PAY if floor == 1 and builds == 0 else price(D.BUILD_PAY[kind], 1.25, builds, floor)
+            curve = floor * 10 + D.CURVE_KINDS[kind] if kind in D.CURVE_KINDS else 0
             name, description = item_wording(floor, classroom, number, kind)
             label = name[0] if classroom == 0 else f"{name[0]} {floor}-{classroom}"
             c.row("itemPro", id=uid, floorID=num(floor), classID=num(classroom), itemType=num(k["itemType"]),
                   itemTypeSec=num(k["itemTypeSec"]), itemNameNote=label, itemDesNote="",
                   itemName=num(c.text(name)), itemDes=num(c.text(description)),
-                  buildPay=num(pay), frontItem=previous, buildBoxCount=num(D.BUILD_BOXES[kind]),
-                  maxLevel=num(D.TEACHER_LEVELS if kind == "lectern" else D.MAX_LEVEL), colour1=colour[0],
-                  colour2=colour[1], colour3=colour[2], effectsName=UPGRADE_EFFECT,
+                  buildPay=num(pay), frontItem=previous if built else "0",
+                  buildBoxCount=num(D.BUILD_BOXES[kind] if built else 0), maxLevel=num(slot_levels(kind)),
+                  colour1=colour[0], colour2=colour[1], colour3=colour[2], effectsName=UPGRADE_EFFECT,
                   playerExType=num(k["playerExType"]), npcExType=num(k["npcExType"]),
                   npcExtime=num(k["npcExtime"]), npcExCount=num(k["npcExCount"]), itemGoldType=num(curve),
                   updateGoldX="100", npcMakeGoldX="100")
-            slots.append({"id": uid, "classroom": classroom, "kind": kind, "position": slot_position(position)})
-            previous = uid
-            position += 1
+            slots.append({"id": uid, "classroom": classroom, "kind": kind, "position": slot_position(len(slots))})
+            if built:
+                previous = uid
+                builds += 1
             if kind == "lectern":
                 build_teacher(c, floor, classroom, uid)
         c.slots[floor] = slots
         c.templates.add(ground_template(floor))
         c.templates.update(model_template(floor, s["id"]) for s in slots)
+
+
+# Kind codes of each slot kind. playerExType: 1 upgrade offer, 2 reception (students and
+# drones, no upgrade), 3 lectern, 4 research building, 6 lift, 9 drone pad, 0 nothing;
+# the last three stand from the start. npcExType: 1 a classroom seat, 13 an activity
+# place (the visitor's animation), 2 no build offer, 0 no visitors. itemType: 1 a
+# facility, 2 a decoration feeding its classroom's extra gold, 3 never offered by the
+# build tips. itemTypeSec: 1 study seat, 2 rest fitting, 6 lectern, 0 no research factor.
+# npcExtime is seconds of one payout cycle, npcExCount the cycles of a visit.
+KINDS = {
+    "reception": dict(itemType=1, itemTypeSec=0, playerExType=2, npcExType=0, npcExtime=0, npcExCount=0),
+    "study": dict(itemType=1, itemTypeSec=1, playerExType=1, npcExType=1, npcExtime=3, npcExCount=3),
+    "rest": dict(itemType=1, itemTypeSec=2, playerExType=1, npcExType=13, npcExtime=4, npcExCount=2),
+    "lectern": dict(itemType=1, itemTypeSec=6, playerExType=3, npcExType=0, npcExtime=0, npcExCount=0),
+    "deco": dict(itemType=2, itemTypeSec=0, playerExType=1, npcExType=0, npcExtime=0, npcExCount=0),
+    "research": dict(itemType=3, itemTypeSec=0, playerExType=4, npcExType=2, npcExtime=0, npcExCount=0),
+    "lift": dict(itemType=3, itemTypeSec=0, playerExType=6, npcExType=2, npcExtime=0, npcExCount=0),
+    "drone_pad": dict(itemType=3, itemTypeSec=0, playerExType=9, npcExType=2, npcExtime=0, npcExCount=0),
+    # offered like a build, but its option only tells that the area is sealed
+    "sealed": dict(itemType=3, itemTypeSec=0, playerExType=0, npcExType=0, npcExtime=0, npcExCount=0),
+}
+BUILT_KINDS = ("reception", "study", "rest", "lectern", "deco")  # built from cubes, in the build chain
+
+
+def slot_levels(kind):
+    """A kind's highest level; 0 for kinds without levels (the reception's popup offers no upgrade)."""
+    return {"lectern": D.TEACHER_LEVELS, "study": D.MAX_LEVEL, "rest": D.MAX_LEVEL, "deco": D.MAX_LEVEL}.get(kind, 0)
 
 
 UPGRADE_EFFECT = "effects_13"  # the flash a facility shows when it goes up a level
@@ -221,11 +226,11 @@ def item_wording(floor, classroom, number, kind):
     description = P.say(P.ITEM_DESCRIPTIONS[kind])
     if classroom == 0:
         return P.say(P.HALL_NAMES[number]), description
-    if kind == "study" and number >= 300:
-        # the classroom's own fitting carries the classroom's name
+    if kind == "lectern":
+        # the lectern opens the classroom and carries its name
         return P.fill(P.CLASSROOM, P.CLASSROOM_POWERS[(floor, classroom)]), description
     if kind == "study":
-        return P.say("Student desk"), P.say(P.ITEM_DESCRIPTIONS["seat"])
+        return P.say("Student desk"), description if number == 101 else P.say(P.ITEM_DESCRIPTIONS["seat"])
     if kind == "deco":
         return P.say(P.DECORATION_NAMES[(number - 501) % len(P.DECORATION_NAMES)]), description
     return P.say(P.ITEM_NAMES[kind]), description
@@ -298,49 +303,60 @@ def add_research(c, key, floor, function, name, pay_id, gold_x, max_level):
 # ---------------------------------------------------------------- quests, mentor lines, events
 
 
-def build_quests(c, first_items):
+def build_quests(c):
     mentor_ids = {}
     for line_id, english in sorted(D.MENTOR_LINES.items(), key=lambda kv: int(kv[0])):
         add_mentor(c, line_id, P.say(english))
         mentor_ids[line_id] = True
 
-    # Floor 1's tutorial steps, by quest id: (text, questType, UIType, count, slot it points at)
-    hall, first_room = slot_id(1, 0, 301), slot_id(1, 1, D.CLASSROOM_FITTING[1][0])
+    # Floor 1's tutorial steps, by quest id: (text, questType, UIType, count, slot it points at).
+    # Students and drones are bought at the reception.
+    reception, sofa = slot_id(1, 0, 301), slot_id(1, 0, 302)
+    first_room = slot_id(1, 1, D.CLASSROOM_LECTERN[1][0])
     tutorial = {
-        1: ("Build the reception desk", 1, "GameEvent_UpdateBuild", 1, hall),
-        2: ("Watch the drones deliver", 2, "GameEvent_UpdateDroneCount", 1, hall),
-        7: ("Buy a second drone", 2, "GameEvent_UpdateDroneCount", 2, hall),
-        8: ("Recruit your first student", 2, "GameEvent_RecuitStudent", 1, hall),
+        1: ("Build the reception desk", 1, "GameEvent_UpdateBuild", 1, reception),
+        2: ("Watch the drones deliver", 2, "GameEvent_UpdateDroneCount", 1, reception),
+        7: ("Buy a second drone", 2, "GameEvent_UpdateDroneCount", 2, reception),
+        8: ("Recruit your first student", 2, "GameEvent_RecuitStudent", 1, reception),
         9: ("Build the first classroom", 1, "GameEvent_UpdateBuild", 1, first_room),
-        11: ("Train the teacher", 2, "GameEvent_PlayTeacher", 1, slot_id(1, 1, D.LECTERN_NUMBER)),
-        15: ("Upgrade the reception desk", 2, "GameEvent_UpdateBuild", 3, hall),
+        11: ("Train the teacher", 2, "GameEvent_PlayTeacher", 1, first_room),
+        15: ("Upgrade the lounge sofa", 2, "GameEvent_UpdateBuild", 3, sofa),
         17: ("Upgrade the first classroom", 2, "GameEvent_UpdateBuild", 2, first_room),
     }
     chain_ends = D.FLOOR_FIRST_QUEST[1:] + [D.FLOOR_LAST_QUEST + 1]
     for floor, (first, end) in enumerate(zip(D.FLOOR_FIRST_QUEST, chain_ends), start=1):
-        slots = first_items[floor]
-        built = 1 if floor == 1 else 0  # slots asked for so far, in build order (quest 1 builds the first)
+        chain = [s for s in c.slots[floor] if s["kind"] in BUILT_KINDS]  # in build order
+        desk, lab = slot_id(floor, 0, 301), slot_id(floor, 0, 601)
+        asked = []  # slots a build quest asked for so far, in that order
         for quest_id in range(first, end):
             step = quest_id - first
             select = 0
+            kind = step % 5
+            upgradable = [s for s in asked if slot_levels(s["kind"])]
+            unasked = [s for s in chain if s not in asked]
+            # the chain builds in order: a slot a later tutorial quest builds holds up the generic ones
+            later = {t[4] for q, t in tutorial.items() if floor == 1 and q > quest_id and t[1] == 1}
+            if unasked and unasked[0]["id"] in later:
+                unasked = []
             if floor == 1 and quest_id in tutorial:
                 text, qtype, ui_type, count, pointing = tutorial[quest_id]
+            # every quest that is not an event quest points at a slot ("0" marks event quests)
+            elif kind == 2 and upgradable:
+                target = upgradable[-1]
+                level = min(slot_levels(target["kind"]), 2 + step // 10)
+                text, qtype, ui_type, count, pointing = "Upgrade a facility", 2, "GameEvent_UpdateBuild", level, target["id"]
+            elif kind in (0, 2, 3) and unasked:
+                # nothing built to upgrade yet: build instead
+                text, qtype, ui_type, count, pointing = "Build the next facility", 1, "GameEvent_UpdateBuild", 1, unasked[0]["id"]
+            elif kind == 1:
+                students = min(D.STUDENTS_PER_FLOOR, 2 + step // 2)
+                text, qtype, ui_type, count, pointing = "Recruit students", 2, "GameEvent_RecuitStudent", students, desk
             else:
-                # every quest that is not an event quest points at a slot ("0" marks event quests)
-                kind = step % 5
-                if kind in (0, 3) and built < len(slots):
-                    text, qtype, ui_type, count, pointing = "Build the next facility", 1, "GameEvent_UpdateBuild", 1, slots[built]
-                    built += 1
-                elif kind == 1:
-                    students = min(D.STUDENTS_PER_FLOOR, 2 + step // 2)
-                    text, qtype, ui_type, count, pointing = "Recruit students", 2, "GameEvent_RecuitStudent", students, slots[0]
-                elif kind == 2 and built > 0:
-                    level = min(D.MAX_LEVEL, 2 + step // 10)
-                    text, qtype, ui_type, count, pointing = "Upgrade a facility", 2, "GameEvent_UpdateBuild", level, slots[built - 1]
-                else:
-                    function = 1 + (step // 5) % len(D.FLOOR_RESEARCH)
-                    text, qtype, ui_type, count, pointing = "Level up a research project", 3, str(function), 1 + step // 25, slots[0]
-                    select = function
+                function = 1 + (step // 5) % len(D.FLOOR_RESEARCH)
+                text, qtype, ui_type, count, pointing = "Level up a research project", 3, str(function), 1 + step // 25, lab
+                select = function
+            if qtype == 1:
+                asked += [s for s in chain if s["id"] == pointing and s not in asked]
             start_yy = 0
             if step % 10 == 0:
                 start_yy = quest_id + 1000
@@ -574,8 +590,7 @@ def build():
     build_facilities(c)
     build_floors(c)
     build_research(c)
-    first_items = {f: [s["id"] for s in c.slots[f] if s["kind"] != "sealed"] for f in c.slots}
-    build_quests(c, first_items)
+    build_quests(c)
     build_events(c)
     build_shop(c)
     build_achievements(c)
@@ -609,11 +624,16 @@ def manifest_entries(c):
     return entries
 
 
+MAPS = "AssetsPackage/Maps/"  # wholly ours: what we no longer make there is stale
+
+
 def manifest_text(base_path, entries):
     """The resource manifest: the entries already there, in their order and form, then the
-    generated ones that are missing, sorted. One entry a line, as the file is kept."""
+    generated ones that are missing, sorted; entries under the Maps folder that we no
+    longer make are dropped. One entry a line, as the file is kept."""
     with open(base_path, encoding="utf-8") as f:
         base = json.load(f)["entries"]
+    base = {k: v for k, v in base.items() if not k.startswith(MAPS) or k in entries}
     merged = list(base.items()) + sorted((k, v) for k, v in entries.items() if k not in base)
     def entry(value):
         return "{ " + ", ".join(f"{json.dumps(k, ensure_ascii=False)}: {json.dumps(v, ensure_ascii=False)}"
@@ -645,8 +665,16 @@ def main():
     write(os.path.join(excels, "SystemConfigData.txt"), json.dumps(system_config(), indent=2) + "\n")
     slots = {str(f): c.slots[f] for f in sorted(c.slots)}
     write(os.path.join(args.out, "AssetsPackage", "Maps", "slots.json"), json.dumps(slots, indent=1) + "\n")
-    for path in sorted(c.templates):
-        write(os.path.join(args.out, *path.split("/")) + ".json", template_text(path))
+    templates = {os.path.join(args.out, *path.split("/")) + ".json": path for path in c.templates}
+    for file, path in sorted(templates.items()):
+        write(file, template_text(path))
+    # a slot that is gone takes its template with it
+    maps = os.path.join(args.out, *MAPS.split("/"))
+    for folder, _, files in os.walk(maps):
+        for name in files:
+            file = os.path.join(folder, name)
+            if folder != maps and file not in templates:
+                os.remove(file)
     # the committed manifest is the base, so reruns into a scratch folder give the same file
     base = os.path.join(HERE, "..", "assets", "manifest.json")
     write(os.path.join(args.out, "manifest.json"), manifest_text(base, manifest_entries(c)))

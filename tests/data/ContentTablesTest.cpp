@@ -191,6 +191,46 @@ TEST_F(ContentTables, FloorsBelowReachEachStarTarget) {
   }
 }
 
+// A slot is offered, built and used as its kind codes say. Each floor's first row
+// always counts for its build progress, so it is a build the player is offered;
+// each floor has one reception (students and drones), research building and
+// lift; slots that stand from the start take no cubes and have no levels; a slot
+// with levels has a popup that offers the upgrade; a lectern is found by its
+// interaction kind 3.
+TEST_F(ContentTables, EveryFloorOffersItsFacilitiesAsTheirKindsSay) {
+  constexpr int kNoBuildOffer = 2;                      // npcExType
+  const std::set<int> fromStart = {4, 6, 8, 9, 11};     // playerExType
+  const std::set<int> offersUpgrade = {1, 3};           // playerExType
+  struct OnePerFloor {
+    int playerExType;
+    const char* what;
+  };
+  constexpr OnePerFloor kOnePerFloor[] = {{2, "reception"}, {4, "research building"}, {6, "lift"}};
+
+  std::map<int, std::vector<const itemPro*>> floors;
+  for (const itemPro* row : Rows<itemPro>()) floors[row->floorID].push_back(row);
+  ASSERT_EQ(floors.size(), 6u);
+  for (const auto& [floor, rows] : floors) {
+    const itemPro& first = *rows.front();
+    EXPECT_TRUE(first.frontItem == "0" && first.buildBoxCount > 0 && first.npcExType != kNoBuildOffer &&
+                !fromStart.count(first.playerExType))
+        << "floor " << floor << " starts with " << first.id;
+    for (const auto& [kind, what] : kOnePerFloor) {
+      const auto count = std::count_if(rows.begin(), rows.end(), [&](const itemPro* row) { return row->playerExType == kind; });
+      EXPECT_EQ(count, 1) << "floor " << floor << ": " << what;
+    }
+  }
+  for (const itemPro* row : Rows<itemPro>()) {
+    if (fromStart.count(row->playerExType)) {
+      EXPECT_TRUE(row->buildBoxCount == 0 && row->maxLevel == 0) << row->id << " stands from the start";
+    }
+    if (row->maxLevel > 0) {
+      EXPECT_TRUE(offersUpgrade.count(row->playerExType)) << row->id << " has levels never offered";
+    }
+    EXPECT_EQ(row->itemTypeSec == 6, row->playerExType == 3) << row->id;
+  }
+}
+
 // The ids the game's code names itself, each with the meaning the code gives it.
 TEST_F(ContentTables, EveryIdTheCodeNamesExistsWithItsMeaning) {
   const nlohmann::json fixture = Fixture("required_ids.json");

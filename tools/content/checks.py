@@ -31,6 +31,71 @@ def check_language(c):
         assert found["en"] == wanted, f"text {text_id}: placeholders {sorted(found['en'])}, its use fills {sorted(wanted)}"
 
 
+# Kind codes of "itemPro" and what the slot, the popup and the characters make of them.
+PLAYER_KINDS = {0, 1, 2, 3, 4, 6, 7, 8, 9, 10, 11}
+FROM_START = {4, 6, 8, 9, 11}          # playerExType: the slot stands built from its creation
+UPGRADE_OFFERS = {1, 3}                # playerExType whose built popup offers "GameEvent_UpdateBuild"
+ACTIVITY_POSES = {12, 13, 14, 15, 16, 17, 18, 20, 21}   # npcExType: a visitor's animation at the place
+NO_OFFER = 2                           # npcExType: the slot never offers a build
+ITEM_KINDS = {1, 2, 3, 5}
+ONE_PER_FLOOR = {2: "reception", 4: "research building", 6: "lift"}  # the floor's students, research, way out
+
+
+def check_kinds(items):
+    """Each row's kind codes make its slot offered, built and used as its kind says."""
+    by_floor = {}
+    for i in items:
+        by_floor.setdefault(int(i["floorID"]), []).append(i)
+        uid = i["id"]
+        player, npc, kind, sub = int(i["playerExType"]), int(i["npcExType"]), int(i["itemType"]), int(i["itemTypeSec"])
+        boxes, levels = int(i["buildBoxCount"]), int(i["maxLevel"])
+        assert player in PLAYER_KINDS and kind in ITEM_KINDS, f"{uid}: unknown kind codes"
+        assert npc in (0, 1, NO_OFFER) or npc in ACTIVITY_POSES, f"{uid}: npcExType {npc} has no meaning"
+        if player in FROM_START:
+            # never built: cubes would hold the floor's build progress under 100 %, levels its stars
+            assert boxes == 0 and levels == 0 and kind == 3, f"{uid}: stands from the start, yet buildable"
+        if boxes > 0:
+            assert npc != NO_OFFER and kind in (1, 2), f"{uid}: needs cubes but is never offered for building"
+        if levels > 0:
+            assert player in UPGRADE_OFFERS, f"{uid}: has levels its popup never offers"
+            assert boxes > 0, f"{uid}: has levels but is never built"
+        # the lectern: hires and trains its teacher; the teacher-advancement router finds it by type 3
+        assert (sub == 6) == (player == 3), f"{uid}: a lectern is itemTypeSec 6 with playerExType 3"
+        if sub == 6:
+            assert kind == 1 and i["classID"] != "0" and i["itemGoldType"] == "0", f"{uid}: lectern"
+        if npc == 1:
+            assert sub == 1 and i["classID"] != "0", f"{uid}: a classroom seat is a study fitting of a classroom"
+        if npc in ACTIVITY_POSES:
+            assert 2 <= sub <= 5, f"{uid}: an activity place is a rest fitting (itemTypeSec 2-5)"
+        if npc == 1 or npc in ACTIVITY_POSES:
+            assert int(i["npcExtime"]) > 0 and int(i["npcExCount"]) > 0, f"{uid}: visitors need a payout cycle"
+        if kind == 2:
+            # a decoration feeds its classroom; counted as a fitting it would feed itself
+            assert npc == 0 and not 1 <= sub <= 6 and i["itemGoldType"] != "0", f"{uid}: decoration"
+        if kind == 5:
+            assert player == 10, f"{uid}: only the energy cube is built at once"
+        if player == 10:
+            assert kind == 5, f"{uid}: the energy cube is built at once"
+
+    for floor, rows_ in by_floor.items():
+        first = rows_[0]
+        # the first row always counts for the build progress: it must be the floor's first build
+        assert first["frontItem"] == "0" and int(first["buildBoxCount"]) > 0, f"floor {floor}: first row not a build"
+        assert int(first["npcExType"]) != NO_OFFER and int(first["playerExType"]) not in FROM_START
+        for code, name in ONE_PER_FLOOR.items():
+            found = [r["id"] for r in rows_ if r["playerExType"] == str(code)]
+            assert len(found) == 1, f"floor {floor}: {len(found)} slots of the {name}"
+        classrooms = {}
+        for r in rows_:
+            classrooms.setdefault(r["classID"], []).append(r)
+        for classroom, slots in classrooms.items():
+            lecterns = [r for r in slots if r["playerExType"] == "3"]
+            cubes = [r for r in slots if r["playerExType"] == "10"]
+            seats = [r for r in slots if r["npcExType"] == "1"]
+            assert len(lecterns) <= 1, f"floor {floor} classroom {classroom}: two lecterns"
+            assert lecterns or not (cubes or seats), f"floor {floor} classroom {classroom}: seats without a lectern"
+
+
 def rows(c, table):
     from gen_content import COLUMNS
     cols = COLUMNS[table]
@@ -68,7 +133,7 @@ def check(c, config):
         teacher_star[key] = max(teacher_star.get(key, 0), int(t["starLevel"]))
     floor_stars = {f: 0 for f in range(1, D.FLOORS + 1)}
     for i in items:
-        if i["itemType"] == "5":
+        if i["maxLevel"] == "0":
             continue
         floor, classroom = int(i["floorID"]), int(i["classID"])
         if i["itemTypeSec"] == "6":
@@ -92,10 +157,12 @@ def check(c, config):
         cap = BASE_STUDENT_CAP + sum(int(r["increaseFactor"]) // 100 for r in group[:levels])
         assert cap >= D.FLOOR_REQUIRE_STUDENTS, f"floor {floor}: student cap reaches only {cap}"
 
-    # every buildable item counts for the build progress
+    # every facility and decoration is built from cubes and counts for the build progress
     for i in items:
-        if i["itemType"] != "5":
+        if i["itemType"] in ("1", "2"):
             assert int(i["buildBoxCount"]) > 0, f"{i['id']}: no cubes"
+
+    check_kinds(items)
 
     # floor 1's first build within the starting gold
     first = items[0]
@@ -110,6 +177,7 @@ def check(c, config):
 
     # cross references
     ids = {i["id"] for i in items}
+    item_by_id = {i["id"]: i for i in items}
     for i in items:
         assert i["frontItem"] == "0" or i["frontItem"] in ids, f"{i['id']}: front item {i['frontItem']}"
         assert i["itemGoldType"] == "0" or int(i["itemGoldType"]) in max_star, f"{i['id']}: no curve"
@@ -124,6 +192,12 @@ def check(c, config):
         assert (q["PointingItemID"] == "0") == event_quest, f"quest {q['id']}: only event quests point at nothing"
         assert q["nextQuest"] == "0" or q["nextQuest"] in quest_ids, f"quest {q['id']}: next {q['nextQuest']}"
         assert q["PointingItemID"] == "0" or q["PointingItemID"] in ids, f"quest {q['id']}: {q['PointingItemID']}"
+        target = item_by_id.get(q["PointingItemID"])
+        if q["questType"] == "1":
+            assert target and int(target["buildBoxCount"]) > 0, f"quest {q['id']}: builds what is never built"
+        if q["questType"] == "2" and q["UIType"] == "GameEvent_UpdateBuild":
+            # progress is the item's level: it must reach the goal
+            assert target and int(target["maxLevel"]) >= int(q["questReqCount"]), f"quest {q['id']}: level out of reach"
         for col in ("startYY", "endYY"):
             assert q[col] == "0" or q[col] in mentor_ids, f"quest {q['id']}: mentor line {q[col]}"
         assert q["nextEvent"] == "0" or q["nextEvent"] in event_ids

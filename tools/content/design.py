@@ -8,9 +8,10 @@ its guaranteed reward amount.
 FLOORS = 6
 FLOOR_SCALE = 30.0
 
-# Classrooms per floor; each classroom's own study fitting carries the classroom's name
-# (its number is the last field of the slot id).
-CLASSROOM_FITTING = {
+# Classrooms per floor, by the number of each classroom's lectern slot. Building the
+# lectern opens the classroom (its diploma scene is looked up by this slot id), so the
+# lectern carries the classroom's name; its teacher figure inside the model is "_201".
+CLASSROOM_LECTERN = {
     1: [308, 309],
     2: [312, 313, 313],
     3: [303, 309, 318],
@@ -18,17 +19,19 @@ CLASSROOM_FITTING = {
     5: [307, 310, 308],
     6: [309, 308, 311],
 }
-LECTERN_NUMBER = 201
-# Further study seats and decorations per classroom, by floor.
-EXTRA_SEATS = {1: 2, 2: 2, 3: 3, 4: 4, 5: 4, 6: 4}
+# Study seats (slots 101 up) and decorations (501 up) per classroom, by floor.
+STUDY_SEATS = {1: 3, 2: 3, 3: 4, 4: 5, 5: 5, 6: 5}
 DECORATIONS = {1: 2, 2: 2, 3: 2, 4: 3, 5: 3, 6: 3}
-# Hall (classroom 00) slots: the first build, a rest fitting and a decoration;
-# floor 6 also has the sealed slot 003 that is never offered for building.
-HALL = [(301, "hall"), (302, "rest"), (303, "deco")]
+# Hall (classroom 00) slots built in turn: the reception (each floor's first build), a
+# rest fitting and a decoration.
+HALL = [(301, "reception"), (302, "rest"), (303, "deco")]
+# Hall slots that stand from the start and are never built: the research building, the
+# lift and the drone pad. Floor 6 also has the sealed slot 003, offered but never built.
+FIXTURES = [(601, "research"), (602, "lift"), (603, "drone_pad")]
 SEALED_SLOTS = {6: [3]}
 
-# Level curves ("itemPay"): one per floor and fitting kind.
-CURVE_KINDS = {"study": 1, "rest": 2, "deco": 3, "hall": 4}
+# Level curves ("itemPay"): one per floor and levelled fitting kind.
+CURVE_KINDS = {"study": 1, "rest": 2, "deco": 3}
 MAX_LEVEL = 20
 LEVELS_PER_STAR = 4          # stars = level // 4: 0 at level 1, 5 at level 20
 CURVE = {
@@ -36,10 +39,9 @@ CURVE = {
     "study": (20.0, 1.18, 2.0, 1.12),
     "rest": (16.0, 1.18, 1.5, 1.12),
     "deco": (24.0, 1.2, 1.0, 1.12),
-    "hall": (12.0, 1.16, 1.0, 1.1),
 }
-BUILD_PAY = {"study": 40.0, "rest": 30.0, "deco": 35.0, "hall": 30.0, "lectern": 60.0}
-BUILD_BOXES = {"study": 4, "rest": 3, "deco": 3, "hall": 3, "lectern": 5}
+BUILD_PAY = {"study": 40.0, "rest": 30.0, "deco": 35.0, "reception": 30.0, "lectern": 60.0}
+BUILD_BOXES = {"study": 4, "rest": 3, "deco": 3, "reception": 3, "lectern": 5}
 FIRST_BUILD_PAY = 30.0       # the first build of floor 1, within the starting gold
 
 TEACHER_LEVELS = 10          # stars = level // 2

@@ -14,9 +14,11 @@ PHRASES = {
     "Lounge sofa": ("休息沙发", "休息沙發"),
     "Trophy cabinet": ("奖杯柜", "獎盃櫃"),
     "Sealed area": ("封闭区域", "封閉區域"),
+    "Research lab": ("研发室", "研發室"),
+    "Lift": ("电梯", "電梯"),
+    "Drone pad": ("无人机停机坪", "無人機停機坪"),
     # facilities of a classroom
     "Student desk": ("课桌", "課桌"),
-    "Teacher's lectern": ("讲台", "講台"),
     "Rest corner": ("休息角", "休息角"),
     "Potted plant": ("盆栽", "盆栽"),
     "Wall poster": ("墙报", "牆報"),
@@ -31,6 +33,9 @@ PHRASES = {
     "Tired students recharge here between lessons.": ("疲惫的学生在课间来这里充电。", "疲憊的學生在課間來這裡充電。"),
     "Makes the school nicer and earns extra gold.": ("让学校更漂亮，还能多赚金币。", "讓學校更漂亮，還能多賺金幣。"),
     "Opens soon.": ("即将开放。", "即將開放。"),
+    "Research new powers and better facilities here.": ("在这里研发新能力和更好的设施。", "在這裡研發新能力和更好的設施。"),
+    "Ride up and down between the floors.": ("搭乘电梯往返各个楼层。", "搭乘電梯往返各個樓層。"),
+    "Your delivery drones take off and land here.": ("你的送货无人机在这里起降。", "你的送貨無人機在這裡起降。"),
 
     # floor 1's tutorial quests
     "Build the reception desk": ("建造接待台", "建造接待台"),
@@ -39,7 +44,7 @@ PHRASES = {
     "Recruit your first student": ("招募第一位学生", "招募第一位學生"),
     "Build the first classroom": ("建造第一间教室", "建造第一間教室"),
     "Train the teacher": ("培养老师", "培養老師"),
-    "Upgrade the reception desk": ("升级接待台", "升級接待台"),
+    "Upgrade the lounge sofa": ("升级休息沙发", "升級休息沙發"),
     "Upgrade the first classroom": ("升级第一间教室", "升級第一間教室"),
     # the quests that follow
     "Build the next facility": ("建造下一个设施", "建造下一個設施"),
@@ -129,16 +134,19 @@ PHRASES = {
 }
 
 # Facility names: outside the classrooms by slot number, inside them by kind (a
-# classroom's own study fitting is named after the classroom, below), and the
-# decorations of a classroom in turn.
-HALL_NAMES = {301: "Reception desk", 302: "Lounge sofa", 303: "Trophy cabinet"}
-ITEM_NAMES = {"lectern": "Teacher's lectern", "rest": "Rest corner"}
+# classroom's lectern is named after the classroom, below), and the decorations of a
+# classroom in turn.
+HALL_NAMES = {301: "Reception desk", 302: "Lounge sofa", 303: "Trophy cabinet", 601: "Research lab", 602: "Lift",
+              603: "Drone pad", 3: "Sealed area"}
+ITEM_NAMES = {"rest": "Rest corner"}
 DECORATION_NAMES = ["Potted plant", "Wall poster", "Bookshelf"]
 # What a facility does, by kind ("seat": a classroom's further study seats).
 ITEM_DESCRIPTIONS = {
-    "hall": "New students sign up here.", "study": "Students learn their powers here and pay tuition.",
+    "reception": "New students sign up here.", "study": "Students learn their powers here and pay tuition.",
     "seat": "One more seat for an eager student.", "lectern": "The teacher's place. Hire a teacher to run the class.",
     "rest": "Tired students recharge here between lessons.", "deco": "Makes the school nicer and earns extra gold.",
+    "research": "Research new powers and better facilities here.", "lift": "Ride up and down between the floors.",
+    "drone_pad": "Your delivery drones take off and land here.", "sealed": "Opens soon.",
 }
 
 # The goal of each achievement line, by the line's name.

@@ -248,7 +248,8 @@ FIXED = {
     100885: ("Researching", "研发中", "研發中"),
     100893: ("Instant research", "瞬间研发", "瞬間研發"),
     100894: ("Watch a video to finish this research at once.", "观看视频，立即完成研发。", "觀看影片，立即完成研發。"),
-    100895: (" — Done!", "研发完成！", "研發完成！"),
+    # both the popup's title alone and the line after the project's name ("{0}{1}")
+    100895: (" Research Complete!", "研发完成！", "研發完成！"),
 
     # teacher training
     100874: ("Extra income", "额外收入", "額外收入"),
