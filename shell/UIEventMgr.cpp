@@ -56,16 +56,6 @@ T* OpenOn(UI_manager& ui, const std::string& name, const engine::Ref<engine::Tra
   return dynamic_cast<T*>(panel);
 }
 
-/// The scene path of the slot's classroom object, "Floor_{0}/_{0}_0{1}_001" (floor, classroom;
-/// the "0" is literal, so classrooms from 10 on read "_1_010_001"). The item slot stand-in
-/// knows its classroom only through its record; without one there is no path.
-std::optional<std::string> ClassPath(const MapCreator& slot) {
-  const DClassRoom* room = slot.ClassRoom;
-  if (room == nullptr) return std::nullopt;
-  const std::string floor = engine::NumberText::Int(room->floor);
-  return "Floor_" + floor + "/_" + floor + "_0" + engine::NumberText::Int(room->id) + "_001";
-}
-
 std::string ReplaceLineMarks(std::string text) {
   static constexpr std::string_view kMark = "/n";
   for (std::size_t at = text.find(kMark); at != std::string::npos; at = text.find(kMark, at + 1))
@@ -286,8 +276,8 @@ void UIEventMgr::ShowTeacherAdvancedUI(const std::string& key, const std::any& u
 engine::Routine UIEventMgr::ShowTeacherAdvancedUIByIEnumerator(engine::Ref<MapCreator> mapCreator) {
   co_await engine::WaitSeconds(kTeacherAdvancedDelay);
   MapCreator* slot = mapCreator.Get();
-  const std::optional<std::string> path = slot != nullptr ? ClassPath(*slot) : std::nullopt;
-  MapCreator* lectern = path ? FindLectern(*path) : nullptr;
+  const std::string path = slot != nullptr ? slot->GetClassPath() : std::string();
+  MapCreator* lectern = path.empty() ? nullptr : FindLectern(path);
   if (lectern == nullptr) {
     LiftMiniGameCurtain();
     co_return;
