@@ -10,6 +10,7 @@ design gives byte-identical files, so CI can rerun this and compare.
 
 import argparse
 import json
+import math
 import os
 import sys
 
@@ -133,7 +134,7 @@ def build_facilities(c):
                 c.row("itemPay", id=f"{curve}_{level}", itemGoldType=num(curve), itemLevel=num(level),
                       updateGold=num(0.0 if level == 1 else price(up_base, up_growth, level - 2, floor)),
                       npcMakeGold=num(price(pay_base, pay_growth, level - 1, floor)),
-                      starLevel=num(level // D.LEVELS_PER_STAR), tempA="0")
+                      starLevel=num(star_at(level, D.STAR_FROM_LEVEL)), tempA="0")
 
     c.effects.add(UPGRADE_EFFECT)
 
@@ -145,26 +146,30 @@ def build_facilities(c):
         plan += [(0, number, "sealed") for number in D.SEALED_SLOTS.get(floor, [])]
         for index, lectern in enumerate(D.CLASSROOM_LECTERN[floor], start=1):
             plan.append((index, lectern, "lectern"))
+            plan.append((index, D.ENERGY_CUBE, "cube"))
             plan += [(index, 101 + seat, "study") for seat in range(D.STUDY_SEATS[floor])]
-            plan.append((index, 401, "rest"))
+            plan += [(index, 401 + rest, "rest") for rest in range(D.REST_FITTINGS[floor])]
             plan += [(index, 501 + deco, "deco") for deco in range(D.DECORATIONS[floor])]
         slots = []
         previous = "0"   # each build waits for the one before it
         builds = 0       # builds so far: the price grows along the chain
+        lectern_id = "0"
+        chain = sum(1 for _, _, kind in plan if kind in BUILT_KINDS)
+        growth = D.BUILD_PRICE_SPAN ** (1.0 / (chain - 1))
         for classroom, number, kind in plan:
             uid = slot_id(floor, classroom, number)
             k = KINDS[kind]
             built = kind in BUILT_KINDS
             pay = 0.0
             if built:
-                pay = D.FIRST_BUILD_PAY if floor == 1 and builds == 0 else price(D.BUILD_PAY[kind], 1.25, builds, floor)
+                pay = D.FIRST_BUILD_PAY if floor == 1 and builds == 0 else price(D.BUILD_PAY[kind], growth, builds, floor)
             curve = floor * 10 + D.CURVE_KINDS[kind] if kind in D.CURVE_KINDS else 0
             name, description = item_wording(floor, classroom, number, kind)
             label = name[0] if classroom == 0 else f"{name[0]} {floor}-{classroom}"
             c.row("itemPro", id=uid, floorID=num(floor), classID=num(classroom), itemType=num(k["itemType"]),
                   itemTypeSec=num(k["itemTypeSec"]), itemNameNote=label, itemDesNote="",
                   itemName=num(c.text(name)), itemDes=num(c.text(description)),
-                  buildPay=num(pay), frontItem=previous if built else "0",
+                  buildPay=num(pay), frontItem=previous if built else lectern_id if kind == "cube" else "0",
                   buildBoxCount=num(D.BUILD_BOXES[kind] if built else 0), maxLevel=num(slot_levels(kind)),
                   colour1=colour[0], colour2=colour[1], colour3=colour[2], effectsName=UPGRADE_EFFECT,
                   playerExType=num(k["playerExType"]), npcExType=num(k["npcExType"]),
@@ -175,6 +180,7 @@ def build_facilities(c):
                 previous = uid
                 builds += 1
             if kind == "lectern":
+                lectern_id = uid  # the classroom's energy cube is offered once its classroom is open
                 build_teacher(c, floor, classroom, uid)
         c.slots[floor] = slots
         c.templates.add(ground_template(floor))
@@ -197,6 +203,8 @@ KINDS = {
     "research": dict(itemType=3, itemTypeSec=0, playerExType=4, npcExType=2, npcExtime=0, npcExCount=0),
     "lift": dict(itemType=3, itemTypeSec=0, playerExType=6, npcExType=2, npcExtime=0, npcExCount=0),
     "drone_pad": dict(itemType=3, itemTypeSec=0, playerExType=9, npcExType=2, npcExtime=0, npcExCount=0),
+    # summoned by a video and built at once; built, it offers teacher advancement
+    "cube": dict(itemType=5, itemTypeSec=0, playerExType=10, npcExType=0, npcExtime=0, npcExCount=0),
     # offered like a build, but its option only tells that the area is sealed
     "sealed": dict(itemType=3, itemTypeSec=0, playerExType=0, npcExType=0, npcExtime=0, npcExCount=0),
 }
@@ -204,8 +212,15 @@ BUILT_KINDS = ("reception", "study", "rest", "lectern", "deco")  # built from cu
 
 
 def slot_levels(kind):
-    """A kind's highest level; 0 for kinds without levels (the reception's popup offers no upgrade)."""
-    return {"lectern": D.TEACHER_LEVELS, "study": D.MAX_LEVEL, "rest": D.MAX_LEVEL, "deco": D.MAX_LEVEL}.get(kind, 0)
+    """A kind's highest level; 0 for kinds without levels (the reception's popup offers no
+    upgrade). The lectern's levels are its teacher's, read from the teacher rows: with levels
+    of its own it would count 3 stars it never shows and hold its classroom's star at 0."""
+    return {"study": D.MAX_LEVEL, "rest": D.MAX_LEVEL, "deco": D.MAX_LEVEL}.get(kind, 0)
+
+
+def star_at(level, star_from_level):
+    """Stars shown at a level: the highest star whose first level it has reached, else 0."""
+    return max([star for star, first in star_from_level.items() if level >= first], default=0)
 
 
 UPGRADE_EFFECT = "effects_13"  # the flash a facility shows when it goes up a level
@@ -246,7 +261,7 @@ def build_teacher(c, floor, classroom, lectern):
     for level in range(1, D.TEACHER_LEVELS + 1):
         c.row("teacher", id=f"{key}_{level}", floorID=num(floor), classID=num(classroom), teacherLevel=num(level),
               payGold=num(0.0 if level == 1 else price(D.TEACHER_PAY[0], D.TEACHER_PAY[1], level - 2, floor)),
-              starLevel=num(level // 2),
+              starLevel=num(star_at(level, D.TEACHER_STAR_FROM_LEVEL)),
               MakeGoldBonus=num(price(D.TEACHER_BONUS[0], D.TEACHER_BONUS[1], level - 1, floor)))
     c.row("recruitTeacher", id=key, lecternID=lectern, classNameNote=f"Classroom {floor}-{classroom}",
           className="0", payGold=num(price(D.RECRUIT_PAY, 1.0, 0, floor) * classroom))
@@ -371,6 +386,22 @@ def build_quests(c):
     }
     for quest_id in D.SPECIAL_QUESTS:
         add_quest(c, quest_id, 0, special[quest_id], 0, "0", 0, 1, "0", 60.0, 0, 0, repeat=1)
+    pay_tutorial(c)
+
+
+def pay_tutorial(c):
+    """Raises the tutorial's rewards where the curve gives less than the next goal costs:
+    the first drone, the first research and the first classroom come before any income."""
+    import checks
+    column = COLUMNS["quest"].index("questRew")
+    by_id = {r[0]: r for r in c.tables["quest"]}
+    walk = checks.tutorial_costs(c)
+    gold = float(system_config()["InitGold"])
+    for (quest_id, cost), (_, next_cost) in zip(walk, walk[1:] + [(None, 0.0)]):
+        gold -= cost
+        reward = max(float(by_id[quest_id][column]), float(math.ceil(next_cost - gold)))
+        by_id[quest_id][column] = num(reward)
+        gold += reward
 
 
 def add_mentor(c, line_id, wording):

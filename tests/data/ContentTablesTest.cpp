@@ -167,22 +167,27 @@ TEST_F(ContentTables, EveryFloorCanHoldTheStudentsItsUnlockNeeds) {
 }
 
 // A floor unlocks at a total of stars over all floors (10, 10, 80, 200, 360,
-// 600 for floors 1..6): the floors below it, fully levelled, must reach it.
+// 600 for floors 1..6), counted as the game counts them: a built item shows the
+// starLevel of its level's "itemPay" row, 0 to 3, and a floor's star maximum is
+// 3 for every slot with levels. Each levelled slot must reach those 3 stars (else
+// the maximum promises stars no item shows, and the slot holds its classroom's
+// star down), and the floors below each floor, fully levelled, reach its target.
 TEST_F(ContentTables, FloorsBelowReachEachStarTarget) {
   constexpr int kStarTargets[] = {10, 10, 80, 200, 360, 600};
   std::map<int, int> curveStars;
-  for (const itemPay* row : Rows<itemPay>())
+  for (const itemPay* row : Rows<itemPay>()) {
+    EXPECT_TRUE(row->starLevel >= 0 && row->starLevel <= 3) << "itemPay " << row->id << ": " << row->starLevel;
     curveStars[row->itemGoldType] = std::max(curveStars[row->itemGoldType], row->starLevel);
-  std::map<std::string, int> lecternStars;
-  for (const teacher* row : Rows<teacher>()) {
-    int& stars = lecternStars[IdText(row->floorID) + "_" + IdText(row->classID)];
-    stars = std::max(stars, row->starLevel);
   }
+  for (const teacher* row : Rows<teacher>())
+    EXPECT_TRUE(row->starLevel >= 0 && row->starLevel <= 3) << "teacher " << row->id << ": " << row->starLevel;
   int floorStars[7] = {};
   for (const itemPro* row : Rows<itemPro>()) {
-    if (row->itemType == 5 || row->floorID < 1 || row->floorID > 6) continue;
-    floorStars[row->floorID] += row->itemTypeSec == 6 ? lecternStars[IdText(row->floorID) + "_" + IdText(row->classID)]
-                                                       : curveStars[row->itemGoldType];
+    if (row->maxLevel == 0 || row->floorID < 1 || row->floorID > 6) continue;
+    const auto curve = curveStars.find(row->itemGoldType);
+    EXPECT_TRUE(row->itemGoldType != 0 && curve != curveStars.end() && curve->second == 3)
+        << row->id << " has levels but never shows 3 stars";
+    if (curve != curveStars.end()) floorStars[row->floorID] += curve->second;
   }
   int below = 0;
   for (int floor = 2; floor <= 6; ++floor) {

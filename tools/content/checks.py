@@ -96,6 +96,98 @@ def check_kinds(items):
             assert lecterns or not (cubes or seats), f"floor {floor} classroom {classroom}: seats without a lectern"
 
 
+def tutorial_costs(c):
+    """Floor 1's tutorial quests in the order they run, each with the gold its goal costs
+    when the player does just what the quests ask: builds (with any earlier build of the
+    chain still missing), drones, students, upgrades and research levels."""
+    items = {i["id"]: i for i in rows(c, "itemPro")}
+    quests = {q["id"]: q for q in rows(c, "quest")}
+    pays = {(p["itemGoldType"], int(p["itemLevel"])): float(p["updateGold"]) for p in rows(c, "itemPay")}
+    teachers = {}
+    for t in rows(c, "teacher"):
+        teachers.setdefault((t["floorID"], t["classID"]), []).append(float(t["payGold"]))
+    drones = [float(r["payGold"]) for r in rows(c, "FDdrones") if r["floorID"] == "1"]
+    students = [float(r["payGold"]) for r in rows(c, "FDstudent") if r["floorID"] == "1"]
+    research = {r["projectFunction"]: r for r in rows(c, "projectPro") if r["floorID"] == "1"}
+    groups = {}
+    for r in rows(c, "projectPay"):
+        groups.setdefault(r["payID"], []).append(float(r["payGold"]))
+    levels = {}       # built item -> level
+    owned = {"drones": 0, "students": 0}
+    studied = {}      # research function -> level
+
+    def build(uid):
+        cost = 0.0
+        while uid not in ("0", "3") and uid not in levels:
+            levels[uid] = 1
+            cost += float(items[uid]["buildPay"])
+            uid = items[uid]["frontItem"]
+        return cost
+
+    walk = []
+    quest = quests["1"]
+    while True:
+        goal, target, ui = int(quest["questReqCount"]), quest["PointingItemID"], quest["UIType"]
+        cost = 0.0
+        if quest["questType"] == "1":
+            cost = build(target)
+        elif quest["questType"] == "3":
+            row = research[ui]
+            prices = groups[row["payID"]]
+            for level in range(studied.get(ui, 0) + 1, goal + 1):
+                cost += prices[min(level, len(prices)) - 1] * float(row["goldX"]) / 100
+            studied[ui] = max(studied.get(ui, 0), goal)
+        elif ui in ("GameEvent_UpdateDroneCount", "GameEvent_RecuitStudent"):
+            key, prices = ("drones", drones) if ui == "GameEvent_UpdateDroneCount" else ("students", students)
+            for n in range(owned[key] + 1, goal + 1):
+                cost += prices[min(n, len(prices)) - 1]
+            owned[key] = max(owned[key], goal)
+        elif ui == "GameEvent_UpdateBuild":
+            assert target in levels, f"quest {quest['id']} upgrades {target} before it is built"
+            item = items[target]
+            for level in range(levels[target] + 1, goal + 1):
+                if item["itemTypeSec"] == "6":
+                    cost += teachers[(item["floorID"], item["classID"])][level - 1]
+                else:
+                    cost += pays[(item["itemGoldType"], level)]
+            levels[target] = max(levels[target], goal)
+        elif ui == "GameEvent_PlayTeacher":
+            assert target in levels, f"quest {quest['id']}: the teacher's lectern is not built"
+        walk.append((quest["id"], cost))
+        if int(quest["id"]) >= D.TUTORIAL_LAST_QUEST or quest["nextQuest"] == "0":
+            return walk
+        quest = quests[quest["nextQuest"]]
+
+
+def check_tutorial_gold(c, config):
+    """The tutorial never waits on income: the starting gold and the rewards of the quests
+    done so far pay for each next goal."""
+    rewards = {q["id"]: float(q["questRew"]) for q in rows(c, "quest")}
+    gold = float(config["InitGold"])
+    for quest_id, cost in tutorial_costs(c):
+        assert gold >= cost, f"tutorial quest {quest_id} costs {cost:.0f} gold with {gold:.0f} at hand"
+        gold += rewards[quest_id] - cost
+
+
+def floor_stars(c):
+    """The stars each floor can reach, by the game's own count: a built item shows the
+    starLevel of its level's "itemPay" row (0 to 3), and a floor's stars are its items'.
+    Slots without levels, or without a curve (the lectern), keep 0."""
+    best = {}
+    for p in rows(c, "itemPay"):
+        star = int(p["starLevel"])
+        assert 0 <= star <= 3, f"itemPay {p['id']}: {star} stars, an item shows 0 to 3"
+        best[p["itemGoldType"]] = max(best.get(p["itemGoldType"], 0), star)
+    stars = {f: 0 for f in range(1, D.FLOORS + 1)}
+    maximum = {f: 0 for f in range(1, D.FLOORS + 1)}
+    for i in rows(c, "itemPro"):
+        floor = int(i["floorID"])
+        if i["maxLevel"] != "0":
+            maximum[floor] += 3   # the floor's star maximum: 3 for every slot with levels
+            stars[floor] += best.get(i["itemGoldType"], 0)
+    return stars, maximum
+
+
 def rows(c, table):
     from gen_content import COLUMNS
     cols = COLUMNS[table]
@@ -122,26 +214,22 @@ def check(c, config):
     needs = [float(r["incomeNeeds"]) for r in rows(c, "incomeRewards")]
     assert needs == sorted(needs) and len(set(needs)) == len(needs), "income milestones must rise"
 
-    # the stars the built floors can give reach each floor's star target
-    max_star = {}
-    for p in pays:
-        curve = int(p["itemGoldType"])
-        max_star[curve] = max(max_star.get(curve, 0), int(p["starLevel"]))
-    teacher_star = {}
-    for t in teachers:
-        key = (int(t["floorID"]), int(t["classID"]))
-        teacher_star[key] = max(teacher_star.get(key, 0), int(t["starLevel"]))
-    floor_stars = {f: 0 for f in range(1, D.FLOORS + 1)}
+    # every slot with levels reaches star 3 on its curve, so the floor's star maximum (3 a
+    # levelled slot) is what it can give; the floors below each floor reach its target
+    max_star = {int(p["itemGoldType"]) for p in pays}
     for i in items:
-        if i["maxLevel"] == "0":
-            continue
-        floor, classroom = int(i["floorID"]), int(i["classID"])
-        if i["itemTypeSec"] == "6":
-            floor_stars[floor] += teacher_star[(floor, classroom)]
-        else:
-            floor_stars[floor] += max_star[int(i["itemGoldType"])]
+        if i["maxLevel"] != "0":
+            curve = [p for p in pays if p["itemGoldType"] == i["itemGoldType"]]
+            assert len(curve) == int(i["maxLevel"]), f"{i['id']}: {len(curve)} level rows for {i['maxLevel']} levels"
+            assert curve[-1]["starLevel"] == "3", f"{i['id']}: its last level shows {curve[-1]['starLevel']} stars"
+            steps = [int(p["starLevel"]) for p in curve]
+            assert steps == sorted(steps) and steps[0] == 0, f"{i['id']}: stars must rise from 0"
+    for t in teachers:
+        assert 0 <= int(t["starLevel"]) <= 3, f"teacher {t['id']}: the lectern shows 0 to 3 stars"
+    stars, maximum = floor_stars(c)
+    assert stars == maximum, f"floors reach {stars} stars of their maximum {maximum}"
     for floor in range(2, D.FLOORS + 1):
-        reachable = sum(floor_stars[f] for f in range(1, floor))
+        reachable = sum(stars[f] for f in range(1, floor))
         assert reachable >= STAR_TARGETS[floor], f"floor {floor}: {reachable} stars below {STAR_TARGETS[floor]}"
 
     # a floor opens with 25 students: enough rows to price them, and research that lifts the cap
@@ -163,6 +251,7 @@ def check(c, config):
             assert int(i["buildBoxCount"]) > 0, f"{i['id']}: no cubes"
 
     check_kinds(items)
+    check_tutorial_gold(c, config)
 
     # floor 1's first build within the starting gold
     first = items[0]
@@ -196,8 +285,12 @@ def check(c, config):
         if q["questType"] == "1":
             assert target and int(target["buildBoxCount"]) > 0, f"quest {q['id']}: builds what is never built"
         if q["questType"] == "2" and q["UIType"] == "GameEvent_UpdateBuild":
-            # progress is the item's level: it must reach the goal
-            assert target and int(target["maxLevel"]) >= int(q["questReqCount"]), f"quest {q['id']}: level out of reach"
+            # progress is the item's level (a lectern's is its teacher's): it must reach the goal
+            assert target, f"quest {q['id']}: upgrades nothing"
+            top = int(target["maxLevel"])
+            if target["itemTypeSec"] == "6":
+                top = sum(1 for t in teachers if (t["floorID"], t["classID"]) == (target["floorID"], target["classID"]))
+            assert top >= int(q["questReqCount"]), f"quest {q['id']}: level out of reach"
         for col in ("startYY", "endYY"):
             assert q[col] == "0" or q[col] in mentor_ids, f"quest {q['id']}: mentor line {q[col]}"
         assert q["nextEvent"] == "0" or q["nextEvent"] in event_ids

@@ -19,9 +19,16 @@ CLASSROOM_LECTERN = {
     5: [307, 310, 308],
     6: [309, 308, 311],
 }
-# Study seats (slots 101 up) and decorations (501 up) per classroom, by floor.
-STUDY_SEATS = {1: 3, 2: 3, 3: 4, 4: 5, 5: 5, 6: 5}
-DECORATIONS = {1: 2, 2: 2, 3: 2, 4: 3, 5: 3, 6: 3}
+# Study seats (slots 101 up), rest fittings (401 up) and decorations (501 up) per
+# classroom, by floor. Every one of them reaches 3 stars, so these counts set the stars a
+# floor can give: the floors below each floor must reach its star target (checks.py),
+# with the last stars left to chase.
+STUDY_SEATS = {1: 3, 2: 3, 3: 6, 4: 10, 5: 14, 6: 14}
+REST_FITTINGS = {1: 1, 2: 1, 3: 2, 4: 3, 5: 4, 6: 4}
+DECORATIONS = {1: 2, 2: 2, 3: 6, 4: 7, 5: 11, 6: 11}
+# Each classroom's energy cube (slot 701, after its lectern): summoned by a video, built
+# at once, it lifts the classroom's items to star 1 and then offers teacher advancement.
+ENERGY_CUBE = 701
 # Hall (classroom 00) slots built in turn: the reception (each floor's first build), a
 # rest fitting and a decoration.
 HALL = [(301, "reception"), (302, "rest"), (303, "deco")]
@@ -33,7 +40,9 @@ SEALED_SLOTS = {6: [3]}
 # Level curves ("itemPay"): one per floor and levelled fitting kind.
 CURVE_KINDS = {"study": 1, "rest": 2, "deco": 3}
 MAX_LEVEL = 20
-LEVELS_PER_STAR = 4          # stars = level // 4: 0 at level 1, 5 at level 20
+# An item shows 0 to 3 stars: the first level of each star. A floor's star maximum counts
+# 3 for every slot with levels, so every levelled slot reaches star 3 by its last level.
+STAR_FROM_LEVEL = {1: 5, 2: 10, 3: 15}
 CURVE = {
     # kind: (first upgrade price, upgrade growth, payout at level 1, payout growth)
     "study": (20.0, 1.18, 2.0, 1.12),
@@ -43,8 +52,12 @@ CURVE = {
 BUILD_PAY = {"study": 40.0, "rest": 30.0, "deco": 35.0, "reception": 30.0, "lectern": 60.0}
 BUILD_BOXES = {"study": 4, "rest": 3, "deco": 3, "reception": 3, "lectern": 5}
 FIRST_BUILD_PAY = 30.0       # the first build of floor 1, within the starting gold
+BUILD_PRICE_SPAN = 60.0      # a floor's last build costs this many times its first (by kind)
 
-TEACHER_LEVELS = 10          # stars = level // 2
+TEACHER_LEVELS = 10
+# The lectern's star badge follows the teacher rows, on the same 0-3 scale. The lectern
+# itself has no levels of its own (its teacher has), so it holds no item star.
+TEACHER_STAR_FROM_LEVEL = {1: 4, 2: 7, 3: 10}
 TEACHER_PAY = (80.0, 1.35)
 TEACHER_BONUS = (1.0, 1.2)
 RECRUIT_PAY = 100.0
@@ -53,7 +66,7 @@ RATING_LEVELS = 5
 STUDENTS_PER_FLOOR = 40
 STUDENT_PAY = (10.0, 1.1)
 DRONES_PER_FLOOR = 10
-DRONE_PAY = (200.0, 1.4)
+DRONE_PAY = (40.0, 1.6)       # the tutorial's first drone follows the first build
 DRONE_PICKUP = (20.0, 1.15)
 
 FLOOR_UNLOCK_GOLD = 5000.0
@@ -128,6 +141,9 @@ INCOME_MILESTONES = 20
 # Quest chain: each floor's quests run from its first id up to the next floor's first id.
 FLOOR_FIRST_QUEST = [1, 87, 158, 211, 263, 321]
 FLOOR_LAST_QUEST = 340
+# Floor 1's tutorial runs up to this quest: each of its rewards pays at least what the
+# next quest asks for, so the tutorial never waits on income.
+TUTORIAL_LAST_QUEST = 17
 SPECIAL_QUESTS = [10001, 10002, 10003, 10004, 10005]
 
 # Mentor lines raised outside the quest rows.

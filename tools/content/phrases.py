@@ -17,6 +17,7 @@ PHRASES = {
     "Research lab": ("研发室", "研發室"),
     "Lift": ("电梯", "電梯"),
     "Drone pad": ("无人机停机坪", "無人機停機坪"),
+    "Energy cube": ("能量立方", "能量立方"),
     # facilities of a classroom
     "Student desk": ("课桌", "課桌"),
     "Rest corner": ("休息角", "休息角"),
@@ -33,6 +34,8 @@ PHRASES = {
     "Tired students recharge here between lessons.": ("疲惫的学生在课间来这里充电。", "疲憊的學生在課間來這裡充電。"),
     "Makes the school nicer and earns extra gold.": ("让学校更漂亮，还能多赚金币。", "讓學校更漂亮，還能多賺金幣。"),
     "Opens soon.": ("即将开放。", "即將開放。"),
+    "Summon it to give the whole classroom a star, then train the teacher here.": (
+        "召唤它让整间教室升一星，之后在这里培训老师。", "召喚它讓整間教室升一星，之後在這裡培訓老師。"),
     "Research new powers and better facilities here.": ("在这里研发新能力和更好的设施。", "在這裡研發新能力和更好的設施。"),
     "Ride up and down between the floors.": ("搭乘电梯往返各个楼层。", "搭乘電梯往返各個樓層。"),
     "Your delivery drones take off and land here.": ("你的送货无人机在这里起降。", "你的送貨無人機在這裡起降。"),
@@ -138,7 +141,7 @@ PHRASES = {
 # classroom in turn.
 HALL_NAMES = {301: "Reception desk", 302: "Lounge sofa", 303: "Trophy cabinet", 601: "Research lab", 602: "Lift",
               603: "Drone pad", 3: "Sealed area"}
-ITEM_NAMES = {"rest": "Rest corner"}
+ITEM_NAMES = {"rest": "Rest corner", "cube": "Energy cube"}
 DECORATION_NAMES = ["Potted plant", "Wall poster", "Bookshelf"]
 # What a facility does, by kind ("seat": a classroom's further study seats).
 ITEM_DESCRIPTIONS = {
@@ -147,6 +150,7 @@ ITEM_DESCRIPTIONS = {
     "rest": "Tired students recharge here between lessons.", "deco": "Makes the school nicer and earns extra gold.",
     "research": "Research new powers and better facilities here.", "lift": "Ride up and down between the floors.",
     "drone_pad": "Your delivery drones take off and land here.", "sealed": "Opens soon.",
+    "cube": "Summon it to give the whole classroom a star, then train the teacher here.",
 }
 
 # The goal of each achievement line, by the line's name.
