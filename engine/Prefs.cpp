@@ -12,6 +12,7 @@
 #include <cstring>
 #include <fstream>
 #include <limits>
+#include <functional>
 #include <optional>
 #include <string_view>
 #include <system_error>
@@ -222,50 +223,47 @@ bool isUnusable(int rc, bool fileExists) {
   return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || (primary == SQLITE_CANTOPEN && fileExists);
 }
 
-/// Steps a statement and collects the first column of every row as text.
-int queryTexts(sqlite3* db, const char* sql, std::vector<std::string>& out) {
+/// Runs `sql` and hands every result row to `onRow`; the first SQLite error, else SQLITE_OK.
+int forEachRow(sqlite3* db, const char* sql, const std::function<void(sqlite3_stmt*)>& onRow) {
   sqlite3_stmt* stmt = nullptr;
   int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
   while (rc == SQLITE_OK) {
-    int step = sqlite3_step(stmt);
+    const int step = sqlite3_step(stmt);
     if (step == SQLITE_DONE) break;
     if (step != SQLITE_ROW) {
       rc = step;
       break;
     }
-    const unsigned char* text = sqlite3_column_text(stmt, 0);
-    out.emplace_back(text ? reinterpret_cast<const char*>(text) : "");
+    onRow(stmt);
   }
   sqlite3_finalize(stmt);
   return rc;
 }
 
+std::string columnText(sqlite3_stmt* stmt, int col) {
+  const unsigned char* t = sqlite3_column_text(stmt, col);
+  return std::string(t ? reinterpret_cast<const char*>(t) : "");
+}
+
+/// Collects the first column of every row as text.
+int queryTexts(sqlite3* db, const char* sql, std::vector<std::string>& out) {
+  return forEachRow(db, sql, [&out](sqlite3_stmt* stmt) { out.push_back(columnText(stmt, 0)); });
+}
+
 /// "" when prefs has our layout; "fresh" when the file holds no table at all.
 int checkSchema(sqlite3* db, std::string& verdict) {
-  sqlite3_stmt* stmt = nullptr;
-  int rc =
-      sqlite3_prepare_v2(db, "SELECT name, type, \"notnull\", pk FROM pragma_table_info('prefs')", -1, &stmt, nullptr);
   std::size_t rows = 0;
   bool same = true;
-  while (rc == SQLITE_OK) {
-    int step = sqlite3_step(stmt);
-    if (step == SQLITE_DONE) break;
-    if (step != SQLITE_ROW) {
-      rc = step;
-      break;
-    }
-    if (rows < kColumns.size()) {
-      const Column& want = kColumns[rows];
-      auto text = [stmt](int col) {
-        const unsigned char* t = sqlite3_column_text(stmt, col);
-        return std::string(t ? reinterpret_cast<const char*>(t) : "");
-      };
-      same = same && text(0) == want.name && text(1) == want.type && sqlite3_column_int(stmt, 2) == want.notNull &&
-             sqlite3_column_int(stmt, 3) == want.primaryKey;
-    }
-    ++rows;
-  }
-  sqlite3_finalize(stmt);
+  int rc = forEachRow(db, "SELECT name, type, \"notnull\", pk FROM pragma_table_info('prefs')",
+                      [&](sqlite3_stmt* stmt) {
+                        if (rows < kColumns.size()) {
+                          const Column& want = kColumns[rows];
+                          same = same && columnText(stmt, 0) == want.name && columnText(stmt, 1) == want.type &&
+                                 sqlite3_column_int(stmt, 2) == want.notNull &&
+                                 sqlite3_column_int(stmt, 3) == want.primaryKey;
+                        }
+                        ++rows;
+                      });
   if (rc != SQLITE_OK) return rc;
   if (rows == 0) {
     std::vector<std::string> count;

@@ -135,6 +135,14 @@ class SequenceCore final : public TweenCore {
     return events_;
   }
 
+  /// A child still to be moved: not killed, and killed now when its target is gone.
+  static bool Live(TweenCore& child) {
+    if (child.killed) return false;
+    if (!child.TargetLost()) return true;
+    child.Kill(false);
+    return false;
+  }
+
   /// Moves every entry to `next`, no event lying strictly between `cur` and `next`.
   bool StepForward(Ticks cur, Ticks next, TweenMode mode, std::uint64_t gen) {
     for (std::size_t i = 0; i < entries.size(); ++i) {
@@ -147,11 +155,7 @@ class SequenceCore final : public TweenCore {
         continue;
       }
       TweenCore& child = *e.tween;
-      if (child.killed) continue;
-      if (child.TargetLost()) {
-        child.Kill(false);
-        continue;
-      }
+      if (!Live(child)) continue;
       const Ticks span = child.Span();
       const Ticks p = std::min(next - e.start, span);
       if (p > child.SpanPos() || (span == 0 && !child.complete)) {
@@ -174,11 +178,7 @@ class SequenceCore final : public TweenCore {
         continue;
       }
       TweenCore& child = *e.tween;
-      if (child.killed) continue;
-      if (child.TargetLost()) {
-        child.Kill(false);
-        continue;
-      }
+      if (!Live(child)) continue;
       const Ticks p = std::clamp<Ticks>(next - e.start, 0, child.Span());
       if (p < child.SpanPos()) {
         child.SetSpanPos(p, mode);
