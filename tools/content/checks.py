@@ -151,7 +151,7 @@ def tutorial_costs(c):
                 else:
                     cost += pays[(item["itemGoldType"], level)]
             levels[target] = max(levels[target], goal)
-        elif ui == "GameEvent_PlayTeacher":
+        elif ui == "PlayTeacher":
             assert target in levels, f"quest {quest['id']}: the teacher's lectern is not built"
         walk.append((quest["id"], cost))
         if int(quest["id"]) >= D.TUTORIAL_LAST_QUEST or quest["nextQuest"] == "0":
