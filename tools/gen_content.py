@@ -2,10 +2,11 @@
 """Writes the configuration tables, the system configuration, the floors' slot lists and
 their placeholder templates from the design in tools/content/.
 
-    python3 tools/gen_content.py [--out DIR]
+    python3 tools/gen_content.py [--out DIR] [--docs DIR]
 
-DIR defaults to the repository's assets/ folder. Output is deterministic: the same
-design gives byte-identical files, so CI can rerun this and compare.
+--out defaults to the repository's assets/ folder, --docs to its docs/ folder (the
+economy model's table, ECONOMY.md). Output is deterministic: the same design gives
+byte-identical files, so CI can rerun this and compare.
 """
 
 import argparse
@@ -111,7 +112,7 @@ def num(value):
 
 def price(base, growth, step, floor=1):
     """A price on a curve: base x growth^step, scaled to the floor and rounded to whole gold."""
-    return float(round(base * (growth ** step) * (D.FLOOR_SCALE ** (floor - 1))))
+    return float(round(base * (growth ** step) * D.FLOOR_SCALE[floor]))
 
 
 def slot_id(floor, classroom, number):
@@ -130,10 +131,14 @@ def build_facilities(c):
         for kind, kind_id in sorted(D.CURVE_KINDS.items(), key=lambda kv: kv[1]):
             curve = floor * 10 + kind_id
             up_base, up_growth, pay_base, pay_growth = D.CURVE[kind]
+            if kind == "deco":
+                pay_base = D.DECO_ROOM_GOLD / D.DECORATIONS[floor]
             for level in range(1, D.MAX_LEVEL + 1):
+                pay = pay_base * pay_growth ** (level - 1) * D.FLOOR_SCALE[floor]
                 c.row("itemPay", id=f"{curve}_{level}", itemGoldType=num(curve), itemLevel=num(level),
                       updateGold=num(0.0 if level == 1 else price(up_base, up_growth, level - 2, floor)),
-                      npcMakeGold=num(price(pay_base, pay_growth, level - 1, floor)),
+                      # a decoration's gold is added whole; the others' is cut to whole gold by the payout
+                      npcMakeGold=num(round(pay, 2) if kind == "deco" else float(round(pay))),
                       starLevel=num(star_at(level, D.STAR_FROM_LEVEL)), tempA="0")
 
     c.effects.add(UPGRADE_EFFECT)
@@ -201,7 +206,7 @@ def build_facilities(c):
 # npcExtime is seconds of one payout cycle, npcExCount the cycles of a visit.
 KINDS = {
     "reception": dict(itemType=1, itemTypeSec=0, playerExType=2, npcExType=0, npcExtime=0, npcExCount=0),
-    "study": dict(itemType=1, itemTypeSec=1, playerExType=1, npcExType=1, npcExtime=3, npcExCount=3),
+    "study": dict(itemType=1, itemTypeSec=1, playerExType=1, npcExType=1, npcExtime=5, npcExCount=6),
     "rest": dict(itemType=1, itemTypeSec=2, playerExType=1, npcExType=13, npcExtime=4, npcExCount=2),
     "lectern": dict(itemType=1, itemTypeSec=6, playerExType=3, npcExType=0, npcExtime=0, npcExCount=0),
     "deco": dict(itemType=2, itemTypeSec=0, playerExType=1, npcExType=0, npcExtime=0, npcExCount=0),
@@ -287,7 +292,7 @@ def build_floors(c):
         c.row("floor", id=str(floor), unlockGold=num(0.0 if floor == 1 else price(D.FLOOR_UNLOCK_GOLD, 1.0, 0, floor - 1)),
               unlockLevel=num(D.FLOOR_UNLOCK_LEVEL[floor - 1]), requireStudent=num(D.FLOOR_REQUIRE_STUDENTS),
               requirePro=num(price(600.0, 1.0, 0, floor)), starPer="100", requireDrones=num(D.FLOOR_REQUIRE_DRONES))
-        for n in range(1, D.STUDENTS_PER_FLOOR + 1):
+        for n in range(1, D.STUDENTS_PER_FLOOR[floor] + 1):
             c.row("FDstudent", id=f"{floor}_{n}", floorID=num(floor), studentCount=num(n),
                   payGold=num(0.0 if floor == 1 and n == 1 else price(D.STUDENT_PAY[0], D.STUDENT_PAY[1], n - 1, floor)))
         for n in range(1, D.DRONES_PER_FLOOR + 1):
@@ -312,7 +317,9 @@ def build_research(c):
                   unlockLv=str(first_unlock + unlock_step * (level - 1)))
     for floor in range(1, D.FLOORS + 1):
         for function, name, pay_id, gold_x, max_level in D.FLOOR_RESEARCH:
-            add_research(c, f"{floor}_{function}", floor, function, name, pay_id, gold_x * D.FLOOR_SCALE ** (floor - 1),
+            if function == 1:  # the capacity research fills the floor's student rows
+                max_level = (D.STUDENTS_PER_FLOOR[floor] - D.BASE_STUDENT_CAP) // D.CAPACITY_STEP
+            add_research(c, f"{floor}_{function}", floor, function, name, pay_id, gold_x * D.FLOOR_SCALE[floor],
                          max_level)
     for function, name, pay_id, gold_x, max_level in D.COMMON_RESEARCH:
         add_research(c, str(function), 0, function, name, pay_id, gold_x, max_level)
@@ -376,7 +383,7 @@ def build_quests(c):
                 # nothing built to upgrade yet: build instead
                 text, qtype, ui_type, count, pointing = "Build the next facility", 1, "GameEvent_UpdateBuild", 1, unasked[0]["id"]
             elif kind == 1:
-                students = min(D.STUDENTS_PER_FLOOR, 2 + step // 2)
+                students = min(D.STUDENTS_PER_FLOOR[floor], 2 + step // 2)
                 text, qtype, ui_type, count, pointing = "Recruit students", 2, "GameEvent_RecuitStudent", students, desk
             else:
                 function = 1 + (step // 5) % len(D.FLOOR_RESEARCH)
@@ -699,7 +706,7 @@ def system_config():
         "OfflineTime": 7200, "Energyprobability": 0.12, "InvestmentCD": 300, "InvestmentRevenue": 600,
         "RoleLevelUpRevenue": 120, "ClassStarUpRevenue": 300, "SpecialCDTime": [480, 900],
         "BossCDTime": [900, 1200],
-        "GuaranteedAmount": [1000, 10000, 325000, 10000000, 325000000, 10000000000],
+        "GuaranteedAmount": D.GUARANTEED_AMOUNT,
         "OfflineRevenue": 0.2, "BallonBaseAttack": 125, "BallonBaseSkillAttack": 100, "BallonEnergyTrough": 120,
         "BallonReleaseConditions": 15,
     }
@@ -721,7 +728,12 @@ def build():
     for name in D.CODE_VOICES:
         voice(c, name)
     import checks
+    import economy
+    import lookups
     checks.check(c, system_config())
+    lookups.check(c)
+    c.economy = economy.model(c, system_config(), checks.STAR_TARGETS)
+    economy.check(c.economy)
     return c
 
 
@@ -777,8 +789,13 @@ def write(path, text):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--out", default=os.path.join(HERE, "..", "assets"))
+    parser.add_argument("--docs", default=os.path.join(HERE, "..", "docs"), help="where ECONOMY.md goes")
     args = parser.parse_args()
     c = build()
+    import economy
+    import lookups
+    print(economy.table(c.economy), end="")
+    write(os.path.join(args.docs, "ECONOMY.md"), economy.doc(c.economy))
     excels = os.path.join(args.out, "AssetsPackage", "Excels")
     for name in sorted(COLUMNS):
         write(os.path.join(excels, f"{name}.csv"), table_text(name, c.tables[name]))
@@ -797,7 +814,9 @@ def main():
                 os.remove(file)
     # the committed manifest is the base, so reruns into a scratch folder give the same file
     base = os.path.join(HERE, "..", "assets", "manifest.json")
-    write(os.path.join(args.out, "manifest.json"), manifest_text(base, manifest_entries(c)))
+    manifest = manifest_text(base, manifest_entries(c))
+    lookups.check_paths(c, json.loads(manifest)["entries"])
+    write(os.path.join(args.out, "manifest.json"), manifest)
 
 
 if __name__ == "__main__":

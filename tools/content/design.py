@@ -1,12 +1,13 @@
 """The school's content design: the few numbers the generator grows every table from.
 
 Prices and payouts follow curves (base x growth ** (level - 1)); floor n's numbers are
-floor 1's times FLOOR_SCALE ** (n - 1), which keeps each floor's economy in step with
-its guaranteed reward amount.
+floor 1's times FLOOR_SCALE[n], its guaranteed reward amount over floor 1's, which keeps
+each floor's economy in step with the rewards paid in seconds of income.
 """
 
 FLOORS = 6
-FLOOR_SCALE = 30.0
+GUARANTEED_AMOUNT = [1000, 10000, 325000, 10000000, 325000000, 10000000000]  # the system configuration's
+FLOOR_SCALE = {f: GUARANTEED_AMOUNT[f - 1] / GUARANTEED_AMOUNT[0] for f in range(1, FLOORS + 1)}
 
 # Classrooms per floor, by the number of each classroom's lectern slot. Building the
 # lectern opens the classroom (its diploma scene is looked up by this slot id), so the
@@ -22,10 +23,12 @@ CLASSROOM_LECTERN = {
 # Study seats (slots 101 up), rest fittings (401 up) and decorations (501 up) per
 # classroom, by floor. Every one of them reaches 3 stars, so these counts set the stars a
 # floor can give: the floors below each floor must reach its star target (checks.py),
-# with the last stars left to chase.
-STUDY_SEATS = {1: 3, 2: 3, 3: 6, 4: 10, 5: 14, 6: 14}
-REST_FITTINGS = {1: 1, 2: 1, 3: 2, 4: 3, 5: 4, 6: 4}
-DECORATIONS = {1: 2, 2: 2, 3: 6, 4: 7, 5: 11, 6: 11}
+# with the last stars left to chase. Seats are sized to the students a full floor holds
+# (the economy model's check: most of them in use), decorations carry the rest of the
+# stars.
+STUDY_SEATS = {1: 3, 2: 3, 3: 4, 4: 5, 5: 6, 6: 7}
+REST_FITTINGS = {1: 1, 2: 1, 3: 4, 4: 5, 5: 6, 6: 6}
+DECORATIONS = {1: 2, 2: 2, 3: 9, 4: 14, 5: 21, 6: 21}
 # Each classroom's energy cube (slot 701, after its lectern): summoned by a video, built
 # at once, it lifts the classroom's items to star 1 and then offers teacher advancement.
 ENERGY_CUBE = 701
@@ -56,8 +59,11 @@ CURVE = {
     # kind: (first upgrade price, upgrade growth, payout at level 1, payout growth)
     "study": (20.0, 1.18, 2.0, 1.12),
     "rest": (16.0, 1.18, 1.5, 1.12),
-    "deco": (24.0, 1.2, 1.0, 1.12),
+    "deco": (24.0, 1.2, None, 1.12),
 }
+# A decoration's gold joins every payout of its classroom: a classroom's decorations
+# together add this much at level 1 (times the floor's scale), however many there are.
+DECO_ROOM_GOLD = 2.0
 BUILD_PAY = {"study": 40.0, "rest": 30.0, "deco": 35.0, "reception": 30.0, "lectern": 60.0, "parking": 50.0}
 BUILD_BOXES = {"study": 4, "rest": 3, "deco": 3, "reception": 3, "lectern": 5, "parking": 4}
 FIRST_BUILD_PAY = 30.0       # the first build of floor 1, within the starting gold
@@ -76,19 +82,27 @@ RATING_LEVELS = 5
 RATING_SPEED = [100, 125, 150, 175, 200]
 RATING_TYPE = [1, 1, 2, 2, 3]
 
-STUDENTS_PER_FLOOR = 40
+# Students a floor can hold once its capacity research is done: the rows that price
+# them, and the research levels (5 students each) above the 10 of a new floor.
+STUDENTS_PER_FLOOR = {1: 40, 2: 40, 3: 50, 4: 60, 5: 70, 6: 80}
+BASE_STUDENT_CAP = 10
+CAPACITY_STEP = 5
 STUDENT_PAY = (10.0, 1.1)
 DRONES_PER_FLOOR = 10
 DRONE_PAY = (40.0, 1.6)       # the tutorial's first drone follows the first build
 DRONE_PICKUP = (20.0, 1.15)
 
 FLOOR_UNLOCK_GOLD = 5000.0
-FLOOR_UNLOCK_LEVEL = [0, 3, 8, 14, 20, 26]
+# Player level each floor asks for, and the level the top floor leads to (the economy
+# model's level gate there). Energy comes from the orbs of study payouts, so a floor's
+# levels are sized to the orbs its seats drop while it is built up.
+FLOOR_UNLOCK_LEVEL = [0, 3, 7, 11, 15, 19]
+TOP_FLOOR_LEVEL = 23
 FLOOR_REQUIRE_STUDENTS = 25
 FLOOR_REQUIRE_DRONES = 5
 
 PLAYER_LEVELS = 60
-PLAYER_XP = (20, 1.12)
+PLAYER_XP = (70, 1.09)    # energy of level 1, growth a level
 
 # Research: floor projects (functions 1 to 4, the Up tab of the research panel) and
 # common projects above 10: levelled ones on the Deve tab, one-level ones (maxLevel 1)
@@ -113,7 +127,7 @@ COMMON_RESEARCH = [
 # is finished when its level reaches the rows of its group, so a one-level project's
 # group has one row.
 RESEARCH_GROUPS = {
-    1: (100.0, 1.6, 500, 30, 1.3, 10, 1, 2),    # capacity: +5 students a level
+    1: (100.0, 1.6, 500, 30, 1.3, 14, 1, 2),    # capacity: +5 students a level
     2: (150.0, 1.5, 10, 60, 1.3, 10, 1, 2),
     3: (300.0, 1.5, 10, 120, 1.3, 10, 1, 2),
     4: (0.0, 1.0, 100, 900, 1.0, 1, 6, 0),      # one more cube on every trip
