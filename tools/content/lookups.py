@@ -44,6 +44,13 @@ EVENT_QUEST = {"7": "10001", "8": "10002", "9": "10003", "10": "10004", "14": "1
 # ---------------------------------------------------------------- items
 
 HALL_KINDS = {7: "helicopter parking", 8: "VIP pad"}   # playerExType every floor's hall holds
+PLAYER_KINDS = {1, 2, 3, 4, 6, 7, 8, 9, 10, 11}        # playerExType with a feature of its own: each occurs
+ITEM_KINDS = {1, 2, 3, 5}
+# Options the interaction popup lists for a built slot, by its playerExType (a quest's
+# UISelect picks one of them, 1-based; 0 leaves the first): an ordinary item its upgrade,
+# the reception its students and drones, the lectern with its teacher the upgrade and
+# the teacher's place; the others one option each.
+SLOT_OPTIONS = {0: 1, 1: 1, 2: 2, 3: 2, 4: 1, 6: 1, 8: 1, 9: 1, 10: 1, 11: 1}
 # The visitor animations of activity places (npcExType): the clip kinds 12 to 21 but 19,
 # the crazy run.
 ACTIVITY_KINDS = set(range(12, 22)) - {19}
@@ -96,6 +103,7 @@ def check_quests(c):
         if q["id"] not in EVENT_QUESTS:
             by_floor.setdefault(q["floorID"], []).append(q["id"])
     research = {(r["floorID"], r["projectFunction"]): r for r in rows(c, "projectPro")}
+    items = {i["id"]: i for i in rows(c, "itemPro")}
     keys = {}
     for q in quests:
         qid, qtype, ui = q["id"], int(q["questType"]), q["UIType"]
@@ -113,6 +121,9 @@ def check_quests(c):
         within(qtype, QUEST_TYPES, f"quest {qid} questType")
         if qtype == 2:
             within(ui, MEASURED_KEYS | INTERACTION_KEYS | OPTION_KEYS, f"quest {qid} UIType")
+            target = items.get(q["PointingItemID"])
+            options = SLOT_OPTIONS.get(int(target["playerExType"]), 0) if target else 0
+            assert 0 <= int(q["UISelect"]) <= options, f"quest {qid}: option {q['UISelect']} of {options}"
         if qtype == 3:
             row = research.get((q["floorID"], ui)) or research.get(("0", ui))
             assert row, f"quest {qid}: no research {ui} on floor {q['floorID']}"
@@ -163,6 +174,7 @@ def check_events(c):
     for e in special[3:]:
         # an offer creates nothing in the world: only isAD 2 lets it fire
         assert e["isAD"] == "2" and e["questID"] == "0", f"event {e['id']}: an offer needs isAD 2 and no quest"
+    assert {int(e["isAD"]) for e in events} == IS_AD, "an isAD form is never used"
     by_id = {e["id"]: e for e in events}
     assert by_id["1"]["eventType"] == "1" and by_id["1"]["isAD"] == "1", "free gold: only through a video"
     assert by_id["2"]["eventRewType"] == "3", "event 2 gives more student places"
@@ -181,6 +193,9 @@ def check_items(c):
         row = next((i for i in items if i["id"] == uid), None)
         assert row and row["playerExType"] == str(BALLOON_ROOM), f"floor {floor}: no balloon room {uid}"
     assert {i["floorID"] for i in items if i["playerExType"] == str(BALLOON_ROOM)} == {str(f) for f in D.BALLOON_ROOMS}
+    for column, wanted in (("playerExType", PLAYER_KINDS), ("itemType", ITEM_KINDS)):
+        missing = wanted - {int(i[column]) for i in items}
+        assert not missing, f"no slot has {column} {sorted(missing)}"
     for i in items:
         if int(i["npcExType"]) > 11:
             within(int(i["npcExType"]), ACTIVITY_KINDS, f"{i['id']} npcExType")
@@ -221,6 +236,9 @@ def check_shop(c):
     assert any(s["iconName"] == "Shop_Gold" for s in goods.values()), "no free-gold goods"
     assert any(s["iconName"] == "Shop_item3" for s in goods.values()), "no fragment goods"
     assert any(s["payType"] == "4" for s in goods.values()), "no skin is won by fragments"
+    for column, wanted in (("goodsType", GOODS_TYPES), ("payType", {1, 2, 3, 4, 5})):
+        missing = wanted - {int(s[column]) for s in goods.values()}
+        assert not missing, f"no goods has {column} {sorted(missing)}"
     missing = EFFECT_KINDS - used
     assert not missing, f"no goods grants the effects {sorted(missing)}"
 
@@ -254,6 +272,11 @@ def check_growth(c):
     wanted = TALK_CODES | {(1, s, p) for s in (2, 3) for p in places}
     assert not wanted - codes, f"no talk lines for {sorted(wanted - codes)}"
     assert codes <= wanted, f"talk lines nobody says: {sorted(codes - wanted)}"
+    # a voice line name is one clip: a bubble must not play a mentor's line
+    mentor = {b["soundFile"] for b in rows(c, "babayy")}
+    talk = {t["talkFile"] for t in rows(c, "talkNote")}
+    code = set(D.CODE_VOICES)
+    assert not (mentor & talk or mentor & code or talk & code), "a voice line name serves two speakers"
     for b in rows(c, "mgBallLevel"):
         within(int(b["ballType"]), BALL_TYPES, f"balloon wave {b['id']} ballType")
         within(int(b["dropType"]), DROP_TYPES, f"balloon wave {b['id']} dropType")
