@@ -84,7 +84,7 @@ RATING_TYPE = [1, 1, 2, 2, 3]
 
 # Students a floor can hold once its capacity research is done: the rows that price
 # them, and the research levels (5 students each) above the 10 of a new floor.
-STUDENTS_PER_FLOOR = {1: 40, 2: 40, 3: 50, 4: 60, 5: 70, 6: 80}
+STUDENTS_PER_FLOOR = {1: 30, 2: 40, 3: 50, 4: 60, 5: 70, 6: 80}
 BASE_STUDENT_CAP = 10
 CAPACITY_STEP = 5
 STUDENT_PAY = (10.0, 1.1)

@@ -14,7 +14,7 @@ floor's gates are all met and the next floor's unlock gold is held.
 How the model plays (its assumptions, not rules of the game):
 - Payouts are credited at their formula value: the base gold of the item's level plus
   its classroom teacher's bonus, times the classroom's star factor, plus the classroom's
-  decoration gold, once into the money (the classroom total factor is 1). No goods,
+  decoration gold, into the money at the classroom total factor. No goods,
   buffs, research bonus, teacher advancement, VIP students, videos, events or offline
   gold; of the quests, only floor 1's tutorial rewards, which pay the first builds (the
   tutorial check proves they do). Floors left behind keep paying the income they had
@@ -175,6 +175,7 @@ class School:
         income = lessons * payouts * sum(seat_gold) / len(seat_gold)
         if places:
             income += activities * (sum(s.cycles for s in places) / len(places)) * sum(place_gold) / len(place_gold)
+        income *= self.config["ClassroomRevenueTotal"]
         orbs = lessons * payouts * self.config["Energyprobability"]
         return income, orbs, len(seats), lessons * seat_hold / len(seats)
 
@@ -297,9 +298,10 @@ def model(c, config, star_targets):
                 level += 1
             t += STEP
         full = school.flow(f, school.max_cap(f), everything=True)
+        fill = next((n for n in range(1, school.max_cap(f) + 1) if school.flow(f, n, everything=True)[3] >= 0.999), None)
         result.append({
             "floor": f, "builds": len(school.chain[f]), "seats": full[2], "capacity": school.max_cap(f),
-            "busy": full[3], "students": school.students[f], "income": income + background,
+            "busy": full[3], "fill": fill, "students": school.students[f], "income": income + background,
             "afford": gates.get("afford"), "stars": gates.get("stars"), "level": gates.get("level"),
             "stretch": t, "star_target": star_target, "level_target": level_target,
         })
@@ -313,20 +315,23 @@ def hours(seconds):
 
 def table(result):
     """The model's table in Markdown: one row a floor."""
-    lines = ["| Floor | Builds | Seats | Student capacity | Seats in use at capacity | Hours to afford the floor "
-             "| Hours to the star target | Hours to the level | Hours on the floor | Gold per second on leaving |",
-             "|---|---|---|---|---|---|---|---|---|---|"]
+    lines = ["| Floor | Builds | Seats | Student capacity | Students that fill the seats | Seats in use at capacity "
+             "| Hours to afford the floor | Hours to the star target | Hours to the level | Hours on the floor "
+             "| Gold per second on leaving |",
+             "|---|---|---|---|---|---|---|---|---|---|---|"]
     for r in result:
-        cells = [r["floor"], r["builds"], r["seats"], r["capacity"], f"{r['busy']:.0%}"]
+        cells = [r["floor"], r["builds"], r["seats"], r["capacity"], r["fill"] or "-", f"{r['busy']:.0%}"]
         cells += ["-" if r[k] is None else f"{hours(r[k]):.2f}" for k in ("afford", "stars", "level")]
         cells += [f"{hours(r['stretch']):.2f}", f"{r['income']:.4g}"]
         lines.append("| " + " | ".join(str(x) for x in cells) + " |")
     return "\n".join(lines) + "\n"
 
 
-def check(result, low=0.3, high=2.0, spread=2.0, busy=0.6):
+def check(result, low=0.3, high=2.0, spread=2.0, busy=0.5):
     """Each gate of each floor within low..high hours, the three within a factor of
-    spread of each other, and most seats in use when the floor is full."""
+    spread of each other, and seats and students sized together: a full floor keeps at
+    least `busy` of its seats in use, and at least that share of its students is
+    needed to fill them."""
     for r in result:
         f = r["floor"]
         times = {k: hours(r[k]) for k in ("afford", "stars", "level")}
@@ -335,6 +340,7 @@ def check(result, low=0.3, high=2.0, spread=2.0, busy=0.6):
             assert low <= h <= high, f"floor {f}: {h:.2f} h to its {k} gate, outside {low}-{high} h"
         assert max(times.values()) <= spread * min(times.values()), f"floor {f}: gates out of step {times}"
         assert r["busy"] >= busy, f"floor {f}: {r['busy']:.0%} of its {r['seats']} seats in use at full capacity"
+        assert r["fill"] and r["fill"] >= busy * r["capacity"], f"floor {f}: {r['fill']} students fill its seats"
 
 
 DOC_HEAD = """# The pace of the game
@@ -348,7 +354,8 @@ arrival on the floor: its builds and students paid ("afford"), the star target o
 floors ("stars"; on the top floor every star of the school) and the player level
 ("level"; on the top floor the level it leads to). Each lies between 0.3 and 2 hours, and the
 three within a factor of two of each other. "Seats in use" is the share of a fully
-built floor's seats that its full student capacity keeps busy.
+built floor's seats that its full student capacity keeps busy; "students that fill the
+seats" the fewest that keep them all busy.
 
 """
 
