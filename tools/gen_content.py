@@ -157,6 +157,7 @@ def build_facilities(c):
             plan += [(index, 501 + deco, "deco") for deco in range(D.DECORATIONS[floor])]
             if D.BALLOON_ROOMS.get(floor, (0, 0))[0] == index:
                 plan.append((index, D.BALLOON_ROOMS[floor][1], "balloon"))
+        plan += [(0, number, kind) for number, kind in D.HALL_LAST]
         poses = (D.ACTIVITY_POSES[(floor + i) % len(D.ACTIVITY_POSES)] for i in range(len(plan)))
         slots = []
         previous = "0"   # each build waits for the one before it

@@ -28,14 +28,16 @@ CLASSROOM_LECTERN = {
 # stars.
 STUDY_SEATS = {1: 3, 2: 3, 3: 4, 4: 5, 5: 6, 6: 7}
 REST_FITTINGS = {1: 1, 2: 1, 3: 4, 4: 5, 5: 6, 6: 6}
-DECORATIONS = {1: 2, 2: 2, 3: 9, 4: 14, 5: 21, 6: 21}
+DECORATIONS = {1: 2, 2: 2, 3: 9, 4: 14, 5: 21, 6: 16}
 # Each classroom's energy cube (slot 701, after its lectern): summoned by a video, built
 # at once, it lifts the classroom's items to star 1 and then offers teacher advancement.
 ENERGY_CUBE = 701
 # Hall (classroom 00) slots built in turn: the reception (each floor's first build), a
-# rest fitting, a decoration and the helicopter parking (its lights signal the VIP
-# helicopter; built like a facility, it offers nothing once built).
-HALL = [(301, "reception"), (302, "rest"), (303, "deco"), (304, "parking")]
+# rest fitting and a decoration; after the classrooms, the helicopter parking (its
+# lights guide the VIP helicopter in; built like a facility, it offers nothing once
+# built).
+HALL = [(301, "reception"), (302, "rest"), (303, "deco")]
+HALL_LAST = [(304, "parking")]
 # Hall slots that stand from the start and are never built: the research building, the
 # lift, the drone pad and the VIP pad (where the helicopter lands). Floor 6 also has the
 # sealed slot 003, offered but never built.

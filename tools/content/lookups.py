@@ -131,6 +131,9 @@ def check_quests(c):
             assert q["UISelect"] == str(tab), f"quest {qid}: research {ui} is on tab {tab}, it selects {q['UISelect']}"
     missing = UNLOCK_KEYS - set(keys)
     assert not missing, f"no quest unlocks {sorted(missing)}"
+    # the tutorial's teaching quest waits for the end of the player's lesson, at the lectern it points at
+    teach = next(q for q in quests if q["id"] == "11")
+    assert teach["UIType"] == "PlayTeacher" and items[teach["PointingItemID"]]["itemTypeSec"] == "6", "quest 11"
 
 
 def research_tab(row, floor):
