@@ -352,15 +352,18 @@ leaves the pace below.
 A floor's gates are the next floor's requirements, counted in hours from the player's
 arrival on the floor: its builds and students paid ("afford"), the star target of all
 floors ("stars"; on the top floor every star of the school) and the player level
-("level"; on the top floor the level it leads to). Each lies between 0.3 and 2 hours, and the
-three within a factor of two of each other. "Seats in use" is the share of a fully
-built floor's seats that its full student capacity keeps busy; "students that fill the
-seats" the fewest that keep them all busy.
+("level"; on the top floor level {top}). Each lies between 0.3 and 2 hours, and the three
+within a factor of two of each other. "Seats in use" is the share of a fully built
+floor's seats that its full student capacity keeps busy; "students that fill the seats"
+the fewest that keep them all busy. "Hours on the floor" runs until the player also
+holds the next floor's unlock gold.
 
 """
 
 
 def doc(result):
-    text = DOC_HEAD + table(result) + "\n## How the model plays\n\n"
+    text = DOC_HEAD.format(top=D.TOP_FLOOR_LEVEL) + table(result) + "\n## How the model plays\n\n"
     body = __doc__.split("How the model plays (its assumptions, not rules of the game):\n", 1)[1]
+    body = body.replace("WALK_SECONDS", f"{WALK_SECONDS:g} s").replace("TOP_FLOOR_LEVEL of the design",
+                                                                       f"level {D.TOP_FLOOR_LEVEL}")
     return text + body.strip() + "\n"
