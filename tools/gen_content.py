@@ -2,10 +2,11 @@
 """Writes the configuration tables, the system configuration, the floors' slot lists and
 their placeholder templates from the design in tools/content/.
 
-    python3 tools/gen_content.py [--out DIR]
+    python3 tools/gen_content.py [--out DIR] [--docs DIR]
 
-DIR defaults to the repository's assets/ folder. Output is deterministic: the same
-design gives byte-identical files, so CI can rerun this and compare.
+--out defaults to the repository's assets/ folder, --docs to its docs/ folder (the
+economy model's table, ECONOMY.md). Output is deterministic: the same design gives
+byte-identical files, so CI can rerun this and compare.
 """
 
 import argparse
@@ -111,7 +112,7 @@ def num(value):
 
 def price(base, growth, step, floor=1):
     """A price on a curve: base x growth^step, scaled to the floor and rounded to whole gold."""
-    return float(round(base * (growth ** step) * (D.FLOOR_SCALE ** (floor - 1))))
+    return float(round(base * (growth ** step) * D.FLOOR_SCALE[floor]))
 
 
 def slot_id(floor, classroom, number):
@@ -130,10 +131,14 @@ def build_facilities(c):
         for kind, kind_id in sorted(D.CURVE_KINDS.items(), key=lambda kv: kv[1]):
             curve = floor * 10 + kind_id
             up_base, up_growth, pay_base, pay_growth = D.CURVE[kind]
+            if kind == "deco":
+                pay_base = D.DECO_ROOM_GOLD / D.DECORATIONS[floor]
             for level in range(1, D.MAX_LEVEL + 1):
+                pay = pay_base * pay_growth ** (level - 1) * D.FLOOR_SCALE[floor]
                 c.row("itemPay", id=f"{curve}_{level}", itemGoldType=num(curve), itemLevel=num(level),
                       updateGold=num(0.0 if level == 1 else price(up_base, up_growth, level - 2, floor)),
-                      npcMakeGold=num(price(pay_base, pay_growth, level - 1, floor)),
+                      # a decoration's gold is added whole; the others' is cut to whole gold by the payout
+                      npcMakeGold=num(round(pay, 2) if kind == "deco" else float(round(pay))),
                       starLevel=num(star_at(level, D.STAR_FROM_LEVEL)), tempA="0")
 
     c.effects.add(UPGRADE_EFFECT)
@@ -150,6 +155,10 @@ def build_facilities(c):
             plan += [(index, 101 + seat, "study") for seat in range(D.STUDY_SEATS[floor])]
             plan += [(index, 401 + rest, "rest") for rest in range(D.REST_FITTINGS[floor])]
             plan += [(index, 501 + deco, "deco") for deco in range(D.DECORATIONS[floor])]
+            if D.BALLOON_ROOMS.get(floor, (0, 0))[0] == index:
+                plan.append((index, D.BALLOON_ROOMS[floor][1], "balloon"))
+        plan += [(0, number, kind) for number, kind in D.HALL_LAST]
+        poses = (D.ACTIVITY_POSES[(floor + i) % len(D.ACTIVITY_POSES)] for i in range(len(plan)))
         slots = []
         previous = "0"   # each build waits for the one before it
         builds = 0       # builds so far: the price grows along the chain
@@ -164,6 +173,7 @@ def build_facilities(c):
             if built:
                 pay = D.FIRST_BUILD_PAY if floor == 1 and builds == 0 else price(D.BUILD_PAY[kind], growth, builds, floor)
             curve = floor * 10 + D.CURVE_KINDS[kind] if kind in D.CURVE_KINDS else 0
+            npc = next(poses) if kind == "rest" else k["npcExType"]
             name, description = item_wording(floor, classroom, number, kind)
             label = name[0] if classroom == 0 else f"{name[0]} {floor}-{classroom}"
             c.row("itemPro", id=uid, floorID=num(floor), classID=num(classroom), itemType=num(k["itemType"]),
@@ -172,7 +182,7 @@ def build_facilities(c):
                   buildPay=num(pay), frontItem=previous if built else lectern_id if kind == "cube" else "0",
                   buildBoxCount=num(D.BUILD_BOXES[kind] if built else 0), maxLevel=num(slot_levels(kind)),
                   colour1=colour[0], colour2=colour[1], colour3=colour[2], effectsName=UPGRADE_EFFECT,
-                  playerExType=num(k["playerExType"]), npcExType=num(k["npcExType"]),
+                  playerExType=num(k["playerExType"]), npcExType=num(npc),
                   npcExtime=num(k["npcExtime"]), npcExCount=num(k["npcExCount"]), itemGoldType=num(curve),
                   updateGoldX="100", npcMakeGoldX="100")
             slots.append({"id": uid, "classroom": classroom, "kind": kind, "position": slot_position(len(slots))})
@@ -188,27 +198,31 @@ def build_facilities(c):
 
 
 # Kind codes of each slot kind. playerExType: 1 upgrade offer, 2 reception (students and
-# drones, no upgrade), 3 lectern, 4 research building, 6 lift, 9 drone pad, 0 nothing;
-# the last three stand from the start. npcExType: 1 a classroom seat, 13 an activity
-# place (the visitor's animation), 2 no build offer, 0 no visitors. itemType: 1 a
+# drones, no upgrade), 3 lectern, 4 research building, 6 lift, 7 helicopter parking (no
+# offer once built), 8 VIP pad, 9 drone pad, 11 balloon room, 0 nothing; 4, 6, 8, 9 and 11
+# stand from the start. npcExType: 1 a classroom seat, 12 and up an activity place (the
+# visitor's animation, ACTIVITY_POSES), 2 no build offer, 0 no visitors. itemType: 1 a
 # facility, 2 a decoration feeding its classroom's extra gold, 3 never offered by the
 # build tips. itemTypeSec: 1 study seat, 2 rest fitting, 6 lectern, 0 no research factor.
 # npcExtime is seconds of one payout cycle, npcExCount the cycles of a visit.
 KINDS = {
     "reception": dict(itemType=1, itemTypeSec=0, playerExType=2, npcExType=0, npcExtime=0, npcExCount=0),
-    "study": dict(itemType=1, itemTypeSec=1, playerExType=1, npcExType=1, npcExtime=3, npcExCount=3),
+    "study": dict(itemType=1, itemTypeSec=1, playerExType=1, npcExType=1, npcExtime=5, npcExCount=6),
     "rest": dict(itemType=1, itemTypeSec=2, playerExType=1, npcExType=13, npcExtime=4, npcExCount=2),
     "lectern": dict(itemType=1, itemTypeSec=6, playerExType=3, npcExType=0, npcExtime=0, npcExCount=0),
     "deco": dict(itemType=2, itemTypeSec=0, playerExType=1, npcExType=0, npcExtime=0, npcExCount=0),
     "research": dict(itemType=3, itemTypeSec=0, playerExType=4, npcExType=2, npcExtime=0, npcExCount=0),
     "lift": dict(itemType=3, itemTypeSec=0, playerExType=6, npcExType=2, npcExtime=0, npcExCount=0),
     "drone_pad": dict(itemType=3, itemTypeSec=0, playerExType=9, npcExType=2, npcExtime=0, npcExCount=0),
+    "vip_pad": dict(itemType=3, itemTypeSec=0, playerExType=8, npcExType=2, npcExtime=0, npcExCount=0),
+    "balloon": dict(itemType=3, itemTypeSec=0, playerExType=11, npcExType=2, npcExtime=0, npcExCount=0),
+    "parking": dict(itemType=1, itemTypeSec=0, playerExType=7, npcExType=0, npcExtime=0, npcExCount=0),
     # summoned by a video and built at once; built, it offers teacher advancement
     "cube": dict(itemType=5, itemTypeSec=0, playerExType=10, npcExType=0, npcExtime=0, npcExCount=0),
     # offered like a build, but its option only tells that the area is sealed
     "sealed": dict(itemType=3, itemTypeSec=0, playerExType=0, npcExType=0, npcExtime=0, npcExCount=0),
 }
-BUILT_KINDS = ("reception", "study", "rest", "lectern", "deco")  # built from cubes, in the build chain
+BUILT_KINDS = ("reception", "study", "rest", "lectern", "deco", "parking")  # built from cubes, in the build chain
 
 
 def slot_levels(kind):
@@ -268,7 +282,7 @@ def build_teacher(c, floor, classroom, lectern):
     for level in range(1, D.RATING_LEVELS + 1):
         c.row("mgRating", id=f"{key}_{level}", floorID=num(floor), classID=num(classroom), teacherLevel=num(level),
               payGold=num(price(200.0, 2.0, level - 1, floor)), maxMakeGold=num(price(600.0, 2.0, level - 1, floor)),
-              speed=num(10 + 2 * level), type=num(level))
+              speed=num(D.RATING_SPEED[level - 1]), type=num(D.RATING_TYPE[level - 1]))
 
 
 # ---------------------------------------------------------------- floors, students, drones, levels
@@ -279,7 +293,7 @@ def build_floors(c):
         c.row("floor", id=str(floor), unlockGold=num(0.0 if floor == 1 else price(D.FLOOR_UNLOCK_GOLD, 1.0, 0, floor - 1)),
               unlockLevel=num(D.FLOOR_UNLOCK_LEVEL[floor - 1]), requireStudent=num(D.FLOOR_REQUIRE_STUDENTS),
               requirePro=num(price(600.0, 1.0, 0, floor)), starPer="100", requireDrones=num(D.FLOOR_REQUIRE_DRONES))
-        for n in range(1, D.STUDENTS_PER_FLOOR + 1):
+        for n in range(1, D.STUDENTS_PER_FLOOR[floor] + 1):
             c.row("FDstudent", id=f"{floor}_{n}", floorID=num(floor), studentCount=num(n),
                   payGold=num(0.0 if floor == 1 and n == 1 else price(D.STUDENT_PAY[0], D.STUDENT_PAY[1], n - 1, floor)))
         for n in range(1, D.DRONES_PER_FLOOR + 1):
@@ -295,14 +309,18 @@ def build_floors(c):
 
 
 def build_research(c):
-    for pay_id, (base, growth, factor, seconds, time_growth) in sorted(D.RESEARCH_GROUPS.items()):
-        for level in range(1, D.RESEARCH_GROUP_LEVELS + 1):
+    for pay_id, group in sorted(D.RESEARCH_GROUPS.items()):
+        base, growth, factor, seconds, time_growth, levels, first_unlock, unlock_step = group
+        for level in range(1, levels + 1):
             c.row("projectPay", id=f"{pay_id}_{level}", payID=num(pay_id), projectLevel=num(level),
                   payGold=num(price(base, growth, level - 1)), increaseFactor=num(factor),
-                  searchTime=num(int(round(seconds * time_growth ** (level - 1)))), unlockLv=str(1 + 2 * (level - 1)))
+                  searchTime=num(int(round(seconds * time_growth ** (level - 1)))),
+                  unlockLv=str(first_unlock + unlock_step * (level - 1)))
     for floor in range(1, D.FLOORS + 1):
         for function, name, pay_id, gold_x, max_level in D.FLOOR_RESEARCH:
-            add_research(c, f"{floor}_{function}", floor, function, name, pay_id, gold_x * D.FLOOR_SCALE ** (floor - 1),
+            if function == 1:  # the capacity research fills the floor's student rows
+                max_level = (D.STUDENTS_PER_FLOOR[floor] - D.BASE_STUDENT_CAP) // D.CAPACITY_STEP
+            add_research(c, f"{floor}_{function}", floor, function, name, pay_id, gold_x * D.FLOOR_SCALE[floor],
                          max_level)
     for function, name, pay_id, gold_x, max_level in D.COMMON_RESEARCH:
         add_research(c, str(function), 0, function, name, pay_id, gold_x, max_level)
@@ -321,7 +339,7 @@ def add_research(c, key, floor, function, name, pay_id, gold_x, max_level):
 def build_quests(c):
     mentor_ids = {}
     for line_id, english in sorted(D.MENTOR_LINES.items(), key=lambda kv: int(kv[0])):
-        add_mentor(c, line_id, P.say(english))
+        add_mentor(c, line_id, P.say(english), D.BALLOON_GIRL_PORTRAIT if line_id == D.BALLOON_GIRL_LINE else None)
         mentor_ids[line_id] = True
 
     # Floor 1's tutorial steps, by quest id: (text, questType, UIType, count, slot it points at).
@@ -334,7 +352,8 @@ def build_quests(c):
         7: ("Buy a second drone", 2, "GameEvent_UpdateDroneCount", 2, reception),
         8: ("Recruit your first student", 2, "GameEvent_RecuitStudent", 1, reception),
         9: ("Build the first classroom", 1, "GameEvent_UpdateBuild", 1, first_room),
-        11: ("Train the teacher", 2, "GameEvent_PlayTeacher", 1, first_room),
+        # taking the teacher's place ends with the interaction "PlayTeacher", which carries the floor
+        11: ("Train the teacher", 2, "PlayTeacher", 1, first_room),
         15: ("Upgrade the lounge sofa", 2, "GameEvent_UpdateBuild", 3, sofa),
         17: ("Upgrade the first classroom", 2, "GameEvent_UpdateBuild", 2, first_room),
     }
@@ -355,6 +374,7 @@ def build_quests(c):
                 unasked = []
             if floor == 1 and quest_id in tutorial:
                 text, qtype, ui_type, count, pointing = tutorial[quest_id]
+                select = TUTORIAL_OPTIONS.get(quest_id, 0)
             # every quest that is not an event quest points at a slot ("0" marks event quests)
             elif kind == 2 and upgradable:
                 target = upgradable[-1]
@@ -364,19 +384,19 @@ def build_quests(c):
                 # nothing built to upgrade yet: build instead
                 text, qtype, ui_type, count, pointing = "Build the next facility", 1, "GameEvent_UpdateBuild", 1, unasked[0]["id"]
             elif kind == 1:
-                students = min(D.STUDENTS_PER_FLOOR, 2 + step // 2)
+                students = min(D.STUDENTS_PER_FLOOR[floor], 2 + step // 2)
                 text, qtype, ui_type, count, pointing = "Recruit students", 2, "GameEvent_RecuitStudent", students, desk
             else:
                 function = 1 + (step // 5) % len(D.FLOOR_RESEARCH)
                 text, qtype, ui_type, count, pointing = "Level up a research project", 3, str(function), 1 + step // 25, lab
-                select = function
+                select = D.RESEARCH_TAB_UP  # a floor's own projects are on the Up tab
             if qtype == 1:
                 asked += [s for s in chain if s["id"] == pointing and s not in asked]
             start_yy = 0
             if step % 10 == 0:
                 start_yy = quest_id + 1000
                 add_mentor(c, str(start_yy), P.fill(P.FLOOR_LINE, floor, P.lower_first(P.say(text))))
-            unlock = D.QUEST_UNLOCKS.get(quest_id, "0") if floor == 1 else "0"
+            unlock = D.QUEST_UNLOCKS.get(quest_id, "0")
             add_quest(c, quest_id, floor, text, qtype, ui_type, select, count, pointing,
                       float(price(20.0, 1.1, step, floor)), quest_id + 1 if quest_id + 1 < end else 0, start_yy,
                       unlock=unlock)
@@ -404,9 +424,17 @@ def pay_tutorial(c):
         gold += reward
 
 
-def add_mentor(c, line_id, wording):
+# Option a tutorial quest highlights in the interaction popup (1-based): the lectern with
+# its teacher lists the upgrade, then the teacher's place.
+TUTORIAL_OPTIONS = {11: 2}
+
+
+def add_mentor(c, line_id, wording, portrait=None):
+    """A mentor line; the mentor's portraits take turns, another speaker brings its own."""
+    if portrait is None:
+        portrait = D.MENTOR_PORTRAITS[len(c.tables["babayy"]) % len(D.MENTOR_PORTRAITS)]
     c.row("babayy", id=line_id, cnTextNote=wording[0], cnText=num(c.text(wording)),
-          npcImg=c.sprite("Father", "Father_Normal"), soundFile=voice(c, line_id), textPos="0")
+          npcImg=c.sprite("Father", portrait), soundFile=voice(c, line_id), textPos="0")
 
 
 def voice(c, name):
@@ -427,51 +455,82 @@ CLAIM_TEXT = 10085  # the plain claim button's caption, shared with the reward p
 
 
 def build_events(c):
-    for event_id, name, kind, rew_type, count, quest in D.EVENTS:
-        add_event(c, str(event_id), name, 60 if kind == 2 else 50, kind, rew_type, count, quest)
+    for event_id, name, kind, rew_type, count, quest, is_ad in D.EVENTS:
+        add_event(c, str(event_id), name, 60 if kind == 2 else 50, kind, rew_type, count, quest, is_ad)
 
 
-def add_event(c, event_id, name, weight, kind, rew_type, count, quest):
+FREE_GOLD_TITLES = 3  # the free-gold offer shows one of its title sprites "<eventImg>_0" to "_2" at random
+
+
+def add_event(c, event_id, name, weight, kind, rew_type, count, quest, is_ad):
     # a boss event's second button hires the guard; the others' claims three times after a video
     second = "Call the guard" if kind == 3 else "Claim x3"
     c.row("gameEvent", id=event_id, eventNameNote=name, eventName=num(c.text(P.say(name))), eventWeight=num(weight),
-          eventType=num(kind), eventTarget="0", eventImg=c.sprite("Special", f"Event_{event_id}"),
+          eventType=num(kind), eventTarget="0", eventImg=event_sprite(c, event_id),
           eventRewType=num(rew_type), eventRewCount=num(float(count)), btnTextNote="Claim", btnText=num(CLAIM_TEXT),
           btn2TextNote=second, btn2Text=num(c.text(P.say(second))), btn2RewX="3",
-          # an event with its own scene (a crazy character, a fire, a boss) must not take the quiet offer form
-          isAD="0" if quest else "2", questID=num(quest))
+          isAD=num(is_ad), questID=num(quest))
+
+
+def event_sprite(c, event_id):
+    name = c.sprite("Special", f"Event_{event_id}")
+    if event_id == "1":
+        for n in range(FREE_GOLD_TITLES):
+            c.sprite("Special", f"{name}_{n}")
+    return name
 
 
 # ---------------------------------------------------------------- shop, achievements, balloon game
 
 
 def build_shop(c):
-    for pro_id, (type1, ver1, type2, ver2) in enumerate(D.GOODS_EFFECTS, start=1):
-        c.row("goodsPro", id=num(pro_id), type1=num(type1), type1ver=num(ver1), type2=num(type2), type2ver=num(ver2))
+    effects = []  # "goodsPro" rows in id order, each a distinct pair of effects
+
+    def effect_row(pairs):
+        if not pairs:
+            return 0
+        row = tuple(pairs[0]) + (tuple(pairs[1]) if len(pairs) > 1 else (0, 0))
+        if row not in effects:
+            effects.append(row)
+        return effects.index(row) + 1
+
     sort = 0
-    for goods_id, name, template, material, pay_type, pay in D.SKINS:
+    for goods_id, name, template, material, pay_type, pay, pairs in D.SKINS:
         sort += 1
         name_text = D.SKIN_NAME_TEXTS.get(goods_id) or c.text(P.say(name))
+        icon = shop_sprites(c, template, f"Icon_{template}")
+        c.sprite("GoodsIcon", template)      # the turntable's prize icon
         c.row("goodsShop", id=str(goods_id), goodsID=num(goods_id), tag="0", sort=num(sort), goodsType="1",
               goodsNameNote=name, goodsDesNote="", goodsName=num(name_text), goodsDes="0",
-              littleIconName=c.sprite("GoodsIcon", f"Icon_{template}"), iconName=c.sprite("SkinShop", template),
-              skinName=c.sprite("GoodsIcon", material), international="2", payType=num(pay_type), payGold=pay,
-              pbItem="0", goodsPro=num(D.SKIN_EFFECTS.get(goods_id, 0)))
-    for goods_id, name, goods_type, pay_type, pay, icon, effects in D.ITEM_GOODS:
+              littleIconName=icon, iconName=template, skinName=c.sprite("GoodsIcon", material), international="2",
+              payType=num(pay_type), payGold=pay, pbItem="0", goodsPro=num(effect_row(pairs)))
+    for goods_id, name, goods_type, pay_type, pay, icon, pairs in D.ITEM_GOODS:
         sort += 1
-        pro = effects or 0
+        shop_sprites(c, icon, icon)
         c.row("goodsShop", id=str(goods_id), goodsID=num(goods_id), tag="0", sort=num(sort), goodsType=num(goods_type),
               goodsNameNote=name, goodsDesNote="", goodsName=num(c.text(P.say(name))),
               goodsDes=num(c.text(P.say(P.GOODS_DESCRIPTIONS[name]))),
-              littleIconName=c.sprite("GoodsIcon", icon), iconName=c.sprite("GoodsIcon", icon), skinName="",
+              littleIconName=icon, iconName=icon, skinName="",
               international="2", payType=num(pay_type), payGold=pay,
-              pbItem="_".join(str(g) for g in D.BUNDLES.get(goods_id, [])) or "0", goodsPro=num(pro))
+              pbItem="_".join(str(g) for g in D.BUNDLES.get(goods_id, [])) or "0", goodsPro=num(effect_row(pairs)))
+    for pro_id, (type1, ver1, type2, ver2) in enumerate(effects, start=1):
+        c.row("goodsPro", id=num(pro_id), type1=num(type1), type1ver=num(ver1), type2=num(type2), type2ver=num(ver2))
+
+
+def shop_sprites(c, icon, little):
+    """The sprites a goods row's cells show: its picture and small icon from both atlases
+    (the shop cell and a bundle's content rows read "SkinShop", the reward cells "GoodsIcon")."""
+    for atlas in ("SkinShop", "GoodsIcon"):
+        c.sprite(atlas, icon)
+        c.sprite(atlas, little)
+    return little
 
 
 def build_achievements(c):
-    lines = [(1, "Floors opened", 3, [2, 3, 4, 5, 6]), (2, "Player level", 4, [5, 10, 20, 30, 40]),
-             (3, "Special quests", 5, [1, 5, 20, 50, 100]), (4, "Students", 8, [10, 25, 60, 100, 150]),
-             (5, "Drones", 9, [3, 10, 20, 40, 60]), (6, "Stars", 13, [10, 80, 200, 360, 600])]
+    # a line's guid is the id its callers report progress under: its count kind x 100 + 1
+    lines = [(301, "Floors opened", 3, [2, 3, 4, 5, 6]), (401, "Player level", 4, [5, 10, 20, 30, 40]),
+             (501, "Special quests", 5, [1, 5, 20, 50, 100]), (801, "Students", 8, [10, 25, 60, 100, 150]),
+             (901, "Drones", 9, [3, 10, 20, 40, 60]), (1301, "Stars", 13, [10, 80, 200, 360, 600])]
     row_id = 0
     for guid, name, ac_type, goals in lines:
         c.sprite("Achievement", f"Achievement_{guid}")
@@ -519,14 +578,52 @@ def build_balloon(c):
               rewCount="1", rewCh="0", rewEg=num(goods_id), rewIcon=c.sprite("GoodsIcon", f"BalloonReward_{reward_id}"))
 
 
+# Talk bubbles, by the codes the characters raise (condition, speaker, state): condition
+# 1 an ambient line, 2 a fixed one; speaker 2 a boy, 3 a girl (students and VIPs), 4 a
+# teacher, 0 the fire boss, 1 the ice boss; the state is the occasion (12 the avatar's
+# touch, 101 and 102 a lesson's success and failure, 16 and 17 turning crazy and being
+# calmed, 6 a teaching cycle, 8 a reward VIP touched, 20 and 21 a boss attacking and hit,
+# and an activity place's itemTypeSec, added by build_talk).
+TALK_LINES = [
+    # (speakers, state, condition, face, line)
+    ((2, 3), 12, 1, "Face_Happy", "Hi, headmaster!"),
+    ((2, 3), 101, 1, "Face_Proud", "I got it!"),
+    ((2, 3), 102, 1, "Face_Tired", "Oops, not again..."),
+    ((2, 3), 16, 2, "Face_Angry", "I am going crazy!"),
+    ((2, 3), 17, 2, "Face_Happy", "Sorry, I feel better now."),
+    ((4,), 6, 1, "Face_Proud", "Attention, class!"),
+    ((4,), 12, 1, "Face_Happy", "Good day, headmaster."),
+    ((4,), 16, 2, "Face_Angry", "No more homework, ever!"),
+    ((4,), 17, 2, "Face_Happy", "Back to the lesson."),
+    ((2,), 8, 2, "Face_Proud", "I am a VIP, you know."),
+    ((0, 1), 20, 2, "Face_Angry", "Get out of my way!"),
+    ((0, 1), 21, 2, "Face_Tired", "Ouch, that stings!"),
+]
+ACTIVITY_LINE = ("Face_Happy", "Ahh, much better.")
+TALK_VOICE_BASE = 2000  # a bubble's voice line is this plus its row id, clear of the mentor's lines
+
+
+def talk_codes(c):
+    """Every (condition, speaker, state) the characters raise, with the face and line it shows."""
+    codes = []
+    for speakers, state, cond, face, english in TALK_LINES:
+        codes += [(cond, speaker, state, face, english) for speaker in speakers]
+    rest_kinds = sorted({int(r[COLUMNS["itemPro"].index("itemTypeSec")]) for r in c.tables["itemPro"]
+                         if int(r[COLUMNS["itemPro"].index("npcExType")]) > 11})
+    for kind in rest_kinds:
+        codes += [(1, speaker, kind, *ACTIVITY_LINE) for speaker in (2, 3)]
+    return codes
+
+
 def build_talk(c):
-    lines = [(1, 1, 1, 1, "Face_Happy", "Let's study!"), (2, 1, 1, 2, "Face_Tired", "I need a break."),
-             (3, 2, 2, 1, "Face_Proud", "Attention, class!"), (4, 3, 1, 0, "Face_Angry", "I am going crazy!")]
-    for talk_id, cond, obj, state, face, english in lines:
+    texts = {}
+    for talk_id, (cond, obj, state, face, english) in enumerate(talk_codes(c), start=1):
+        if english not in texts:
+            texts[english] = c.text(P.say(english))
         c.row("talkNote", id=num(talk_id), talkCond=num(cond), talkObj=num(obj), talkState=num(state),
-              talkExpre=c.sprite("Expression", face), talkFile=num(talk_id), talkTextNote=english,
-              talkText=num(c.text(P.say(english))))
-        voice(c, str(talk_id))
+              talkExpre=c.sprite("Expression", face), talkFile=num(TALK_VOICE_BASE + talk_id), talkTextNote=english,
+              talkText=num(texts[english]))
+        voice(c, str(TALK_VOICE_BASE + talk_id))
 
 
 def build_bullets(c):
@@ -610,7 +707,7 @@ def system_config():
         "OfflineTime": 7200, "Energyprobability": 0.12, "InvestmentCD": 300, "InvestmentRevenue": 600,
         "RoleLevelUpRevenue": 120, "ClassStarUpRevenue": 300, "SpecialCDTime": [480, 900],
         "BossCDTime": [900, 1200],
-        "GuaranteedAmount": [1000, 10000, 325000, 10000000, 325000000, 10000000000],
+        "GuaranteedAmount": D.GUARANTEED_AMOUNT,
         "OfflineRevenue": 0.2, "BallonBaseAttack": 125, "BallonBaseSkillAttack": 100, "BallonEnergyTrough": 120,
         "BallonReleaseConditions": 15,
     }
@@ -632,7 +729,12 @@ def build():
     for name in D.CODE_VOICES:
         voice(c, name)
     import checks
+    import economy
+    import lookups
     checks.check(c, system_config())
+    lookups.check(c)
+    c.economy = economy.model(c, system_config(), checks.STAR_TARGETS)
+    economy.check(c.economy)
     return c
 
 
@@ -688,8 +790,13 @@ def write(path, text):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--out", default=os.path.join(HERE, "..", "assets"))
+    parser.add_argument("--docs", default=os.path.join(HERE, "..", "docs"), help="where ECONOMY.md goes")
     args = parser.parse_args()
     c = build()
+    import economy
+    import lookups
+    print(economy.table(c.economy), end="")
+    write(os.path.join(args.docs, "ECONOMY.md"), economy.doc(c.economy))
     excels = os.path.join(args.out, "AssetsPackage", "Excels")
     for name in sorted(COLUMNS):
         write(os.path.join(excels, f"{name}.csv"), table_text(name, c.tables[name]))
@@ -708,7 +815,9 @@ def main():
                 os.remove(file)
     # the committed manifest is the base, so reruns into a scratch folder give the same file
     base = os.path.join(HERE, "..", "assets", "manifest.json")
-    write(os.path.join(args.out, "manifest.json"), manifest_text(base, manifest_entries(c)))
+    manifest = manifest_text(base, manifest_entries(c))
+    lookups.check_paths(c, json.loads(manifest)["entries"])
+    write(os.path.join(args.out, "manifest.json"), manifest)
 
 
 if __name__ == "__main__":

@@ -264,6 +264,35 @@ TEST_F(ContentTables, EveryIdTheCodeNamesExistsWithItsMeaning) {
   for (const auto& key : fixture["unlockKeys"]) EXPECT_TRUE(unlocks.count(key.get<std::string>())) << "unlock " << key;
 }
 
+// The rows behind the features the code picks by kind or by position: each floor's hall
+// has one slot of each hall kind (helicopter parking, VIP pad); the special roll's first
+// three candidates are the crazy teacher, the crazy student and the fire, the floor
+// roll's two the fire and the ice boss; every achievement line the callers report has
+// its levels.
+TEST_F(ContentTables, EveryFeatureFindsTheRowsItPicks) {
+  const nlohmann::json fixture = Fixture("required_ids.json");
+  for (int floor = 1; floor <= 6; ++floor) {
+    for (const auto& kind : fixture["hallKinds"]) {
+      const auto count = std::count_if(Rows<itemPro>().begin(), Rows<itemPro>().end(), [&](const itemPro* row) {
+        return row->floorID == floor && row->classID == 0 && row->playerExType == kind.get<int>();
+      });
+      EXPECT_EQ(count, 1) << "floor " << floor << " hall, playerExType " << kind;
+    }
+  }
+  const auto firstOfType = [](int type, std::size_t n) {
+    std::vector<std::string> ids;
+    for (const gameEvent* row : Rows<gameEvent>())
+      if (row->eventType == type && ids.size() < n) ids.push_back(row->id);
+    return ids;
+  };
+  const auto roles = [&](const char* name) { return fixture["eventRoles"][name].get<std::vector<std::string>>(); };
+  EXPECT_EQ(firstOfType(2, roles("special").size()), roles("special")) << "special events by position";
+  EXPECT_EQ(firstOfType(3, roles("floor").size()), roles("floor")) << "floor events by position";
+  std::set<int> lines;
+  for (const achievements* row : Rows<achievements>()) lines.insert(row->guid);
+  for (const auto& guid : fixture["achievementLines"]) EXPECT_TRUE(lines.count(guid.get<int>())) << "achievement line " << guid;
+}
+
 int Placeholders(const std::string& text) {
   int count = 0;
   while (text.find("{" + engine::NumberText::Int(count) + "}") != std::string::npos) ++count;

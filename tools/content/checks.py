@@ -5,7 +5,7 @@ import re
 import design as D
 
 STAR_TARGETS = {1: 10, 2: 10, 3: 80, 4: 200, 5: 360, 6: 600}
-BASE_STUDENT_CAP = 10
+BASE_STUDENT_CAP = D.BASE_STUDENT_CAP
 LANGUAGES = ("zn", "en", "tw")
 # "{0}", "{1:d2}", "{2,5}": a positional placeholder with an optional format
 PLACEHOLDER = re.compile(r"\{(\d+)(?:[,:][^{}]*)?\}")
@@ -151,7 +151,7 @@ def tutorial_costs(c):
                 else:
                     cost += pays[(item["itemGoldType"], level)]
             levels[target] = max(levels[target], goal)
-        elif ui == "GameEvent_PlayTeacher":
+        elif ui == "PlayTeacher":
             assert target in levels, f"quest {quest['id']}: the teacher's lectern is not built"
         walk.append((quest["id"], cost))
         if int(quest["id"]) >= D.TUTORIAL_LAST_QUEST or quest["nextQuest"] == "0":

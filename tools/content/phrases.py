@@ -18,6 +18,9 @@ PHRASES = {
     "Lift": ("电梯", "電梯"),
     "Drone pad": ("无人机停机坪", "無人機停機坪"),
     "Energy cube": ("能量立方", "能量立方"),
+    "Helicopter parking": ("直升机停机位", "直升機停機位"),
+    "VIP helipad": ("VIP停机坪", "VIP停機坪"),
+    "Balloon room": ("气球室", "氣球室"),
     # facilities of a classroom
     "Student desk": ("课桌", "課桌"),
     "Rest corner": ("休息角", "休息角"),
@@ -39,6 +42,9 @@ PHRASES = {
     "Research new powers and better facilities here.": ("在这里研发新能力和更好的设施。", "在這裡研發新能力和更好的設施。"),
     "Ride up and down between the floors.": ("搭乘电梯往返各个楼层。", "搭乘電梯往返各個樓層。"),
     "Your delivery drones take off and land here.": ("你的送货无人机在这里起降。", "你的送貨無人機在這裡起降。"),
+    "Its lights guide the VIP helicopter in.": ("它的灯光引导VIP直升机降落。", "它的燈光引導VIP直升機降落。"),
+    "The VIP helicopter lands here with its students.": ("VIP直升机载着学生在这里降落。", "VIP直升機載著學生在這裡降落。"),
+    "Pop balloons with your laser eyes and win prizes.": ("用激光眼射气球，赢取奖品。", "用雷射眼射氣球，贏取獎品。"),
 
     # floor 1's tutorial quests
     "Build the reception desk": ("建造接待台", "建造接待台"),
@@ -98,6 +104,13 @@ PHRASES = {
     "Ice armour": ("寒冰铠甲", "寒冰鎧甲"),
     "Flame suit": ("火焰战衣", "火焰戰衣"),
     "Video star": ("视频明星", "影片明星"),
+    "Chemistry teacher": ("化学老师", "化學老師"),
+    "Sports teacher": ("体育老师", "體育老師"),
+    "Music teacher": ("音乐老师", "音樂老師"),
+    "Head teacher": ("班主任", "班導師"),
+    "Blue-haired girl": ("蓝发女孩", "藍髮女孩"),
+    "Ghost hood": ("幽灵兜帽", "幽靈兜帽"),
+    "Balloon cap": ("气球帽", "氣球帽"),
     # shop: goods
     "Gold for a video": ("看视频领金币", "看影片領金幣"),
     "Watch a video and take a pile of gold.": ("看一段视频，领一大堆金币。", "看一段影片，領一大堆金幣。"),
@@ -105,12 +118,28 @@ PHRASES = {
     "Watch a video and take a skin fragment.": ("看一段视频，领一块皮肤碎片。", "看一段影片，領一塊皮膚碎片。"),
     "Double income": ("双倍收入", "雙倍收入"),
     "Every facility earns twice as much, for good.": ("所有设施永久双倍收入。", "所有設施永久雙倍收入。"),
-    "Sign-in gift": ("签到礼物", "簽到禮物"),
-    "Sign in every day to earn it.": ("每天签到即可获得。", "每天簽到即可獲得。"),
+    "Free drones": ("免费无人机", "免費無人機"),
+    "Drones cost nothing and carry one more cube.": ("无人机免费，还能多运一个方块。", "無人機免費，還能多運一個方塊。"),
+    "Free students": ("免费学生", "免費學生"),
+    "Free recruits every day, and cheaper students.": ("每天免费招生，学生也更便宜。", "每天免費招生，學生也更便宜。"),
     "Cheaper upgrades": ("升级打折", "升級打折"),
     "Every upgrade costs less, for good.": ("所有升级永久降价。", "所有升級永久降價。"),
+    "Teacher discount": ("老师优惠", "老師優惠"),
+    "Lecterns, teachers and their training cost less.": ("讲台、老师和老师进阶都更便宜。", "講台、老師和老師進階都更便宜。"),
+    "VIP invitations": ("VIP邀请函", "VIP邀請函"),
+    "VIP students drop by on their own and pay more.": ("VIP学生会主动来访，还付得更多。", "VIP學生會主動來訪，還付得更多。"),
+    "Security guard": ("保安", "保全"),
+    "A guard patrols the school and fights the bosses.": ("保安巡逻学校并对付首领。", "保全巡邏學校並對付首領。"),
+    "Lab equipment": ("实验器材", "實驗器材"),
+    "Research is faster and offline income higher.": ("研发更快，离线收入更高。", "研發更快，離線收入更高。"),
+    "Master class": ("大师课", "大師課"),
+    "Lessons and teacher training earn more.": ("上课和老师进阶赚得更多。", "上課和老師進階賺得更多。"),
     "Starter bundle": ("新手礼包", "新手禮包"),
     "Double income and cheaper upgrades in one pack.": ("双倍收入加升级打折，一次到手。", "雙倍收入加升級打折，一次到手。"),
+    "Teacher bundle": ("老师礼包", "老師禮包"),
+    "The teacher discount and the master class in one pack.": ("老师优惠加大师课，一次到手。", "老師優惠加大師課，一次到手。"),
+    "Automation bundle": ("自动化礼包", "自動化禮包"),
+    "Free drones and a security guard in one pack.": ("免费无人机加保安，一次到手。", "免費無人機加保全，一次到手。"),
 
     # achievements: each line's name and goal
     "Floors opened": ("开放楼层", "開放樓層"),
@@ -130,18 +159,27 @@ PHRASES = {
     "Clear the balloon levels to win it.": ("通关气球关卡即可赢得。", "通關氣球關卡即可贏得。"),
 
     # talk bubbles
-    "Let's study!": ("一起学习吧！", "一起學習吧！"),
-    "I need a break.": ("我需要休息一下。", "我需要休息一下。"),
-    "Attention, class!": ("同学们，注意听讲！", "同學們，注意聽講！"),
+    "Hi, headmaster!": ("校长好！", "校長好！"),
+    "I got it!": ("我学会了！", "我學會了！"),
+    "Oops, not again...": ("哎呀，又失败了……", "哎呀，又失敗了……"),
     "I am going crazy!": ("我要发狂啦！", "我要發狂啦！"),
+    "Sorry, I feel better now.": ("对不起，我好多了。", "對不起，我好多了。"),
+    "Attention, class!": ("同学们，注意听讲！", "同學們，注意聽講！"),
+    "Good day, headmaster.": ("校长，您好。", "校長，您好。"),
+    "No more homework, ever!": ("再也不布置作业了！", "再也不出作業了！"),
+    "Back to the lesson.": ("回来上课吧。", "回來上課吧。"),
+    "I am a VIP, you know.": ("我可是VIP哦。", "我可是VIP哦。"),
+    "Get out of my way!": ("都给我让开！", "都給我讓開！"),
+    "Ouch, that stings!": ("哎哟，好痛！", "哎喲，好痛！"),
+    "Ahh, much better.": ("啊，舒服多了。", "啊，舒服多了。"),
 }
 
 # Facility names: outside the classrooms by slot number, inside them by kind (a
 # classroom's lectern is named after the classroom, below), and the decorations of a
 # classroom in turn.
-HALL_NAMES = {301: "Reception desk", 302: "Lounge sofa", 303: "Trophy cabinet", 601: "Research lab", 602: "Lift",
-              603: "Drone pad", 3: "Sealed area"}
-ITEM_NAMES = {"rest": "Rest corner", "cube": "Energy cube"}
+HALL_NAMES = {301: "Reception desk", 302: "Lounge sofa", 303: "Trophy cabinet", 304: "Helicopter parking",
+              601: "Research lab", 602: "Lift", 603: "Drone pad", 604: "VIP helipad", 3: "Sealed area"}
+ITEM_NAMES = {"rest": "Rest corner", "cube": "Energy cube", "balloon": "Balloon room"}
 DECORATION_NAMES = ["Potted plant", "Wall poster", "Bookshelf"]
 # What a facility does, by kind ("seat": a classroom's further study seats).
 ITEM_DESCRIPTIONS = {
@@ -150,6 +188,8 @@ ITEM_DESCRIPTIONS = {
     "rest": "Tired students recharge here between lessons.", "deco": "Makes the school nicer and earns extra gold.",
     "research": "Research new powers and better facilities here.", "lift": "Ride up and down between the floors.",
     "drone_pad": "Your delivery drones take off and land here.", "sealed": "Opens soon.",
+    "parking": "Its lights guide the VIP helicopter in.", "vip_pad": "The VIP helicopter lands here with its students.",
+    "balloon": "Pop balloons with your laser eyes and win prizes.",
     "cube": "Summon it to give the whole classroom a star, then train the teacher here.",
 }
 
@@ -168,9 +208,17 @@ GOODS_DESCRIPTIONS = {
     "Gold for a video": "Watch a video and take a pile of gold.",
     "Fragments for a video": "Watch a video and take a skin fragment.",
     "Double income": "Every facility earns twice as much, for good.",
-    "Sign-in gift": "Sign in every day to earn it.",
+    "Free drones": "Drones cost nothing and carry one more cube.",
+    "Free students": "Free recruits every day, and cheaper students.",
     "Cheaper upgrades": "Every upgrade costs less, for good.",
+    "Teacher discount": "Lecterns, teachers and their training cost less.",
+    "VIP invitations": "VIP students drop by on their own and pay more.",
+    "Security guard": "A guard patrols the school and fights the bosses.",
+    "Lab equipment": "Research is faster and offline income higher.",
+    "Master class": "Lessons and teacher training earn more.",
     "Starter bundle": "Double income and cheaper upgrades in one pack.",
+    "Teacher bundle": "The teacher discount and the master class in one pack.",
+    "Automation bundle": "Free drones and a security guard in one pack.",
 }
 
 # The power each classroom teaches, by (floor, classroom): its name carries it.
