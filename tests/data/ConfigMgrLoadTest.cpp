@@ -71,6 +71,19 @@ TEST_F(ConfigLoad, RunsTablesThenOneInitStepAFrameThenStartsTheGameOnFrame16) {
   EXPECT_EQ(config().CurrDataLstNum, 24);
 }
 
+TEST_F(ConfigLoad, ALookupBeforeInitLoadsItsTableButTheGameStartsOnceAfterTheWholeLoad) {
+  // Before Init the table is not there yet: the lookup fails, and asks for it.
+  ExpectError("floor no key:3");
+  EXPECT_EQ(config().Get_floor("3"), nullptr);
+  Step();
+  EXPECT_NE(config().Get_floor("3"), nullptr) << "the lookup's table has come";
+  EXPECT_TRUE(config().TalkDic.empty()) << "the initialisation started on one table";
+  StartLoad();
+  Step(kLoadFrames + 20);
+  EXPECT_EQ(startFrames, std::vector<int>{1 + kLoadFrames}) << "once, 16 frames after Init";
+  EXPECT_EQ(config().CurrDataLstNum, 24);
+}
+
 TEST_F(ConfigLoad, RequestsTheTablesInTheFixedOrderAndAMissingOneStopsTheLoad) {
   // With no table at all, each request ends with its error on frame 1, in the order of the requests.
   engine::Resources::SetRoot(tempDir());
