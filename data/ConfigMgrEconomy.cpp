@@ -61,6 +61,7 @@ void ConfigMgr::SumGoodsEffects(int goodsProId) {
 }
 
 void ConfigMgr::CheckGoodsAddData() {
+  CurrGoodsDic.clear();  // a rebuild: a second call must not count every skin twice
   for (const auto& [id, skin] : _gdata.CurrSkinDic) {
     if (skin.GoodsPreId != 0) SumGoodsEffects(skin.GoodsPreId);
   }
