@@ -167,6 +167,7 @@ bool ConfigMgr::ReadSystemConfig() {
   // An unreadable text is logged by Load, naming the file.
   if (!SystemConfigData::Load(asset->text, kSystemConfigPath, data)) return false;
   ConfigData = std::move(data);
+  ReportGuaranteedAmount();
   return true;
 }
 
@@ -269,6 +270,7 @@ void ConfigMgr::InitFragmentsSkin() {
     const goodsShop* entry = goodsShopDic.at(row->goodsID);
     if (entry->payType == 4) FragmentsLst.push_back(entry);
   }
+  ReportFragmentRows();
 }
 
 void ConfigMgr::InitResearchDataDic() {

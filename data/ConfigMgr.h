@@ -267,6 +267,9 @@ class ConfigMgr : public SceneSingleton<ConfigMgr> {
   Rows<T>* listOf(std::string_view tableName);
 
   void StartInitDataOverOnce();  ///< when Init has asked and every table has come; once per load
+  // bad rows are logged once, here, and skipped quietly where they are read
+  void ReportGuaranteedAmount() const;  ///< fewer values than floors
+  void ReportFragmentRows() const;      ///< fragment rows whose payGold is no whole number
   bool ReadSystemConfig();  ///< step 0's system configuration; false (logged) stops the load
   void StartGame();         ///< step 15
 
