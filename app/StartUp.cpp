@@ -86,8 +86,6 @@ bool GameStarted() {
   return game != nullptr && game->Started();
 }
 
-bool StartDeadlinePassed() { return !GameStarted() && engine::Time::time() >= kStartDeadlineSeconds; }
-
 std::string StatusLine() {
   char head[64];
   std::snprintf(head, sizeof head, "time %.2f s | frame %d", engine::Time::time(), engine::Time::frameCount());
@@ -106,14 +104,36 @@ std::string StatusLine() {
   return line;
 }
 
-void PressStartButtons(bool pressBegin, bool skipFilm) {
-  LoadingUI_UICtrl* loading = Live<LoadingUI_UICtrl>();
-  if (loading == nullptr) return;
+bool StartWatch::Started() {
+  if (started_) return true;
+  if (game_.Get() == nullptr) game_ = Live<Game>();
+  const Game* game = game_.Get();
+  started_ = game != nullptr && game->Started();
+  return started_;
+}
+
+bool StartWatch::DeadlinePassed() { return !Started() && engine::Time::time() >= kStartDeadlineSeconds; }
+
+void StartWatch::PressStartButtons() {
+  if (!pressBegin_ || loadingDone_) return;
+  LoadingUI_UICtrl* loading = loading_.Get();
+  if (loading == nullptr) {
+    if (loading_.id() != 0) {  // it held a screen, which has closed: none comes again in a run
+      loadingDone_ = true;
+      return;
+    }
+    loading = Live<LoadingUI_UICtrl>();
+    if (loading == nullptr) {
+      loadingDone_ = Started();  // a game started without a loading screen has none to press
+      return;
+    }
+    loading_ = loading;
+  }
   const auto pressIfShown = [](engine::Button* button) {
     if (button != nullptr && button->gameObject().activeInHierarchy() && button->interactable) button->Press();
   };
-  if (pressBegin || skipFilm) pressIfShown(loading->Btn_Begin.Get());
-  if (skipFilm) pressIfShown(loading->Btn_Anim.Get());
+  pressIfShown(loading->Btn_Begin.Get());
+  if (skipFilm_) pressIfShown(loading->Btn_Anim.Get());
 }
 
 }  // namespace app
