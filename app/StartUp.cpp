@@ -1,6 +1,9 @@
 #include "app/StartUp.h"
 
 #include <charconv>
+#include <chrono>
+#include <exception>
+#include <random>
 
 #include "data/ConfigMgr.h"
 #include "engine/Log.h"
@@ -60,6 +63,18 @@ bool UseLogServer(const std::string& url, std::string& error) {
   return true;
 }
 
+std::uint64_t EntropySeed() {
+  try {
+    std::random_device device;  // the kernel's random source on this platform
+    return (static_cast<std::uint64_t>(device()) << 32) ^ device();
+  } catch (const std::exception& ex) {
+    // Without it the clock still tells two starts apart.
+    engine::Log::Warning(std::string("school: no entropy source (") + ex.what() + "); seeding from the clock");
+    return static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+           static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+  }
+}
+
 bool LoadStartScene() {
   if (engine::LoadSceneRoots(kStartScene)) return true;
   engine::Log::Error(std::string("school: the start scene ") + kStartScene + " could not be built");
@@ -70,8 +85,6 @@ bool GameStarted() {
   const Game* game = Live<Game>();
   return game != nullptr && game->Started();
 }
-
-bool StartDeadlinePassed() { return !GameStarted() && engine::Time::time() >= kStartDeadlineSeconds; }
 
 std::string StatusLine() {
   char head[64];
@@ -91,14 +104,36 @@ std::string StatusLine() {
   return line;
 }
 
-void PressStartButtons(bool pressBegin, bool skipFilm) {
-  LoadingUI_UICtrl* loading = Live<LoadingUI_UICtrl>();
-  if (loading == nullptr) return;
+bool StartWatch::Started() {
+  if (started_) return true;
+  if (game_.Get() == nullptr) game_ = Live<Game>();
+  const Game* game = game_.Get();
+  started_ = game != nullptr && game->Started();
+  return started_;
+}
+
+bool StartWatch::DeadlinePassed() { return !Started() && engine::Time::time() >= kStartDeadlineSeconds; }
+
+void StartWatch::PressStartButtons() {
+  if (!pressBegin_ || loadingDone_) return;
+  LoadingUI_UICtrl* loading = loading_.Get();
+  if (loading == nullptr) {
+    if (loading_.id() != 0) {  // it held a screen, which has closed: none comes again in a run
+      loadingDone_ = true;
+      return;
+    }
+    loading = Live<LoadingUI_UICtrl>();
+    if (loading == nullptr) {
+      loadingDone_ = Started();  // a game started without a loading screen has none to press
+      return;
+    }
+    loading_ = loading;
+  }
   const auto pressIfShown = [](engine::Button* button) {
     if (button != nullptr && button->gameObject().activeInHierarchy() && button->interactable) button->Press();
   };
-  if (pressBegin || skipFilm) pressIfShown(loading->Btn_Begin.Get());
-  if (skipFilm) pressIfShown(loading->Btn_Anim.Get());
+  pressIfShown(loading->Btn_Begin.Get());
+  if (skipFilm_) pressIfShown(loading->Btn_Anim.Get());
 }
 
 }  // namespace app

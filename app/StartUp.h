@@ -3,9 +3,15 @@
 // log server it talks to, the start scene, the status line, the watch for the
 // start of the game and the two start buttons pressed for an unattended run.
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
+
+#include "engine/Object.h"
+
+class Game;
+class LoadingUI_UICtrl;
 
 namespace app {
 
@@ -19,6 +25,10 @@ inline constexpr double kStartDeadlineSeconds = 60.0;
 /// False with `error` set for anything else.
 bool UseLogServer(const std::string& url, std::string& error);
 
+/// 64 bits from the operating system's entropy, for engine::Random at start:
+/// every run, and so every new player, draws differently.
+std::uint64_t EntropySeed();
+
 /// Replaces the scene with the start scene; false (logged) when it cannot load.
 bool LoadStartScene();
 
@@ -28,14 +38,34 @@ bool LoadStartScene();
 /// is up ("-" after), the open panels in the order they opened ("-" for none).
 std::string StatusLine();
 
-/// Whether "GameEvent_StartToGame" has come in this run.
+/// Whether "GameEvent_StartToGame" has come in this run (searches the scene).
 bool GameStarted();
-/// The game has not started and kStartDeadlineSeconds of game time have passed.
-bool StartDeadlinePassed();
 
-/// An unattended first run: presses the loading screen's start button when it
-/// shows (pressBegin or skipFilm) and the film's skip button when it shows (skipFilm).
-/// Call once a frame.
-void PressStartButtons(bool pressBegin, bool skipFilm);
+/// What `school` checks after every frame of an unattended run. It searches the
+/// scene only until it holds what it watches: once the game has started and the
+/// loading screen has closed, a frame costs it two handle checks.
+class StartWatch {
+ public:
+  /// pressBegin or skipFilm: press the loading screen's start button when it shows;
+  /// skipFilm: the film's skip button too.
+  StartWatch(bool pressBegin, bool skipFilm) : pressBegin_(pressBegin || skipFilm), skipFilm_(skipFilm) {}
+
+  /// Presses the buttons that show. Once the screen has closed (it never comes
+  /// back in a run) or the game started without one, it looks no more.
+  void PressStartButtons();
+  /// The game has not started and kStartDeadlineSeconds of game time have passed;
+  /// false for good once the game has started.
+  bool DeadlinePassed();
+
+ private:
+  bool Started();
+
+  bool pressBegin_;
+  bool skipFilm_;
+  engine::Ref<Game> game_;
+  bool started_ = false;
+  engine::Ref<LoadingUI_UICtrl> loading_;
+  bool loadingDone_ = false;  ///< the screen has closed, or the game started without one
+};
 
 }  // namespace app

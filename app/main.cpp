@@ -22,6 +22,7 @@
 #include "engine/Log.h"
 #include "engine/Object.h"
 #include "engine/Prefs.h"
+#include "engine/Random.h"
 #include "engine/Resources.h"
 #include "engine/Settings.h"
 #include "engine/Scene.h"
@@ -39,27 +40,29 @@ void PrintStatus() {
 }
 
 /// After each frame: the unattended start buttons and the start deadline; false to stop with exit 3.
-bool AfterFrame(const app::Options& options) {
-  app::PressStartButtons(options.pressBegin, options.skipFilm);
-  if (!app::StartDeadlinePassed()) return true;
+bool AfterFrame(app::StartWatch& watch) {
+  watch.PressStartButtons();
+  if (!watch.DeadlinePassed()) return true;
   std::fprintf(stderr, "school: the game did not start within %.0f s of game time\n", app::kStartDeadlineSeconds);
   return false;
 }
 
 int RunHeadless(const app::Options& options) {
+  app::StartWatch watch(options.pressBegin, options.skipFilm);
   const long frames = std::lround(*options.seconds * 60.0);
   auto* clock = dynamic_cast<engine::ManualClock*>(&engine::Time::clock());
   if (clock == nullptr) return 1;
   for (long f = 1; f <= frames && !gStop && !engine::Engine::quitRequested(); ++f) {
     clock->Advance(engine::Time::kHeadlessFrame);
     engine::Engine::Frame(engine::Time::kHeadlessFrame);
-    if (!AfterFrame(options)) return 3;
+    if (!AfterFrame(watch)) return 3;
     if (f % 60 == 0) PrintStatus();
   }
   return 0;
 }
 
 int RunInteractive(const app::Options& options) {
+  app::StartWatch watch(options.pressBegin, options.skipFilm);
   const std::optional<double> seconds = options.seconds;
   engine::Engine::SetMaxFixedStepsPerFrame(8);
   using clock = std::chrono::steady_clock;
@@ -76,7 +79,7 @@ int RunInteractive(const app::Options& options) {
     last = now;
     if (now - next > std::chrono::milliseconds(250)) next = now;
     engine::Engine::Frame(dt);
-    if (!AfterFrame(options)) return 3;
+    if (!AfterFrame(watch)) return 3;
     if (engine::Time::time() >= shownSecond + 1.0) {
       shownSecond = std::floor(engine::Time::time());
       PrintStatus();
@@ -105,6 +108,7 @@ int main(int argc, char** argv) {
   std::signal(SIGTERM, OnSignal);
   engine::Log::BindMainThread();
   engine::Log::SetEcho(true);
+  engine::Random::Seed(app::EntropySeed());  // before anything draws: player ids, test groups
 
   if (options->headless)
     engine::Time::SetClock(std::make_shared<engine::ManualClock>(engine::SystemClock().UnixSeconds()));

@@ -106,11 +106,16 @@ void NetMgr::connect_to_server() {
   sockaddr_in address{};
   address.sin_family = AF_INET;
   if (inet_pton(AF_INET, server_ip.c_str(), &address.sin_addr) != 1 || port <= 0 || port > 0xFFFF) {
-    engine::Log::Error("NetMgr: the server address \"" + server_ip + ":" + std::to_string(port) +
-                       "\" is not an IPv4 address and port");
+    // Retried every frame: said once for each address, not sixty times a second.
+    const std::string given = server_ip + ":" + std::to_string(port);
+    if (given != reportedBadAddress_) {
+      reportedBadAddress_ = given;
+      engine::Log::Error("NetMgr: the server address \"" + given + "\" is not an IPv4 address and port");
+    }
     state = State::Disconnect;
     return;
   }
+  reportedBadAddress_.clear();
   address.sin_port = htons(static_cast<std::uint16_t>(port));
   const std::string endpoint = server_ip + ":" + std::to_string(port);
 

@@ -10,7 +10,8 @@
 // connection and joins that thread, so nothing completes on a dead object.
 //
 // The client connects only to server_ip:port, read when an attempt starts;
-// nothing it receives changes them. It trusts its peer, so it stays dormant.
+// nothing it receives changes them. One that is no address is logged once, not
+// at every frame's retry. It trusts its peer, so it stays dormant.
 // Message bodies are never logged (some carry credentials).
 
 #include <atomic>
@@ -99,4 +100,5 @@ class NetMgr : public SceneSingleton<NetMgr> {
 
   std::map<int, std::vector<listener>> event_listeners;
   int nextListenerToken_ = 1;
+  std::string reportedBadAddress_;  ///< "server_ip:port" last reported as no address; empty after a good one
 };

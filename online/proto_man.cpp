@@ -1,6 +1,10 @@
 #include "online/proto_man.h"
 
+#include <memory>
 #include <string>
+
+#include <google/protobuf/descriptor.h>
+#include <google/protobuf/message.h>
 
 #include "engine/Log.h"
 #include "online/data_viewer.h"
@@ -8,6 +12,46 @@
 namespace {
 
 constexpr int kMaxType = 0xFFFF;
+constexpr int kMaxNesting = 64;  ///< a required field of a message's own type would never end
+
+using google::protobuf::FieldDescriptor;
+
+/// Sets every unset required field of `m`, and of the messages it holds, to its
+/// default, as the wire wants them: a required field is always written.
+bool FillRequired(google::protobuf::Message& m, int depth = 0) {
+  if (depth > kMaxNesting) return false;
+  const google::protobuf::Descriptor* type = m.GetDescriptor();
+  const google::protobuf::Reflection* fields = m.GetReflection();
+  for (int i = 0; i < type->field_count(); ++i) {
+    const FieldDescriptor* f = type->field(i);
+    if (f->is_repeated()) {
+      if (f->cpp_type() != FieldDescriptor::CPPTYPE_MESSAGE) continue;
+      for (int k = 0; k < fields->FieldSize(m, f); ++k)
+        if (!FillRequired(*fields->MutableRepeatedMessage(&m, f, k), depth + 1)) return false;
+      continue;
+    }
+    const bool set = fields->HasField(m, f);
+    if (f->cpp_type() == FieldDescriptor::CPPTYPE_MESSAGE) {
+      // An unset optional message stays unwritten; a set one may miss fields of its own.
+      if ((set || f->is_required()) && !FillRequired(*fields->MutableMessage(&m, f), depth + 1)) return false;
+      continue;
+    }
+    if (set || !f->is_required()) continue;
+    switch (f->cpp_type()) {
+      case FieldDescriptor::CPPTYPE_INT32: fields->SetInt32(&m, f, f->default_value_int32()); break;
+      case FieldDescriptor::CPPTYPE_INT64: fields->SetInt64(&m, f, f->default_value_int64()); break;
+      case FieldDescriptor::CPPTYPE_UINT32: fields->SetUInt32(&m, f, f->default_value_uint32()); break;
+      case FieldDescriptor::CPPTYPE_UINT64: fields->SetUInt64(&m, f, f->default_value_uint64()); break;
+      case FieldDescriptor::CPPTYPE_DOUBLE: fields->SetDouble(&m, f, f->default_value_double()); break;
+      case FieldDescriptor::CPPTYPE_FLOAT: fields->SetFloat(&m, f, f->default_value_float()); break;
+      case FieldDescriptor::CPPTYPE_BOOL: fields->SetBool(&m, f, f->default_value_bool()); break;
+      case FieldDescriptor::CPPTYPE_ENUM: fields->SetEnum(&m, f, f->default_value_enum()); break;
+      case FieldDescriptor::CPPTYPE_STRING: fields->SetString(&m, f, f->default_value_string()); break;
+      case FieldDescriptor::CPPTYPE_MESSAGE: break;
+    }
+  }
+  return true;
+}
 
 bool typesFit(int stype, int ctype) {
   if (stype >= 0 && stype <= kMaxType && ctype >= 0 && ctype <= kMaxType) return true;
@@ -30,10 +74,19 @@ std::optional<std::vector<std::uint8_t>> proto_man::pack_protobuf_cmd(int stype,
                                                                       const google::protobuf::MessageLite* body) {
   if (!typesFit(stype, ctype)) return std::nullopt;
   if (body == nullptr) return payloadWithHeader(stype, ctype, 0);
-  // The peer rejects a message without its required fields; say which type, never its content.
+  std::unique_ptr<google::protobuf::Message> filled;
   if (!body->IsInitialized()) {
-    engine::Log::Warning("proto_man: " + body->GetTypeName() + " misses a required field; dropped");
-    return std::nullopt;
+    const auto* message = dynamic_cast<const google::protobuf::Message*>(body);
+    if (message != nullptr) {
+      filled.reset(message->New());
+      filled->CopyFrom(*message);
+    }
+    // Say which type, never its content.
+    if (!filled || !FillRequired(*filled)) {
+      engine::Log::Warning("proto_man: " + body->GetTypeName() + " misses a required field; dropped");
+      return std::nullopt;
+    }
+    body = filled.get();
   }
   const std::size_t bodySize = body->ByteSizeLong();
   if (bodySize > static_cast<std::size_t>(INT_MAX)) return std::nullopt;

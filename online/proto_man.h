@@ -26,7 +26,9 @@ class proto_man {
  public:
   static constexpr int kCmdHeaderSize = 8;  ///< bytes before the body
 
-  // encoding; nothing when a type is outside 0..65535 or a message misses a required field
+  // encoding; nothing when a type is outside 0..65535. A required field that was
+  // never set is written with its default (an empty EnterZoneReq is 08 00), in
+  // the messages a body holds too; an unset optional field is not written.
   /// `body` may be null: a command without body.
   static std::optional<std::vector<std::uint8_t>> pack_protobuf_cmd(int stype, int ctype,
                                                                     const google::protobuf::MessageLite* body);

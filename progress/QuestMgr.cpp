@@ -19,12 +19,7 @@ engine::Routine QuestMgr::OpenAnim() {
   IntoTheGame();
 }
 
-void QuestMgr::IntoTheGame() {
-  // A skip between the routine's 26.7 s and the film's 27 s asks a second time.
-  if (enteredGame_) return;
-  enteredGame_ = true;
-  StandInCalls::Record("QuestMgr::IntoTheGame");
-}
+void QuestMgr::IntoTheGame() { StandInCalls::Record("QuestMgr::IntoTheGame"); }
 
 void QuestMgr::ShowDoingQuest() {
   StandInCalls::Record("QuestMgr::ShowDoingQuest");

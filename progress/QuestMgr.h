@@ -1,8 +1,8 @@
 #pragma once
 // Stand-in until quests, tutorial, research and growth are built: records its calls.
 // Its real steps: the opening film's routine (StartOpenAnim), the first
-// ShowDoingQuest of a run, which ends the loading screen, and the first
-// IntoTheGame of a run (later calls do nothing and are not recorded).
+// ShowDoingQuest of a run, which ends the loading screen. The loading screen
+// sees to it that IntoTheGame is called once a run.
 
 #include <memory>
 #include <string>
@@ -27,8 +27,7 @@ class QuestMgr : public SceneSingleton<QuestMgr> {
   /// Starts the film's routine on this manager: after kOpenAnimSeconds it logs the
   /// action "剧情观看完毕" and calls IntoTheGame. Stopping this manager's routines cancels it.
   void StartOpenAnim();
-  /// The entry into the tutorial after the film. Acts on its first call of a run
-  /// only: the film's end and its skip button may both ask for it.
+  /// The entry into the tutorial after the film: its end or its skip button, never both.
   void IntoTheGame();
 
   // running quests
@@ -68,5 +67,4 @@ class QuestMgr : public SceneSingleton<QuestMgr> {
   engine::Routine OpenAnim();
 
   bool doingQuestShown_ = false;  ///< ShowDoingQuest ran in this run
-  bool enteredGame_ = false;      ///< IntoTheGame acted in this run
 };

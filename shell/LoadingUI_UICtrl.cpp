@@ -212,9 +212,14 @@ void LoadingUI_UICtrl::StartOpenAnim() {
                                           kFilmSeconds);
   SoundId = SoundMgr::Instance().play_one_shot(kFilmSound, false);
   QuestMgr::Instance().StartOpenAnim();
+  questsFilmEnd_ = StartRoutine(FilmEndOfQuests());
   SetActive(ui.OneCanvas, false);  // the quest manager shows it again with the first quest
   StartRoutine(CloseAfterFilm());
 }
+
+// Started in the same frame as the quest manager's wait of the same length, so
+// both end in the same step: once this one has ended, so has that.
+engine::Routine LoadingUI_UICtrl::FilmEndOfQuests() { co_await engine::WaitSeconds(QuestMgr::kOpenAnimSeconds); }
 
 engine::Routine LoadingUI_UICtrl::CloseAfterFilm() {
   co_await engine::WaitSeconds(kFilmSeconds);
@@ -228,7 +233,11 @@ void LoadingUI_UICtrl::Anim() {
   BuryingPoiMgr::SetBuryingPoiMgr("跳过剧情", "skip");
   QuestMgr& quests = QuestMgr::Instance();
   quests.StopAllRoutines();  // cancels its pending end of the film
-  quests.IntoTheGame();
+  // Once that end has come it has entered the tutorial: the skip must not enter it again.
+  if (questsFilmEnd_.IsRunning()) {
+    StopRoutine(questsFilmEnd_);  // a second press in this frame enters nothing
+    quests.IntoTheGame();
+  }
   Close();
 }
 

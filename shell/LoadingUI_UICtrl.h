@@ -8,7 +8,9 @@
 //
 // The start button acts once: its first press switches it off. The skip hides
 // the film rather than destroying it, so the effect pool's own return at the
-// end of the film's time takes it back as usual.
+// end of the film's time takes it back as usual. The tutorial is entered once a
+// run: the skip enters it only while the quest manager's end of the film is
+// still to come (a timer of the same length started beside it tells).
 
 #include <optional>
 #include <string>
@@ -104,5 +106,8 @@ class LoadingUI_UICtrl : public SceneSingleton<LoadingUI_UICtrl> {
   void Close();
   engine::Routine CloseAfterFilm();
 
+  engine::Routine FilmEndOfQuests();
+
   bool closing_ = false;  ///< Close ran: OnDestroyed applies the skin
+  engine::RoutineHandle questsFilmEnd_;  ///< runs until the quest manager's own end of the film has entered the tutorial
 };

@@ -146,10 +146,11 @@ class HeadlessStartTest : public TestWorld {
   }
   /// Frames until `done`, pressing the start buttons as `school` does; -1 when it never came.
   int FramesUntil(const std::function<bool()>& done, bool pressBegin, bool skipFilm, int limit = 3600) {
+    app::StartWatch watch(pressBegin, skipFilm);
     for (int frame = 0; frame < limit; ++frame) {
       if (done()) return frame;
       Step();
-      app::PressStartButtons(pressBegin, skipFilm);
+      watch.PressStartButtons();
     }
     return done() ? limit : -1;
   }
@@ -190,12 +191,41 @@ TEST_F(HeadlessStartTest, APlayerPastTheFilmNeverSeesTheStartButton) {
 
 TEST_F(HeadlessStartTest, WithoutAStartTheDeadlinePassesAtSixtySeconds) {
   // A start scene without a launcher: nothing ever starts the game.
+  app::StartWatch watch(false, false);
   RunFor(59.9);
-  EXPECT_FALSE(app::StartDeadlinePassed());
+  EXPECT_FALSE(watch.DeadlinePassed());
   RunFor(0.2);
-  EXPECT_TRUE(app::StartDeadlinePassed());
+  EXPECT_TRUE(watch.DeadlinePassed());
 
   ASSERT_TRUE(app::LoadStartScene());
   ASSERT_GE(FramesUntil(app::GameStarted, false, false), 0);
-  EXPECT_FALSE(app::StartDeadlinePassed()) << "a started game is past the watch";
+  EXPECT_FALSE(watch.DeadlinePassed()) << "a started game is past the watch";
+}
+
+TEST_F(HeadlessStartTest, OnceTheGameHasStartedAndTheScreenClosedTheWatchLooksNoMore) {
+  app::StartWatch watch(/*pressBegin=*/true, /*skipFilm=*/true);
+  ASSERT_TRUE(app::LoadStartScene());
+  int frames = 0;
+  for (; frames < 3600 && !(app::GameStarted() && !LoadingUp()); ++frames) {
+    Step();
+    watch.PressStartButtons();
+    EXPECT_FALSE(watch.DeadlinePassed());
+  }
+  ASSERT_LT(frames, 3600) << "the unattended start did not end";
+
+  // Were it still searching, it would see these: a game object that has not
+  // started, and a loading screen with its start button up.
+  engine::Scene::Get().Destroy(Game::Instance().gameObject());
+  Step();
+  RunFor(app::kStartDeadlineSeconds);
+  EXPECT_FALSE(watch.DeadlinePassed()) << "the watch looked for the game again";
+  engine::GameObject& screen = engine::CreateObject("LoadingUI");
+  engine::GameObject& begin = engine::CreateObject("Btn_Begin", &screen.transform());
+  engine::Button& button = begin.AddComponent<engine::Button>();
+  int pressed = 0;
+  button.onClick.AddListener([&pressed] { ++pressed; });
+  screen.AddComponent<LoadingUI_UICtrl>().Btn_Begin = &button;
+  Step();
+  watch.PressStartButtons();
+  EXPECT_EQ(pressed, 0) << "the watch looked for the loading screen again";
 }

@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -396,6 +398,64 @@ std::optional<cmd_msg> ReadFrame(int fd) {
   return cmd_msg{rest[0] | (rest[1] << 8), rest[2] | (rest[3] << 8), Bytes(rest.begin() + 8, rest.end())};
 }
 
+TEST_F(TcpClientTest, AnAddressThatIsNoneIsReportedOnceNotEveryFrame) {
+  ExpectError("is not an IPv4 address");
+  NetMgr& net = MakeClient(server_.port());
+  net.server_ip = "game.example";  // a name: the client takes addresses only
+  Step(30);  // one attempt a frame
+  EXPECT_EQ(CountLogs(engine::LogType::Error, "\"game.example:"), 1);
+  net.server_ip = "10.0.0.300";
+  Step(30);
+  EXPECT_EQ(CountLogs(engine::LogType::Error, "\"10.0.0.300:"), 1) << "a new address is reported in its turn";
+  EXPECT_EQ(net.GetState(), NetMgr::State::Disconnect);
+}
+
+TEST(ProtoManTest, EveryRequiredFieldIsWrittenWithItsDefaultWhenUnset) {
+  struct Case {
+    const char* name;
+    std::function<std::unique_ptr<google::protobuf::Message>()> make;
+    Bytes body;
+  };
+  const Case cases[] = {
+      {"empty EnterZoneReq", [] { return std::make_unique<gprotocol::EnterZoneReq>(); }, {0x08, 0x00}},
+      {"set field kept",
+       [] {
+         auto m = std::make_unique<gprotocol::EnterZoneReq>();
+         m->set_zid(5);
+         return m;
+       },
+       {0x08, 0x05}},
+      {"two empty texts", [] { return std::make_unique<gprotocol::UnameLoginReq>(); }, {0x0A, 0x00, 0x12, 0x00}},
+      {"unset optional message not written", [] { return std::make_unique<gprotocol::GuestLoginRes>(); },
+       {0x08, 0x00}},
+      {"inside a set optional message",
+       [] {
+         auto m = std::make_unique<gprotocol::GuestLoginRes>();
+         m->set_status(1);
+         m->mutable_uinfo()->set_uface(7);
+         return m;
+       },
+       {0x08, 0x01, 0x12, 0x0A, 0x0A, 0x00, 0x10, 0x07, 0x18, 0x00, 0x20, 0x00, 0x28, 0x00}},
+      {"inside a repeated message",
+       [] {
+         auto m = std::make_unique<gprotocol::GameStart>();
+         m->add_players_match_info();
+         return m;
+       },
+       {0x0A, 0x06, 0x08, 0x00, 0x10, 0x00, 0x18, 0x00}},
+      {"optional fields with defaults stay unwritten", [] { return std::make_unique<gprotocol::OptionEvent>(); },
+       {0x08, 0x00, 0x10, 0x00}},
+  };
+  for (const Case& c : cases) {
+    const auto message = c.make();
+    const std::string before = message->DebugString();
+    const auto payload = proto_man::pack_protobuf_cmd(gprotocol::Logic, gprotocol::eEnterZoneReq, message.get());
+    ASSERT_TRUE(payload.has_value()) << c.name;
+    EXPECT_EQ(Bytes(payload->begin() + proto_man::kCmdHeaderSize, payload->end()), c.body) << c.name;
+    EXPECT_EQ(message->DebugString(), before) << c.name << ": the caller's message was changed";
+  }
+}
+
 TEST_F(TcpClientTest, ProtobufCommandsTravelBothWaysWithTheirFieldsIntact) {
   NetMgr& net = MakeClient(server_.port());
   const int conn = AcceptClient();
@@ -420,7 +480,7 @@ TEST_F(TcpClientTest, ProtobufCommandsTravelBothWaysWithTheirFieldsIntact) {
   gprotocol::GameStart noPlayers;
   net.send_protobuf_cmd(gprotocol::Logic, gprotocol::eGameStart, &noPlayers);
   net.send_json_cmd(gprotocol::System, gprotocol::eGetSysMsgReq, "{\"ver_num\":1}");
-  gprotocol::EnterZoneReq unset;  // a required field missing: refused rather than sent broken
+  gprotocol::EnterZoneReq unset;  // a required field never set: written with its default
   net.send_protobuf_cmd(gprotocol::Logic, gprotocol::eEnterZoneReq, &unset);
 
   const auto first = ReadFrame(conn);
@@ -446,8 +506,10 @@ TEST_F(TcpClientTest, ProtobufCommandsTravelBothWaysWithTheirFieldsIntact) {
   ASSERT_TRUE(json.has_value());
   EXPECT_EQ(json->stype, gprotocol::System);
   EXPECT_EQ(json->body, ToBytes("{\"ver_num\":1}"));
-  EXPECT_EQ(CountLogs(engine::LogType::Warning, "EnterZoneReq misses a required field"), 1)
-      << "a message without its required fields is refused, naming only its type";
+  const auto zone = ReadFrame(conn);
+  ASSERT_TRUE(zone.has_value());
+  EXPECT_EQ(zone->ctype, gprotocol::eEnterZoneReq);
+  EXPECT_EQ(zone->body, (Bytes{0x08, 0x00})) << "zid 0, written though never set";
 
   // server -> client, with a field this side does not know (number 15, varint 300)
   gprotocol::LogicFrame frame;

@@ -384,7 +384,8 @@ TEST_P(LoadingSkipTest, SkipEntersTheTutorialOnceHidesTheFilmAndStopsItsSound) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Moments, LoadingSkipTest,
-                         ::testing::Values(SkipCase{"at10s", 600, 0}, SkipCase{"at26_8s", 1608, 1}),
+                         ::testing::Values(SkipCase{"at10s", 600, 0}, SkipCase{"justBefore26_7s", 1601, 0},
+                                           SkipCase{"at26_7s", 1602, 1}, SkipCase{"at26_8s", 1608, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LoadingScreenTest, EffectsOfOthersStillReturnAfterTheSkipStoppedTheQuestManager) {
