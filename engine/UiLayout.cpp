@@ -1,6 +1,7 @@
 // Horizontal and vertical layout groups and the content size fitter.
 #include <algorithm>
 
+#include "engine/Engine.h"
 #include "engine/Registry.h"
 #include "engine/Scene.h"
 #include "engine/UiDraw.h"
@@ -28,11 +29,118 @@ float ControlledPreferredSize(const RectTransform& child, int axis) {
   if (const auto* group = o.GetComponent<HorizontalOrVerticalLayoutGroup>(); group != nullptr && group->enabled())
     return CoordOf(group->preferredSize(), axis);
   if (const auto* image = o.GetComponent<Image>(); image != nullptr && image->enabled())
-    if (const std::optional<Vector2> size = image->nativeSize()) return CoordOf(*size, axis);
+    if (const std::optional<Vector2> size = image->LayoutSize()) return CoordOf(*size, axis);
   return 0;
 }
 
+/// The layout being placed or fitted now: its own changes are no news to it.
+const Component* building = nullptr;
+
+struct Building {
+  explicit Building(const Component& c) : previous(building) { building = &c; }
+  ~Building() { building = previous; }
+  const Component* previous;
+};
+
 }  // namespace
+
+// change notes
+
+void detail::LayoutChanged(RectTransform& rect, bool /*structural*/) {
+  // Up from the parent while each object's preferred size follows its children.
+  for (GameObject* o = rect.gameObject().parentObject(); o != nullptr; o = o->parentObject()) {
+    auto* group = o->GetComponent<HorizontalOrVerticalLayoutGroup>();
+    if (group != nullptr && group == building) return;
+    if (auto* fitter = o->GetComponent<ContentSizeFitter>(); fitter != nullptr && fitter != building)
+      fitter->SetLayoutDirty();
+    if (group == nullptr) return;
+    group->SetLayoutDirty();
+  }
+}
+
+void detail::LayoutResized(RectTransform& rect) {
+  GameObject& o = rect.gameObject();
+  if (auto* group = o.GetComponent<HorizontalOrVerticalLayoutGroup>(); group != nullptr && group != building)
+    group->SetLayoutDirty();
+  if (auto* fitter = o.GetComponent<ContentSizeFitter>(); fitter != nullptr && fitter != building)
+    fitter->SetLayoutDirty();
+}
+
+namespace {
+
+/// Images whose size a layout read: their sprites are checked at each pass.
+std::vector<Ref<Image>>& measuredImages() {
+  static std::vector<Ref<Image>> images;
+  return images;
+}
+
+void ResetMeasured() { measuredImages().clear(); }
+
+ENGINE_FRAME_HOOK(FramePhase::Reset, 43, "Ui.Layout", &ResetMeasured)
+
+/// A layout component came, went or was switched: the lists change, and what it sizes relays.
+void LayoutComponentChanged(Component& c) {
+  detail::UiChanged();
+  if (auto* rect = dynamic_cast<RectTransform*>(&c.transform())) {
+    detail::LayoutResized(*rect);
+    detail::LayoutChanged(*rect, true);
+  }
+}
+
+}  // namespace
+
+std::optional<Vector2> Image::LayoutSize() const {
+  if (!measured_) {
+    measured_ = true;
+    measuredImages().emplace_back(const_cast<Image*>(this));
+  }
+  measuredSprite_ = sprite;
+  return nativeSize();
+}
+
+void detail::CheckMeasuredImages() {
+  auto& images = measuredImages();
+  std::erase_if(images, [](const Ref<Image>& ref) { return ref.Get() == nullptr; });
+  for (const Ref<Image>& ref : images) {
+    Image* image = ref.Get();
+    if (image->sprite == image->measuredSprite_) continue;
+    image->measuredSprite_ = image->sprite;
+    if (auto* rect = dynamic_cast<RectTransform*>(&image->transform())) {
+      LayoutResized(*rect);
+      LayoutChanged(*rect, false);
+    }
+  }
+}
+
+void Image::OnActivated() {
+  if (auto* rect = dynamic_cast<RectTransform*>(&transform())) {
+    detail::LayoutResized(*rect);
+    detail::LayoutChanged(*rect, false);
+  }
+}
+
+void Image::OnDeactivated() { OnActivated(); }
+
+void HorizontalOrVerticalLayoutGroup::OnCreated() { LayoutComponentChanged(*this); }
+void HorizontalOrVerticalLayoutGroup::OnActivated() { LayoutComponentChanged(*this); }
+void HorizontalOrVerticalLayoutGroup::OnDeactivated() { LayoutComponentChanged(*this); }
+void HorizontalOrVerticalLayoutGroup::OnDestroyed() { LayoutComponentChanged(*this); }
+void ContentSizeFitter::OnCreated() { LayoutComponentChanged(*this); }
+void ContentSizeFitter::OnActivated() { LayoutComponentChanged(*this); }
+void ContentSizeFitter::OnDeactivated() { LayoutComponentChanged(*this); }
+void ContentSizeFitter::OnDestroyed() { LayoutComponentChanged(*this); }
+
+HorizontalOrVerticalLayoutGroup::Settings HorizontalOrVerticalLayoutGroup::SettingsNow() const {
+  return {padding.left,      padding.right,      padding.top,           padding.bottom,        spacing,
+          childAlignment,    childControlWidth,  childControlHeight,    childForceExpandWidth, childForceExpandHeight};
+}
+
+bool ContentSizeFitter::NeedsFit() const {
+  if (layoutDirty_ || horizontalFit != fittedHorizontal_ || verticalFit != fittedVertical_) return true;
+  // Its group's settings are plain fields: the group notices their change only after the fitters ran.
+  const auto* group = GetComponent<HorizontalOrVerticalLayoutGroup>();
+  return group != nullptr && group->enabled() && !(group->built_ == group->SettingsNow());
+}
 
 std::vector<RectTransform*> HorizontalOrVerticalLayoutGroup::Children() const {
   std::vector<RectTransform*> out;
@@ -158,12 +266,19 @@ void HorizontalOrVerticalLayoutGroup::PlaceAlong(int axis, const std::vector<Rec
 }
 
 void HorizontalOrVerticalLayoutGroup::Rebuild() {
+  const Building placing(*this);
+  layoutDirty_ = false;
+  built_ = SettingsNow();
   const std::vector<RectTransform*> children = Children();
   PlaceAlong(0, children);
   PlaceAlong(1, children);
 }
 
 void ContentSizeFitter::Fit() {
+  const Building fitting(*this);
+  layoutDirty_ = false;
+  fittedHorizontal_ = horizontalFit;
+  fittedVertical_ = verticalFit;
   auto* rect = dynamic_cast<RectTransform*>(&transform());
   if (rect == nullptr) return;
   const FitMode modes[2] = {horizontalFit, verticalFit};
@@ -172,8 +287,8 @@ void ContentSizeFitter::Fit() {
     float size = 0;
     if (const auto* group = GetComponent<HorizontalOrVerticalLayoutGroup>(); group != nullptr && group->enabled()) {
       size = CoordOf(group->preferredSize(), axis);
-    } else if (const auto* image = GetComponent<Image>(); image != nullptr && image->enabled() && image->nativeSize()) {
-      size = CoordOf(*image->nativeSize(), axis);
+    } else if (const auto* image = GetComponent<Image>(); image != nullptr && image->enabled() && image->LayoutSize()) {
+      size = CoordOf(*image->LayoutSize(), axis);
     } else {
       continue;  // nothing here has a preferred size: the rectangle keeps its own
     }
