@@ -110,7 +110,7 @@ bool SameRect(const Rect& a, const Rect& b) {
 bool ZeroScale(const Transform& t) { return t.localScale().x == 0 || t.localScale().y == 0; }
 
 /// The nearest RectTransform above, skipping plain transforms.
-RectTransform* RectAbove(const Transform& t) {
+RectTransform* FindRectAbove(const Transform& t) {
   for (Transform* p = t.parent(); p != nullptr; p = p->parent())
     if (auto* r = dynamic_cast<RectTransform*>(p)) return r;
   return nullptr;
@@ -157,37 +157,60 @@ void RectTransform::OnChanged(Change what) {
     zeroScale_ = !zeroScale_;
     detail::UiChanged();
   }
-  if (what == Change::Parent || what == Change::Order) detail::LayoutChanged(*this, true);
+  if (what == Change::Parent) {
+    // The parent it left lays out one child fewer.
+    if (Transform* left = layoutParent_.Get(); left != nullptr && left != parent())
+      detail::ChildrenChanged(left->gameObject());
+    layoutParent_ = parent();
+  }
+  if (what == Change::Parent || what == Change::Order) detail::LayoutChanged(*this);
 }
 
 void RectTransform::OnActivated() {
   detail::UiChanged();
-  detail::LayoutChanged(*this, true);
+  detail::LayoutChanged(*this);
 }
 
 void RectTransform::OnDeactivated() {
   detail::UiChanged();
-  detail::LayoutChanged(*this, true);
+  detail::LayoutChanged(*this);
 }
 
 void RectTransform::OnDestroyed() {
   detail::UiChanged();
-  detail::LayoutChanged(*this, true);
+  detail::LayoutChanged(*this);
+}
+
+RectTransform* RectTransform::RectAbove() const {
+  if (above_.hierarchy != Transform::hierarchyVersion()) {
+    above_.rect = FindRectAbove(*this);
+    above_.parentIsRect = above_.rect != nullptr && above_.rect == parent();
+    above_.hierarchy = Transform::hierarchyVersion();
+  }
+  return above_.rect;
 }
 
 Rect RectTransform::ParentRect() const {
-  if (const auto* p = dynamic_cast<const RectTransform*>(parent())) return p->rect_;
-  return Rect();
+  const RectTransform* above = RectAbove();
+  return above_.parentIsRect ? above->rect_ : Rect();
+}
+
+const Canvas* RectTransform::OwnCanvas() const {
+  if (canvas_.epoch != detail::CanvasEpoch()) {
+    canvas_.canvas = gameObject().GetComponent<Canvas>();
+    canvas_.epoch = detail::CanvasEpoch();
+  }
+  return canvas_.canvas;
 }
 
 bool RectTransform::Synced() const {
   return syncedStamp_ == poseStamp() && syncedCanvases_ == detail::CanvasEpoch() &&
-         (driver_ != this || driven_ == CurrentDriveInputs());
+         (driver_ != this || detail::RootsChecked() || driven_ == CurrentDriveInputs());
 }
 
 RectTransform::DriveInputs RectTransform::CurrentDriveInputs() const {
   DriveInputs in;
-  const Canvas* canvas = gameObject().GetComponent<Canvas>();
+  const Canvas* canvas = OwnCanvas();
   if (canvas == nullptr) return in;
   in.width = Screen::width();
   in.height = Screen::height();
@@ -211,7 +234,7 @@ void RectTransform::SyncSelf() {
   const Rect before = rect_;
   const Vector2 anchoredBefore = anchoredPosition_;
   syncing_ = true;
-  if (const Canvas* canvas = gameObject().GetComponent<Canvas>(); canvas != nullptr && canvas->isRootCanvas()) {
+  if (const Canvas* canvas = OwnCanvas(); canvas != nullptr && canvas->isRootCanvas()) {
     canvas->Drive(*this);
     driver_ = this;
     driven_ = CurrentDriveInputs();
@@ -229,7 +252,7 @@ void RectTransform::SyncSelf() {
     lastWritten_ = want;
     const Vector2 size = Mul(anchorMax_ - anchorMin_, parentRect.size()) + sizeDelta_;
     rect_ = Rect(-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y);
-    const RectTransform* above = RectAbove(*this);
+    const RectTransform* above = RectAbove();
     driver_ = above != nullptr ? above->driver_ : nullptr;
     // An adopted value may sit an ulp off its own anchoring: the next sync settles it, as it always did.
     if (!SameBits(reference.x + anchoredPosition_.x, want.x) || !SameBits(reference.y + anchoredPosition_.y, want.y))
@@ -238,7 +261,7 @@ void RectTransform::SyncSelf() {
   syncing_ = false;
   syncedStamp_ = poseStamp();
   syncedCanvases_ = detail::CanvasEpoch();
-  if (!SameBits(anchoredBefore, anchoredPosition_)) detail::LayoutChanged(*this, false);
+  if (!SameBits(anchoredBefore, anchoredPosition_)) detail::LayoutChanged(*this);
   if (SameRect(before, rect_)) return;
   ++rectVersion_;
   detail::LayoutResized(*this);
@@ -248,14 +271,14 @@ void RectTransform::SyncSelf() {
 
 void RectTransform::SyncChain() const {
   if (Synced()) return;
-  if (RectTransform* above = RectAbove(*this)) above->SyncChain();
+  if (RectTransform* above = RectAbove()) above->SyncChain();
   // Only caches of the pose change: the object is never really const.
   const_cast<RectTransform*>(this)->SyncSelf();
 }
 
 void RectTransform::Current() const {
   // Unchanged at and above since the last sync: the root canvas is still the one above, and it alone may be out of date.
-  if (driver_ != nullptr && driver_ != this && syncedStamp_ == poseStamp() &&
+  if (driver_ != nullptr && driver_ != this && !detail::RootsChecked() && syncedStamp_ == poseStamp() &&
       syncedCanvases_ == detail::CanvasEpoch())
     driver_->SyncChain();
   SyncChain();
@@ -267,9 +290,18 @@ void RectTransform::SyncTree() {
     if (auto* r = dynamic_cast<RectTransform*>(child)) r->SyncTree();
 }
 
-void RectTransform::Changed() {
+RectTransform::Placement RectTransform::PlacementNow() const {
+  return {anchorMin_, anchorMax_, pivot_, anchoredPosition_, sizeDelta_};
+}
+
+void RectTransform::Changed(const Placement& before) {
+  // Synced even when nothing changed: a value adopted from outside settles here, as it always did.
   SyncSelf();
-  detail::LayoutChanged(*this, false);
+  const Placement now = PlacementNow();
+  if (!SameBits(before.anchorMin, now.anchorMin) || !SameBits(before.anchorMax, now.anchorMax) ||
+      !SameBits(before.pivot, now.pivot) || !SameBits(before.anchoredPosition, now.anchoredPosition) ||
+      !SameBits(before.sizeDelta, now.sizeDelta))
+    detail::LayoutChanged(*this);
 }
 
 void RectTransform::ForceUpdate() {
@@ -286,8 +318,9 @@ Vector2 RectTransform::anchorMin() const {
 
 void RectTransform::SetAnchorMin(Vector2 value) {
   Current();
+  const Placement before = PlacementNow();
   anchorMin_ = value;
-  Changed();
+  Changed(before);
 }
 
 Vector2 RectTransform::anchorMax() const {
@@ -297,8 +330,9 @@ Vector2 RectTransform::anchorMax() const {
 
 void RectTransform::SetAnchorMax(Vector2 value) {
   Current();
+  const Placement before = PlacementNow();
   anchorMax_ = value;
-  Changed();
+  Changed(before);
 }
 
 Vector2 RectTransform::pivot() const {
@@ -308,8 +342,9 @@ Vector2 RectTransform::pivot() const {
 
 void RectTransform::SetPivot(Vector2 value) {
   Current();
+  const Placement before = PlacementNow();
   pivot_ = value;
-  Changed();
+  Changed(before);
 }
 
 Vector2 RectTransform::anchoredPosition() const {
@@ -319,8 +354,9 @@ Vector2 RectTransform::anchoredPosition() const {
 
 void RectTransform::SetAnchoredPosition(Vector2 value) {
   Current();
+  const Placement before = PlacementNow();
   anchoredPosition_ = value;
-  Changed();
+  Changed(before);
 }
 
 Vector2 RectTransform::sizeDelta() const {
@@ -330,8 +366,9 @@ Vector2 RectTransform::sizeDelta() const {
 
 void RectTransform::SetSizeDelta(Vector2 value) {
   Current();
+  const Placement before = PlacementNow();
   sizeDelta_ = value;
-  Changed();
+  Changed(before);
 }
 
 Vector2 RectTransform::offsetMin() const {
@@ -341,10 +378,11 @@ Vector2 RectTransform::offsetMin() const {
 
 void RectTransform::SetOffsetMin(Vector2 value) {
   Current();
+  const Placement before = PlacementNow();
   const Vector2 offset = value - (anchoredPosition_ - Mul(sizeDelta_, pivot_));
   sizeDelta_ -= offset;
   anchoredPosition_ += Mul(offset, Vector2::one() - pivot_);
-  Changed();
+  Changed(before);
 }
 
 Vector2 RectTransform::offsetMax() const {
@@ -354,17 +392,19 @@ Vector2 RectTransform::offsetMax() const {
 
 void RectTransform::SetOffsetMax(Vector2 value) {
   Current();
+  const Placement before = PlacementNow();
   const Vector2 offset = value - (anchoredPosition_ + Mul(sizeDelta_, Vector2::one() - pivot_));
   sizeDelta_ += offset;
   anchoredPosition_ += Mul(offset, pivot_);
-  Changed();
+  Changed(before);
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
   Current();
+  const Placement before = PlacementNow();
   const int i = static_cast<int>(axis);
   Coord(sizeDelta_, i) = size - CoordOf(ParentRect().size(), i) * (CoordOf(anchorMax_, i) - CoordOf(anchorMin_, i));
-  Changed();
+  Changed(before);
 }
 
 Rect RectTransform::rect() const {

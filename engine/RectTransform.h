@@ -38,12 +38,14 @@
 #include <vector>
 
 #include "engine/Math.h"
+#include "engine/Object.h"
 #include "engine/Rect.h"
 #include "engine/Transform.h"
 
 namespace engine {
 
 class Camera;
+class Canvas;
 namespace detail {
 void SyncPendingRects();
 void SyncCanvases();
@@ -125,7 +127,16 @@ class RectTransform : public Transform {
   /// This one and every rectangle below it.
   void SyncTree();
   Rect ParentRect() const;
-  void Changed();  ///< after a setter: this and the rectangles below follow; layout is told
+  /// The nearest RectTransform above (plain transforms skipped), looked up again after the hierarchy changed.
+  RectTransform* RectAbove() const;
+  /// The canvas on this object, looked up again after a canvas came or went.
+  const Canvas* OwnCanvas() const;
+  struct Placement {
+    Vector2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta;
+  };
+  Placement PlacementNow() const;
+  /// After a setter: this and the rectangles below follow; layout hears of a change.
+  void Changed(const Placement& before);
   DriveInputs CurrentDriveInputs() const;
   void Enqueue();
 
@@ -147,6 +158,18 @@ class RectTransform : public Transform {
   bool queued_ = false;   ///< waits in the queue of the UI passes
   bool syncing_ = false;  ///< its own writes are no news
   bool zeroScale_ = false;  ///< scaled to nothing on x or y: drawn nowhere
+  Ref<Transform> layoutParent_;  ///< the parent as of the last change of parent: told when it is left
+  struct Above {
+    RectTransform* rect = nullptr;
+    bool parentIsRect = false;
+    std::uint64_t hierarchy = ~std::uint64_t{0};  ///< Transform::hierarchyVersion when looked up
+  };
+  mutable Above above_;
+  struct OwnCanvasCache {
+    const Canvas* canvas = nullptr;
+    std::uint64_t epoch = 0;  ///< the canvas epoch when looked up; 0: never
+  };
+  mutable OwnCanvasCache canvas_;
 };
 
 /// Conversions between screen points (pixels from the bottom-left), world

@@ -12,6 +12,7 @@ namespace {
 
 std::uint64_t uiEpoch = 1;
 std::uint64_t canvasEpoch = 1;
+int rootsChecked = 0;  ///< RootsCheckedScope depth
 
 /// Lists kept until the UI's tree changes.
 struct DrawCache {
@@ -29,6 +30,7 @@ DrawCache& cache() {
 
 void ResetDrawCache() {
   cache() = DrawCache{};
+  rootsChecked = 0;
   ++uiEpoch;
   ++canvasEpoch;
 }
@@ -73,6 +75,11 @@ void Collect(Canvas& canvas, std::vector<DrawBatch>& out) {
 }
 
 }  // namespace
+
+
+bool RootsChecked() { return rootsChecked > 0; }
+RootsCheckedScope::RootsCheckedScope() { ++rootsChecked; }
+RootsCheckedScope::~RootsCheckedScope() { --rootsChecked; }
 
 void UiChanged() { ++uiEpoch; }
 std::uint64_t UiEpoch() { return uiEpoch; }
@@ -135,9 +142,12 @@ UiHit RaycastTop(Vector2 screenPoint) {
     Camera* camera = batch->canvas->eventCamera();
     for (auto it = batch->objects.rbegin(); it != batch->objects.rend(); ++it) {
       GameObject& o = *it->object;
-      const auto graphics = o.GetComponents<Graphic>();
-      const bool target = std::any_of(graphics.begin(), graphics.end(),
-                                      [](const Graphic* g) { return g->raycastTarget && g->isActiveAndEnabled(); });
+      bool target = false;
+      for (const auto& c : o.components())
+        if (const auto* g = dynamic_cast<const Graphic*>(c.get()); g != nullptr && g->raycastTarget && g->isActiveAndEnabled()) {
+          target = true;
+          break;
+        }
       if (!target) continue;
       const auto* rect = dynamic_cast<const RectTransform*>(&o.transform());
       if (rect == nullptr || !CanvasGroup::AllowsRaycasts(o)) continue;

@@ -61,11 +61,20 @@ std::uint64_t CanvasEpoch();
 /// `rect`'s placement in its parent changed (or it came, went, moved among its
 /// siblings): the layout group of its parent relays, and those above it
 /// whose preferred sizes follow.
-void LayoutChanged(RectTransform& rect, bool structural);
+void LayoutChanged(RectTransform& rect);
+/// The same for a child that left `parent`.
+void ChildrenChanged(GameObject& parent);
 /// `rect`'s own rectangle changed: its layout group relays, its fitter checks.
 void LayoutResized(RectTransform& rect);
 /// Images whose sprite changed since a layout sized by them: those layouts relay.
 void CheckMeasuredImages();
+/// While layout runs inside a pass, the root canvases are known to be current
+/// (SyncCanvases checked them): rectangles skip that check.
+bool RootsChecked();
+struct RootsCheckedScope {
+  RootsCheckedScope();
+  ~RootsCheckedScope();
+};
 
 struct UiHit {
   GameObject* object = nullptr;

@@ -284,7 +284,7 @@ ENGINE_FRAME_HOOK(FramePhase::Reset, 44, "Ui.LayoutLists", &ResetLayoutLists)
 
 const LayoutLists& CurrentLayoutLists() {
   LayoutLists& lists = layoutLists();
-  const std::vector<Canvas*>& roots = detail::RootCanvases();  // first: it may note a change
+  const std::vector<Canvas*>& roots = detail::RootCanvases();
   if (lists.epoch == detail::UiEpoch() && lists.hierarchy == Transform::hierarchyVersion()) return lists;
   lists.fitters.clear();
   lists.groups.clear();
@@ -315,11 +315,16 @@ void Ui::Refresh() {
   detail::CheckMeasuredImages();
   // Copied: a listener or a relayout may change the tree, and the lists with it.
   const LayoutLists lists = CurrentLayoutLists();
-  // Sizes from the leaves up, then places from the top down; each only where something changed.
-  for (const auto& f : lists.fitters)
-    if (ContentSizeFitter* fitter = f.Get(); fitter != nullptr && fitter->NeedsFit()) fitter->Fit();
-  for (const auto& g : lists.groups)
-    if (HorizontalOrVerticalLayoutGroup* group = g.Get(); group != nullptr && group->NeedsRebuild()) group->Rebuild();
+  {
+    // Layout changes no screen or canvas setting: the roots checked above hold throughout.
+    const detail::RootsCheckedScope checked;
+    // Sizes from the leaves up, then places from the top down; each only where something changed.
+    for (const auto& f : lists.fitters)
+      if (ContentSizeFitter* fitter = f.Get(); fitter != nullptr && fitter->NeedsFit()) fitter->Fit();
+    for (const auto& g : lists.groups)
+      if (HorizontalOrVerticalLayoutGroup* group = g.Get(); group != nullptr && group->NeedsRebuild())
+        group->Rebuild();
+  }
   for (const auto& s : lists.scrolls)
     if (ScrollRect* scroll = s.Get()) scroll->ReportIfMoved();
 }

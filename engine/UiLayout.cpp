@@ -46,9 +46,13 @@ struct Building {
 
 // change notes
 
-void detail::LayoutChanged(RectTransform& rect, bool /*structural*/) {
+void detail::LayoutChanged(RectTransform& rect) {
+  if (GameObject* parent = rect.gameObject().parentObject()) ChildrenChanged(*parent);
+}
+
+void detail::ChildrenChanged(GameObject& parent) {
   // Up from the parent while each object's preferred size follows its children.
-  for (GameObject* o = rect.gameObject().parentObject(); o != nullptr; o = o->parentObject()) {
+  for (GameObject* o = &parent; o != nullptr; o = o->parentObject()) {
     auto* group = o->GetComponent<HorizontalOrVerticalLayoutGroup>();
     if (group != nullptr && group == building) return;
     if (auto* fitter = o->GetComponent<ContentSizeFitter>(); fitter != nullptr && fitter != building)
@@ -83,7 +87,7 @@ void LayoutComponentChanged(Component& c) {
   detail::UiChanged();
   if (auto* rect = dynamic_cast<RectTransform*>(&c.transform())) {
     detail::LayoutResized(*rect);
-    detail::LayoutChanged(*rect, true);
+    detail::LayoutChanged(*rect);
   }
 }
 
@@ -107,7 +111,7 @@ void detail::CheckMeasuredImages() {
     image->measuredSprite_ = image->sprite;
     if (auto* rect = dynamic_cast<RectTransform*>(&image->transform())) {
       LayoutResized(*rect);
-      LayoutChanged(*rect, false);
+      LayoutChanged(*rect);
     }
   }
 }
@@ -115,7 +119,7 @@ void detail::CheckMeasuredImages() {
 void Image::OnActivated() {
   if (auto* rect = dynamic_cast<RectTransform*>(&transform())) {
     detail::LayoutResized(*rect);
-    detail::LayoutChanged(*rect, false);
+    detail::LayoutChanged(*rect);
   }
 }
 
@@ -143,10 +147,16 @@ bool ContentSizeFitter::NeedsFit() const {
 }
 
 std::vector<RectTransform*> HorizontalOrVerticalLayoutGroup::Children() const {
+  if (rectChildren_.hierarchy != Transform::hierarchyVersion()) {
+    rectChildren_.rects.clear();
+    for (Transform* child : transform().children())
+      if (auto* rect = dynamic_cast<RectTransform*>(child)) rectChildren_.rects.push_back(rect);
+    rectChildren_.hierarchy = Transform::hierarchyVersion();
+  }
   std::vector<RectTransform*> out;
-  for (Transform* child : transform().children())
-    if (auto* rect = dynamic_cast<RectTransform*>(child); rect != nullptr && rect->gameObject().activeSelf())
-      out.push_back(rect);
+  out.reserve(rectChildren_.rects.size());
+  for (RectTransform* rect : rectChildren_.rects)
+    if (rect->gameObject().activeSelf()) out.push_back(rect);
   return out;
 }
 

@@ -519,6 +519,11 @@ class HorizontalOrVerticalLayoutGroup : public Component {
   void PlaceAlong(int axis, const std::vector<RectTransform*>& children);
 
   bool vertical_;
+  struct RectChildren {
+    std::vector<RectTransform*> rects;  ///< the children that are rectangles, in sibling order
+    std::uint64_t hierarchy = ~std::uint64_t{0};  ///< Transform::hierarchyVersion when listed
+  };
+  mutable RectChildren rectChildren_;
   bool layoutDirty_ = true;
   Settings built_;  ///< the settings of the last rebuild
 };
