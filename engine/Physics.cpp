@@ -49,6 +49,7 @@ struct PhysicsState {
   detail::FloorGrid grid;
   std::vector<detail::FlatBox> flat;
   std::vector<std::vector<std::size_t>> byBody;  ///< per body slot: its solid shapes this step
+  std::vector<char> inWorld;  ///< per collider slot, this step: no hook runs between the body step and the contacts
 };
 
 PhysicsState& state() {
@@ -633,8 +634,11 @@ void Physics::Integrate() {
   if (byBody.size() < s.bodies.size()) byBody.resize(s.bodies.size());
   for (std::size_t i = 0; i < s.bodies.size(); ++i) byBody[i].clear();
   solids.reserve(s.colliders.size());
+  s.inWorld.resize(s.colliders.size());
   for (Collider* c : s.colliders) {
-    if (c->isTrigger || !InWorld(*c)) continue;
+    const bool inWorld = InWorld(*c);
+    s.inWorld[c->slot_] = inWorld ? 1 : 0;
+    if (c->isTrigger || !inWorld) continue;
     const Rigidbody* body = c->CachedBody();
     if (body != nullptr) byBody[body->slot_].push_back(solids.size());
     solids.push_back(SolidShape::Of(c->CachedShape(), body));
@@ -690,7 +694,7 @@ void Physics::DeliverContacts() {
   items.reserve(s.colliders.size());
   s.flat.clear();
   for (Collider* c : s.colliders) {
-    if (!InContacts(*c)) continue;
+    if (!c->hasStarted() || s.inWorld[c->slot_] == 0) continue;
     const Shape& shape = c->CachedShape();
     items.push_back({c, c->CachedBody(), &shape});
     s.flat.push_back({shape.box.min().x, shape.box.min().z, shape.box.max().x, shape.box.max().z});
@@ -717,7 +721,8 @@ void Physics::DeliverContacts() {
       Collider* newer = aOlder ? b.collider : a.collider;
       const PairKey key = KeyOf(older->GetInstanceID(), newer->GetInstanceID());
       auto [it, added] = s.pairs.try_emplace(key);
-      if (!added && valid(it->second)) {
+      // Both are alive (they were just met), and ids are never reused: the epochs alone tell a voided pair.
+      if (!added && it->second.olderEpoch == older->contactEpoch_ && it->second.newerEpoch == newer->contactEpoch_) {
         it->second.seen = step;
         return;
       }

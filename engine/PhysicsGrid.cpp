@@ -8,6 +8,12 @@ namespace {
 
 constexpr float kCellLimit = 1.0e9f;  ///< cell coordinates beyond this would not fit: such boxes count as spread
 
+/// floor() for |v| < kCellLimit, without a library call.
+std::int32_t FloorToInt(float v) {
+  const auto i = static_cast<std::int32_t>(v);
+  return v < static_cast<float>(i) ? i - 1 : i;
+}
+
 }  // namespace
 
 FloorGrid::Cells FloorGrid::CellsOf(const FlatBox& box) const {
@@ -21,10 +27,10 @@ FloorGrid::Cells FloorGrid::CellsOf(const FlatBox& box) const {
     c.spread = true;
     return c;
   }
-  c.cx0 = static_cast<std::int32_t>(std::floor(x0));
-  c.cx1 = static_cast<std::int32_t>(std::floor(x1));
-  c.cz0 = static_cast<std::int32_t>(std::floor(z0));
-  c.cz1 = static_cast<std::int32_t>(std::floor(z1));
+  c.cx0 = FloorToInt(x0);
+  c.cx1 = FloorToInt(x1);
+  c.cz0 = FloorToInt(z0);
+  c.cz1 = FloorToInt(z1);
   const std::int64_t count = (std::int64_t{c.cx1} - c.cx0 + 1) * (std::int64_t{c.cz1} - c.cz0 + 1);
   c.spread = count > kMaxCells;
   return c;
@@ -69,26 +75,23 @@ void FloorGrid::Build(const std::vector<FlatBox>& boxes) {
   while (buckets < total) buckets *= 2;
   mask_ = buckets - 1;
 
-  // Counting sort of the (cell, box) entries by bucket.
+  // Counting sort of the (cell, box) entries by bucket; each entry's bucket is hashed once.
+  unsorted_.clear();
   starts_.assign(buckets + 1, 0u);
-  for (const Cells& c : cells_) {
-    if (c.spread) continue;
-    for (std::int32_t cx = c.cx0; cx <= c.cx1; ++cx)
-      for (std::int32_t cz = c.cz0; cz <= c.cz1; ++cz) ++starts_[Bucket(cx, cz) + 1];
-  }
-  for (std::uint32_t b = 0; b < buckets; ++b) starts_[b + 1] += starts_[b];
-  entries_.resize(total);
-  std::vector<std::uint32_t>& fill = cursors_;
-  fill.assign(buckets, 0u);
   for (std::size_t i = 0; i < boxCount_; ++i) {
     const Cells& c = cells_[i];
     if (c.spread) continue;
     for (std::int32_t cx = c.cx0; cx <= c.cx1; ++cx)
       for (std::int32_t cz = c.cz0; cz <= c.cz1; ++cz) {
         const std::uint32_t bucket = Bucket(cx, cz);
-        entries_[starts_[bucket] + fill[bucket]++] = {cx, cz, static_cast<std::uint32_t>(i)};
+        ++starts_[bucket + 1];
+        unsorted_.push_back({{cx, cz, static_cast<std::uint32_t>(i)}, bucket});
       }
   }
+  for (std::uint32_t b = 0; b < buckets; ++b) starts_[b + 1] += starts_[b];
+  entries_.resize(total);
+  cursors_.assign(starts_.begin(), starts_.end() - 1);
+  for (const Unsorted& u : unsorted_) entries_[cursors_[u.bucket]++] = u.entry;
 }
 
 }  // namespace engine::detail

@@ -46,6 +46,11 @@ class FloorGrid {
   std::vector<Cells> cells_;           ///< per box
   std::vector<std::uint32_t> starts_;  ///< per bucket: its first entry; one more at the end
   std::vector<Entry> entries_;         ///< by bucket
+  struct Unsorted {
+    Entry entry;
+    std::uint32_t bucket;
+  };
+  std::vector<Unsorted> unsorted_;     ///< while building: the entries in box order
   std::vector<std::uint32_t> cursors_; ///< per bucket, while building
   std::vector<std::uint32_t> spread_;  ///< boxes offered to every query
   std::vector<std::uint32_t> seen_;    ///< per box: the last query that offered it
