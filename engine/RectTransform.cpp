@@ -304,6 +304,12 @@ void RectTransform::Changed(const Placement& before) {
     detail::LayoutChanged(*this);
 }
 
+const RectTransform::WorldPose& RectTransform::World() const {
+  const std::uint64_t stamp = poseStamp();
+  if (world_.stamp != stamp) world_ = {stamp, position(), rotation(), lossyScale()};
+  return world_;
+}
+
 void RectTransform::ForceUpdate() {
   Current();
   SyncTree();
@@ -431,10 +437,11 @@ bool RectTransformUtility::ScreenPointToWorldPointInRectangle(const RectTransfor
     origin = ray.origin;
     direction = ray.direction;
   }
-  const Vector3 normal = rect.rotation() * Vector3::forward();
+  const RectTransform::WorldPose& pose = rect.World();
+  const Vector3 normal = pose.rotation * Vector3::forward();
   const float along = Vector3::Dot(normal, direction);
   if (std::fabs(along) < 1e-6f) return false;
-  const float t = Vector3::Dot(normal, rect.position() - origin) / along;
+  const float t = Vector3::Dot(normal, pose.position - origin) / along;
   // An overlay's screen is a plane, not an eye: its line runs both ways.
   if (camera != nullptr && t < 0) return false;
   worldPoint = origin + direction * t;
@@ -445,10 +452,12 @@ bool RectTransformUtility::ScreenPointToLocalPointInRectangle(const RectTransfor
                                                               const Camera* camera, Vector2& localPoint) {
   Vector3 world;
   if (!ScreenPointToWorldPointInRectangle(rect, screenPoint, camera, world)) return false;
-  const Vector3 scale = rect.lossyScale();
+  // Transform::InverseTransformPoint over the kept pose: the same sums, without walking up again.
+  const RectTransform::WorldPose& pose = rect.World();
+  const Vector3 scale = pose.scale;
   if (scale.x == 0 || scale.y == 0) return false;  // no local point maps onto a rectangle scaled to nothing
-  const Vector3 local = rect.InverseTransformPoint(world);
-  localPoint = {local.x, local.y};
+  const Vector3 v = Quaternion::Inverse(pose.rotation) * (world - pose.position);
+  localPoint = {v.x / scale.x, v.y / scale.y};
   return true;
 }
 

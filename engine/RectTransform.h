@@ -159,6 +159,15 @@ class RectTransform : public Transform {
   bool syncing_ = false;  ///< its own writes are no news
   bool zeroScale_ = false;  ///< scaled to nothing on x or y: drawn nowhere
   Ref<Transform> layoutParent_;  ///< the parent as of the last change of parent: told when it is left
+  /// position(), rotation() and lossyScale(), kept while the pose stamp holds (pointer tests read them often).
+  struct WorldPose {
+    std::uint64_t stamp = 0;
+    Vector3 position;
+    Quaternion rotation;
+    Vector3 scale;
+  };
+  const WorldPose& World() const;
+  mutable WorldPose world_;
   struct Above {
     RectTransform* rect = nullptr;
     bool parentIsRect = false;

@@ -150,8 +150,9 @@ UiHit RaycastTop(Vector2 screenPoint) {
         }
       if (!target) continue;
       const auto* rect = dynamic_cast<const RectTransform*>(&o.transform());
-      if (rect == nullptr || !CanvasGroup::AllowsRaycasts(o)) continue;
-      if (RectTransformUtility::RectangleContainsScreenPoint(*rect, screenPoint, camera)) return {&o, camera};
+      // The point first: it is the cheaper test, and the groups above are asked only of what it hits.
+      if (rect == nullptr || !RectTransformUtility::RectangleContainsScreenPoint(*rect, screenPoint, camera)) continue;
+      if (CanvasGroup::AllowsRaycasts(o)) return {&o, camera};
     }
   }
   return {};
