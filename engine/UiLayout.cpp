@@ -1,5 +1,7 @@
 // Horizontal and vertical layout groups and the content size fitter.
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 
 #include "engine/Engine.h"
 #include "engine/Registry.h"
@@ -173,20 +175,26 @@ ChildSize SizeOf(const RectTransform& child, int axis, bool controlled, bool for
   return s;
 }
 
+bool SameBits(Vector2 a, Vector2 b) {
+  return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+}
+
 /// Pins a child to its parent's upper-left corner and places it `pos` in from that edge along `axis`.
+/// A value already in place is not set again: most children of a relaid group stay where they are.
 void PlaceChild(RectTransform& child, int axis, float pos, std::optional<float> size) {
-  child.SetAnchorMin({0, 1});
-  child.SetAnchorMax({0, 1});
+  const Vector2 corner(0, 1);
+  if (!SameBits(child.anchorMin(), corner)) child.SetAnchorMin(corner);
+  if (!SameBits(child.anchorMax(), corner)) child.SetAnchorMax(corner);
   Vector2 delta = child.sizeDelta();
   if (size) {
     Coord(delta, axis) = *size;
-    child.SetSizeDelta(delta);
+    if (!SameBits(child.sizeDelta(), delta)) child.SetSizeDelta(delta);
   }
   const float extent = CoordOf(delta, axis);
   const Vector2 pivot = child.pivot();
   Vector2 anchored = child.anchoredPosition();
   Coord(anchored, axis) = axis == 0 ? pos + extent * pivot.x : -pos - extent * (1.0f - pivot.y);
-  child.SetAnchoredPosition(anchored);
+  if (!SameBits(child.anchoredPosition(), anchored)) child.SetAnchoredPosition(anchored);
 }
 
 }  // namespace
