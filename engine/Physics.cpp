@@ -1,8 +1,8 @@
 #include "engine/Physics.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
-#include <map>
 #include <unordered_map>
 #include <utility>
 
@@ -11,6 +11,7 @@
 #include "engine/Hooks.h"
 #include "engine/Log.h"
 #include "engine/Nav.h"
+#include "engine/PhysicsGrid.h"
 #include "engine/Registry.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
@@ -19,18 +20,36 @@ namespace engine {
 namespace {
 
 using Shape = detail::WorldShape;
-using PairKey = std::pair<InstanceId, InstanceId>;  ///< (older collider, newer collider)
+/// (older collider's id << 32) | newer collider's id: ordered as the pair of ids.
+using PairKey = std::uint64_t;
+
+PairKey KeyOf(InstanceId older, InstanceId newer) {
+  return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(older)) << 32) | static_cast<std::uint32_t>(newer);
+}
 
 struct ContactPair {
   Ref<Collider> older;
   Ref<Collider> newer;
+  std::uint32_t olderEpoch = 0;  ///< the colliders' contact epochs when the pair began
+  std::uint32_t newerEpoch = 0;
+  std::uint64_t seen = 0;        ///< the last step that found it overlapping
 };
 
 struct PhysicsState {
-  std::vector<Collider*> colliders;  ///< registration (creation) order
+  // Registration (creation) order; a removed entry is left empty until the next compaction.
+  std::vector<Collider*> colliders;
   std::vector<Rigidbody*> bodies;
-  std::map<PairKey, ContactPair> pairs;
+  std::size_t emptyColliders = 0;
+  std::size_t emptyBodies = 0;
+  std::uint64_t bodyEpoch = 1;  ///< bumped when a body comes or goes: colliders look theirs up again
+  std::unordered_map<PairKey, ContactPair> pairs;
+  std::uint64_t step = 0;
   Vector3 gravity{0.0f, -9.81f, 0.0f};
+  // kept between steps for their storage
+  detail::FloorGrid grid;
+  std::vector<detail::FlatBox> flat;
+  std::vector<std::vector<std::size_t>> byBody;  ///< per body slot: its solid shapes this step
+  std::vector<char> inWorld;  ///< per collider slot, this step: no hook runs between the body step and the contacts
 };
 
 PhysicsState& state() {
@@ -248,8 +267,11 @@ struct SolidShape {
   Shape shape;
   Vector3 lo, hi;
   const Rigidbody* body;
+  float startLoX;  ///< low x at the start of the step: the scan's order
 
-  static SolidShape Of(const Shape& s, const Rigidbody* body) { return {s, s.box.min(), s.box.max(), body}; }
+  static SolidShape Of(const Shape& s, const Rigidbody* body) {
+    return {s, s.box.min(), s.box.max(), body, s.box.min().x};
+  }
   void Move(Vector3 delta) {
     Translate(shape, delta);
     lo += delta;
@@ -260,45 +282,42 @@ struct SolidShape {
   }
 };
 
-/// The solid shapes in order of their bounds' low x as they were at the start of
-/// the step; shapes moved since are found by widening the window by the largest move.
-struct SweepIndex {
-  std::vector<float> keys;         ///< low x at the start, ascending
-  std::vector<std::size_t> order;  ///< index into the solids, by key
-  float maxWidth = 0;              ///< widest bounds on x
-  float drift = 0;                 ///< largest x move of any shape since the start
+/// The solid shapes binned as they were at the start of the step; shapes
+/// moved since are found by widening each query by the largest move.
+struct SolidIndex {
+  detail::FloorGrid& grid;
+  float driftX = 0, driftZ = 0;    ///< largest moves of any shape since the start
+  std::vector<std::size_t> found;  ///< a query's shapes, in scan order
 
-  explicit SweepIndex(const std::vector<SolidShape>& solids) {
-    order.resize(solids.size());
-    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-      return solids[a].lo.x != solids[b].lo.x ? solids[a].lo.x < solids[b].lo.x : a < b;
-    });
-    for (std::size_t i : order) {
-      keys.push_back(solids[i].lo.x);
-      maxWidth = std::max(maxWidth, solids[i].hi.x - solids[i].lo.x);
-    }
+  SolidIndex(detail::FloorGrid& g, std::vector<detail::FlatBox>& flat, const std::vector<SolidShape>& solids)
+      : grid(g) {
+    flat.clear();
+    for (const SolidShape& s : solids) flat.push_back({s.lo.x, s.lo.z, s.hi.x, s.hi.z});
+    grid.Build(flat);
   }
-  /// The range of `order` whose shapes may meet [lo, hi] on x now.
-  std::pair<std::size_t, std::size_t> Window(float lo, float hi) const {
-    const auto first = std::lower_bound(keys.begin(), keys.end(), lo - maxWidth - drift);
-    const auto last = std::upper_bound(keys.begin(), keys.end(), hi + drift);
-    return {static_cast<std::size_t>(first - keys.begin()), static_cast<std::size_t>(last - keys.begin())};
+  /// The shapes that may meet `shape` now, by their low x at the start (then by index).
+  const std::vector<std::size_t>& Near(const SolidShape& shape, const std::vector<SolidShape>& solids) {
+    found.clear();
+    grid.Query({shape.lo.x - driftX, shape.lo.z - driftZ, shape.hi.x + driftX, shape.hi.z + driftZ},
+               [this](std::uint32_t i) { found.push_back(i); });
+    std::sort(found.begin(), found.end(), [&](std::size_t a, std::size_t b) {
+      return solids[a].startLoX != solids[b].startLoX ? solids[a].startLoX < solids[b].startLoX : a < b;
+    });
+    return found;
   }
 };
 
 /// Pushes the moving body's solid shapes (already at their new place) out of
 /// every other body's or static solid shape, along the axis of least
 /// penetration of the bounds; zeroes the velocity into each surface. Returns the push.
-Vector3 PushOut(std::vector<SolidShape>& own, const std::vector<SolidShape>& solids, const SweepIndex& index,
+Vector3 PushOut(std::vector<SolidShape>& own, const std::vector<SolidShape>& solids, SolidIndex& index,
                 const Rigidbody* body, Vector3& velocity) {
   Vector3 total;
   for (int pass = 0; pass < 4; ++pass) {
     bool pushed = false;
     for (std::size_t k = 0; k < own.size(); ++k) {
-      const auto [first, last] = index.Window(own[k].lo.x, own[k].hi.x);
-      for (std::size_t w = first; w < last; ++w) {
-        const SolidShape& other = solids[index.order[w]];
+      for (std::size_t w : index.Near(own[k], solids)) {
+        const SolidShape& other = solids[w];
         if (other.body == body || !own[k].BoundsMeet(other) || !Overlap(own[k].shape, other.shape)) continue;
         int axis = 0;
         float depth = Physics::kInfinity;
@@ -378,8 +397,10 @@ bool BothInContacts(const ContactPair& p) {
 }
 
 /// Delivers to the trigger owner first: the trigger side, or the older one when both are triggers.
-void SendPair(const ContactPair& p, ContactKind kind, const std::map<PairKey, ContactPair>* live, const PairKey& key) {
-  auto still = [&] { return BothInContacts(p) && (live == nullptr || live->count(key) != 0); };
+/// `stands` tells whether the pair still stands (a hook may have dropped it).
+template <class Stands>
+void SendPair(const ContactPair& p, ContactKind kind, Stands&& stands) {
+  auto still = [&] { return BothInContacts(p) && stands(); };
   if (!still()) return;
   const bool olderOwns = p.older.Get()->isTrigger;
   const Ref<Collider>& owner = olderOwns ? p.older : p.newer;
@@ -437,6 +458,43 @@ void Collider::OnCreated() { Physics::Register(*this); }
 void Collider::OnDeactivated() { Physics::DropContacts(*this); }
 
 Rigidbody* Collider::attachedRigidbody() const { return gameObject().GetComponentInParent<Rigidbody>(); }
+
+namespace {
+
+bool SameBits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
+bool SameBits(Vector3 a, Vector3 b) { return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z); }
+
+}  // namespace
+
+const detail::WorldShape& Collider::CachedShape() const {
+  const std::uint64_t stamp = transform().poseStamp();
+  const ShapeSettings now = Settings();
+  const ShapeSettings& was = shapeSettings_;
+  const bool same = shapeStamp_ == stamp && SameBits(now.center, was.center) && SameBits(now.size, was.size) &&
+                    SameBits(now.radius, was.radius) && SameBits(now.height, was.height) &&
+                    now.direction == was.direction;
+  if (!same) {
+    shape_ = WorldShapeNow();
+    shapeSettings_ = now;
+    shapeStamp_ = stamp;
+  }
+  return shape_;
+}
+
+Rigidbody* Collider::CachedBody() const {
+  const std::uint64_t hierarchy = Transform::hierarchyVersion();
+  const std::uint64_t epoch = state().bodyEpoch;
+  if (bodyEpoch_ != epoch || bodyHierarchy_ != hierarchy) {
+    body_ = attachedRigidbody();
+    bodyEpoch_ = epoch;
+    bodyHierarchy_ = hierarchy;
+  }
+  return body_;
+}
+
+Collider::ShapeSettings SphereCollider::Settings() const { return {center, {}, radius, 0, 0}; }
+Collider::ShapeSettings BoxCollider::Settings() const { return {center, size, 0, 0, 0}; }
+Collider::ShapeSettings CapsuleCollider::Settings() const { return {center, {}, radius, height, direction}; }
 
 detail::WorldShape SphereCollider::WorldShapeNow() const {
   const Transform& t = transform();
@@ -498,33 +556,40 @@ Transform* RaycastHit::transform() const {
 // Physics
 
 void Physics::Register(Collider& collider) {
-  auto& list = state().colliders;
-  if (std::find(list.begin(), list.end(), &collider) == list.end()) list.push_back(&collider);
+  auto& s = state();
+  if (collider.slot_ < s.colliders.size() && s.colliders[collider.slot_] == &collider) return;
+  collider.slot_ = s.colliders.size();
+  s.colliders.push_back(&collider);
 }
 
 void Physics::Unregister(Collider& collider) {
-  auto& list = state().colliders;
-  list.erase(std::remove(list.begin(), list.end(), &collider), list.end());
+  auto& s = state();
+  if (collider.slot_ < s.colliders.size() && s.colliders[collider.slot_] == &collider) {
+    s.colliders[collider.slot_] = nullptr;
+    ++s.emptyColliders;
+  }
   DropContacts(collider);
 }
 
 void Physics::Register(Rigidbody& body) {
-  auto& list = state().bodies;
-  if (std::find(list.begin(), list.end(), &body) == list.end()) list.push_back(&body);
+  auto& s = state();
+  if (body.slot_ < s.bodies.size() && s.bodies[body.slot_] == &body) return;
+  body.slot_ = s.bodies.size();
+  s.bodies.push_back(&body);
+  ++s.bodyEpoch;
 }
 
 void Physics::Unregister(Rigidbody& body) {
-  auto& list = state().bodies;
-  list.erase(std::remove(list.begin(), list.end(), &body), list.end());
+  auto& s = state();
+  if (body.slot_ < s.bodies.size() && s.bodies[body.slot_] == &body) {
+    s.bodies[body.slot_] = nullptr;
+    ++s.emptyBodies;
+  }
+  ++s.bodyEpoch;
 }
 
-void Physics::DropContacts(const Collider& collider) {
-  const InstanceId id = collider.GetInstanceID();
-  auto& pairs = state().pairs;
-  for (auto it = pairs.begin(); it != pairs.end();) {
-    it = (it->first.first == id || it->first.second == id) ? pairs.erase(it) : std::next(it);
-  }
-}
+// The pairs it was part of no longer stand: they are skipped, and purged at the next step.
+void Physics::DropContacts(const Collider& collider) { ++const_cast<Collider&>(collider).contactEpoch_; }
 
 Vector3 Physics::gravity() { return state().gravity; }
 void Physics::SetGravity(Vector3 gravity) { state().gravity = gravity; }
@@ -534,10 +599,27 @@ void Physics::Reset() {
   s.pairs.clear();
   s.colliders.clear();
   s.bodies.clear();
+  s.emptyColliders = s.emptyBodies = 0;
+  ++s.bodyEpoch;
   s.gravity = Vector3(0.0f, -9.81f, 0.0f);
 }
 
+void Physics::Compact() {
+  auto& s = state();
+  if (s.emptyColliders > 0) {
+    std::erase(s.colliders, nullptr);
+    for (std::size_t i = 0; i < s.colliders.size(); ++i) s.colliders[i]->slot_ = i;
+    s.emptyColliders = 0;
+  }
+  if (s.emptyBodies > 0) {
+    std::erase(s.bodies, nullptr);
+    for (std::size_t i = 0; i < s.bodies.size(); ++i) s.bodies[i]->slot_ = i;
+    s.emptyBodies = 0;
+  }
+}
+
 void Physics::Step() {
+  Compact();
   Integrate();
   DeliverContacts();
 }
@@ -548,15 +630,20 @@ void Physics::Integrate() {
 
   // Every solid collider's shape once; a body that moves carries its own along.
   std::vector<SolidShape> solids;
-  std::unordered_map<const Rigidbody*, std::vector<std::size_t>> byBody;
+  auto& byBody = s.byBody;
+  if (byBody.size() < s.bodies.size()) byBody.resize(s.bodies.size());
+  for (std::size_t i = 0; i < s.bodies.size(); ++i) byBody[i].clear();
   solids.reserve(s.colliders.size());
+  s.inWorld.resize(s.colliders.size());
   for (Collider* c : s.colliders) {
-    if (c->isTrigger || !InWorld(*c)) continue;
-    const Rigidbody* body = c->attachedRigidbody();
-    if (body != nullptr) byBody[body].push_back(solids.size());
-    solids.push_back(SolidShape::Of(c->WorldShapeNow(), body));
+    const bool inWorld = InWorld(*c);
+    s.inWorld[c->slot_] = inWorld ? 1 : 0;
+    if (c->isTrigger || !inWorld) continue;
+    const Rigidbody* body = c->CachedBody();
+    if (body != nullptr) byBody[body->slot_].push_back(solids.size());
+    solids.push_back(SolidShape::Of(c->CachedShape(), body));
   }
-  SweepIndex index(solids);
+  SolidIndex index(s.grid, s.flat, solids);
 
   for (Rigidbody* body : s.bodies) {
     if (!body->isActiveAndEnabled() || body->gameObject().IsDestroying()) continue;
@@ -573,10 +660,10 @@ void Physics::Integrate() {
       continue;
     }
 
-    const auto mine = byBody.find(body);
-    if (!body->isKinematic && mine != byBody.end()) {
+    const std::vector<std::size_t>& mine = byBody[body->slot_];
+    if (!body->isKinematic && !mine.empty()) {
       std::vector<SolidShape> own;
-      for (std::size_t i : mine->second) {
+      for (std::size_t i : mine) {
         own.push_back(solids[i]);
         own.back().Move(to - from);
       }
@@ -586,62 +673,93 @@ void Physics::Integrate() {
     to = detail::KeepOnArea(body->gameObject(), from, to);
     if (to.x == from.x && to.y == from.y && to.z == from.z) continue;
     tr.SetPosition(to);
-    if (mine != byBody.end()) {
-      for (std::size_t i : mine->second) solids[i].Move(to - from);
-      index.drift = std::max(index.drift, std::fabs(to.x - from.x));
+    if (!mine.empty()) {
+      for (std::size_t i : mine) solids[i].Move(to - from);
+      index.driftX = std::max(index.driftX, std::fabs(to.x - from.x));
+      index.driftZ = std::max(index.driftZ, std::fabs(to.z - from.z));
     }
   }
 }
 
 void Physics::DeliverContacts() {
   auto& s = state();
+  const std::uint64_t step = ++s.step;
 
   struct Item {
     Collider* collider;
     Rigidbody* body;
-    Shape shape;
+    const Shape* shape;
   };
   std::vector<Item> items;
   items.reserve(s.colliders.size());
-  for (Collider* c : s.colliders)
-    if (InContacts(*c)) items.push_back({c, c->attachedRigidbody(), c->WorldShapeNow()});
-  // Sweep along x: only boxes whose x ranges meet are tested.
-  std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
-    const float ax = a.shape.box.min().x, bx = b.shape.box.min().x;
-    return ax != bx ? ax < bx : a.collider->GetInstanceID() < b.collider->GetInstanceID();
-  });
+  s.flat.clear();
+  for (Collider* c : s.colliders) {
+    if (!c->hasStarted() || s.inWorld[c->slot_] == 0) continue;
+    const Shape& shape = c->CachedShape();
+    items.push_back({c, c->CachedBody(), &shape});
+    s.flat.push_back({shape.box.min().x, shape.box.min().z, shape.box.max().x, shape.box.max().z});
+  }
+  s.grid.Build(s.flat);
 
-  std::map<PairKey, ContactPair> current;
+  auto valid = [](const ContactPair& p) {
+    const Collider* a = p.older.Get();
+    const Collider* b = p.newer.Get();
+    return a != nullptr && b != nullptr && a->contactEpoch_ == p.olderEpoch && b->contactEpoch_ == p.newerEpoch;
+  };
+
+  // Every pair has a body on one side: look around each collider with a body.
+  std::vector<PairKey> begins;
   for (std::size_t i = 0; i < items.size(); ++i) {
-    const float maxX = items[i].shape.box.max().x;
-    for (std::size_t j = i + 1; j < items.size() && items[j].shape.box.min().x < maxX; ++j) {
-      const Item& a = items[i];
+    const Item& a = items[i];
+    if (a.body == nullptr) continue;
+    s.grid.Query(s.flat[i], [&](std::uint32_t j) {
       const Item& b = items[j];
-      if (!Qualifies(*a.collider, a.body, *b.collider, b.body)) continue;
-      if (!Overlap(a.shape, b.shape)) continue;
+      if (j == i || (b.body != nullptr && j < i)) return;  // a pair of two bodies is met from the first
+      if (!Qualifies(*a.collider, a.body, *b.collider, b.body) || !Overlap(*a.shape, *b.shape)) return;
       const bool aOlder = a.collider->GetInstanceID() < b.collider->GetInstanceID();
       Collider* older = aOlder ? a.collider : b.collider;
       Collider* newer = aOlder ? b.collider : a.collider;
-      current[{older->GetInstanceID(), newer->GetInstanceID()}] = {older, newer};
-    }
+      const PairKey key = KeyOf(older->GetInstanceID(), newer->GetInstanceID());
+      auto [it, added] = s.pairs.try_emplace(key);
+      // Both are alive (they were just met), and ids are never reused: the epochs alone tell a voided pair.
+      if (!added && it->second.olderEpoch == older->contactEpoch_ && it->second.newerEpoch == newer->contactEpoch_) {
+        it->second.seen = step;
+        return;
+      }
+      it->second = {older, newer, older->contactEpoch_, newer->contactEpoch_, step};
+      begins.push_back(key);
+    });
   }
 
-  std::vector<std::pair<PairKey, ContactPair>> ends, begins;
-  for (const auto& [key, pair] : s.pairs) {
-    if (current.count(key) != 0) continue;
-    // Still both there and still a trigger pair: they came apart. Otherwise dropped silently.
-    if (!BothInContacts(pair)) continue;
-    Collider* a = pair.older.Get();
-    Collider* b = pair.newer.Get();
-    if (Qualifies(*a, a->attachedRigidbody(), *b, b->attachedRigidbody())) ends.emplace_back(key, pair);
+  // Pairs not met again: still both there and still a trigger pair, they came apart; otherwise dropped silently.
+  std::vector<std::pair<PairKey, ContactPair>> ends;
+  for (auto it = s.pairs.begin(); it != s.pairs.end();) {
+    const ContactPair& pair = it->second;
+    if (pair.seen == step) {
+      ++it;
+      continue;
+    }
+    if (valid(pair) && BothInContacts(pair)) {
+      Collider* a = pair.older.Get();
+      Collider* b = pair.newer.Get();
+      if (Qualifies(*a, a->CachedBody(), *b, b->CachedBody())) ends.emplace_back(it->first, pair);
+    }
+    it = s.pairs.erase(it);
   }
-  for (const auto& [key, pair] : current)
-    if (s.pairs.count(key) == 0) begins.emplace_back(key, pair);
-  s.pairs = std::move(current);
+  std::sort(ends.begin(), ends.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+  std::sort(begins.begin(), begins.end());
 
   // Hooks may deactivate or destroy either side: SendPair checks before each side.
-  for (const auto& [key, pair] : ends) SendPair(pair, ContactKind::End, nullptr, key);
-  for (const auto& [key, pair] : begins) SendPair(pair, ContactKind::Begin, &s.pairs, key);
+  for (const auto& [key, pair] : ends) SendPair(pair, ContactKind::End, [] { return true; });
+  for (const PairKey key : begins) {
+    const auto it = s.pairs.find(key);
+    if (it == s.pairs.end()) continue;
+    const ContactPair pair = it->second;  // a copy: hooks may change the map
+    SendPair(pair, ContactKind::Begin, [&] {
+      const auto now = s.pairs.find(key);
+      return now != s.pairs.end() && valid(now->second);
+    });
+  }
 }
 
 bool Physics::Raycast(const Ray& ray, float maxDistance, int layerMask, RaycastHit& hit, TriggerQuery triggers) {
@@ -652,12 +770,13 @@ bool Physics::Raycast(const Ray& ray, float maxDistance, int layerMask, RaycastH
   hit = RaycastHit{};
   bool found = false;
   InstanceId bestId = 0;
+  Compact();
   for (Collider* c : state().colliders) {
     if (!InWorld(*c) || (triggers == TriggerQuery::Ignore && c->isTrigger)) continue;
     if (!LayerInMask(c->gameObject().layer(), layerMask)) continue;
     float t = 0;
     Vector3 normal;
-    if (!RayShape(ray, c->WorldShapeNow(), t, normal) || !(t <= maxDistance)) continue;
+    if (!RayShape(ray, c->CachedShape(), t, normal) || !(t <= maxDistance)) continue;
     const InstanceId id = c->GetInstanceID();
     if (found && (t > hit.distance || (t == hit.distance && id > bestId))) continue;
     found = true;
@@ -678,12 +797,13 @@ std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, i
     Log::Error("Physics.RaycastAll: the ray has no direction");
     return hits;
   }
+  Compact();
   for (Collider* c : state().colliders) {
     if (!InWorld(*c) || (triggers == TriggerQuery::Ignore && c->isTrigger)) continue;
     if (!LayerInMask(c->gameObject().layer(), layerMask)) continue;
     float t = 0;
     Vector3 normal;
-    if (!RayShape(ray, c->WorldShapeNow(), t, normal) || !(t <= maxDistance)) continue;
+    if (!RayShape(ray, c->CachedShape(), t, normal) || !(t <= maxDistance)) continue;
     hits.push_back({Ref<Collider>(c), ray.GetPoint(t), t, normal});
   }
   std::sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) {

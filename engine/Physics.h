@@ -1,8 +1,13 @@
 #pragma once
 // Physics: sphere, box and capsule colliders with the trigger flag, rigid
-// bodies, trigger contacts and ray casts. Brute force over every collider,
-// deterministic: the same scene and inputs give the same contacts in the same
-// order.
+// bodies, trigger contacts and ray casts. Deterministic: the same scene and
+// inputs give the same contacts in the same order.
+//
+// Cost: each fixed step bins the colliders' world bounds into a grid on the
+// floor plane (x-z) and tests only colliders that share a cell, so at a
+// constant density a step costs the same per collider however large the floor.
+// A collider keeps its world shape until its transform (or one above it) or
+// its own settings change; contacts persist between steps.
 //
 // When it runs, inside each fixed step after OnFixedStep (FramePhase::FixedStep):
 //   1. every enabled rigid body of an active object moves: to its MovePosition
@@ -35,6 +40,9 @@
 //
 // Solid response: simple push-out along the axis of least penetration of the
 // two world bounds, and the velocity component into the surface is zeroed.
+// Each of up to four passes tests every body shape against the solid shapes
+// its bounds meet at the start of its test, in order of their bounds' low x at
+// the start of the step (then of creation).
 // Enough to fence a body in (elevator barriers); there is no friction, no
 // restitution and no rotation. Solid colliders that a body rests on push it
 // too, so give floors no solid collider (navigation keeps walkers up).
@@ -97,7 +105,7 @@ class Collider : public Component {
   /// The rigid body this collider moves with: on its object or the nearest parent; nullptr for a static collider.
   Rigidbody* attachedRigidbody() const;
   /// World axis-aligned bounds.
-  Bounds bounds() const { return WorldShapeNow().box; }
+  Bounds bounds() const { return CachedShape().box; }
 
   // hooks
   void OnCreated() override;
@@ -108,6 +116,31 @@ class Collider : public Component {
 
  protected:
   Collider() = default;
+  /// The settings that shape the collider, for the cached world shape.
+  struct ShapeSettings {
+    Vector3 center;
+    Vector3 size;
+    float radius = 0;
+    float height = 0;
+    int direction = 0;
+  };
+  virtual ShapeSettings Settings() const = 0;
+
+ private:
+  friend class Physics;
+  /// WorldShapeNow, recomputed only when the transform or the settings changed.
+  const detail::WorldShape& CachedShape() const;
+  /// attachedRigidbody, looked up again only when bodies or the hierarchy changed.
+  Rigidbody* CachedBody() const;
+
+  std::size_t slot_ = 0;           ///< index in the physics registry
+  std::uint32_t contactEpoch_ = 0; ///< bumped when its contacts are dropped: older pairs are void
+  mutable detail::WorldShape shape_;
+  mutable ShapeSettings shapeSettings_;
+  mutable std::uint64_t shapeStamp_ = 0;  ///< the transform's pose stamp when shape_ was made; 0: never
+  mutable Rigidbody* body_ = nullptr;
+  mutable std::uint64_t bodyHierarchy_ = 0;
+  mutable std::uint64_t bodyEpoch_ = 0;  ///< 0: never looked up
 };
 
 class SphereCollider final : public Collider {
@@ -118,6 +151,9 @@ class SphereCollider final : public Collider {
   detail::WorldShape WorldShapeNow() const override;
 
   ENGINE_FIELDS(SphereCollider, isTrigger, center, radius)
+
+ protected:
+  ShapeSettings Settings() const override;
 };
 
 class BoxCollider final : public Collider {
@@ -128,6 +164,9 @@ class BoxCollider final : public Collider {
   detail::WorldShape WorldShapeNow() const override;
 
   ENGINE_FIELDS(BoxCollider, isTrigger, center, size)
+
+ protected:
+  ShapeSettings Settings() const override;
 };
 
 class CapsuleCollider final : public Collider {
@@ -140,6 +179,9 @@ class CapsuleCollider final : public Collider {
   detail::WorldShape WorldShapeNow() const override;
 
   ENGINE_FIELDS(CapsuleCollider, isTrigger, center, radius, height, direction)
+
+ protected:
+  ShapeSettings Settings() const override;
 };
 
 class Rigidbody final : public Component {
@@ -162,6 +204,7 @@ class Rigidbody final : public Component {
   friend class Physics;
   Vector3 pendingPosition_;
   bool hasPendingPosition_ = false;
+  std::size_t slot_ = 0;  ///< index in the physics registry
 };
 
 /// What a ray cast hit. The collider is a handle: check it at use.
@@ -210,6 +253,7 @@ class Physics {
   static void Register(Rigidbody& body);
   static void Unregister(Rigidbody& body);
   static void DropContacts(const Collider& collider);
+  static void Compact();  ///< closes the gaps that removed colliders and bodies left
   static void Integrate();
   static void DeliverContacts();
 };

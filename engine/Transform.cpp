@@ -5,6 +5,30 @@
 #include "engine/Log.h"
 
 namespace engine {
+namespace {
+
+std::uint64_t lastPoseStamp = 0;
+std::uint64_t hierarchyChanges = 0;
+
+}  // namespace
+
+std::uint64_t Transform::poseStamp() const {
+  if (poseStale_) {
+    // Ancestors first: a fresh stamp here must not sit below a stale one, or a later write above would stop there.
+    if (parent_ != nullptr) parent_->poseStamp();
+    poseStale_ = false;
+    poseStamp_ = ++lastPoseStamp;
+  }
+  return poseStamp_;
+}
+
+std::uint64_t Transform::hierarchyVersion() { return hierarchyChanges; }
+
+void Transform::MarkPoseStale() {
+  poseStale_ = true;
+  for (Transform* child : children_)
+    if (!child->poseStale_) child->MarkPoseStale();
+}
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   if (parent == parent_) return;
@@ -18,12 +42,14 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   Unlink();
   parent_ = parent;
   if (parent_ != nullptr) parent_->children_.push_back(this);
+  ++hierarchyChanges;
+  Wrote(Change::Parent);
   if (worldPositionStays) {
     SetPosition(worldPos);
     SetRotation(worldRot);
     const Vector3 ps = parent_ ? parent_->lossyScale() : Vector3::one();
     auto div = [](float a, float b) { return b != 0 ? a / b : a; };
-    localScale_ = {div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)};
+    SetLocalScale({div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)});
   }
 }
 
@@ -32,6 +58,7 @@ void Transform::Unlink() {
   auto& siblings = parent_->children_;
   siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
   parent_ = nullptr;
+  ++hierarchyChanges;
 }
 
 Transform* Transform::GetChild(int index) const {
@@ -66,6 +93,8 @@ void Transform::SetSiblingIndex(int index) {
   s.erase(std::remove(s.begin(), s.end(), this), s.end());
   const int clamped = std::clamp(index, 0, static_cast<int>(s.size()));
   s.insert(s.begin() + clamped, this);
+  ++hierarchyChanges;
+  Wrote(Change::Order);
 }
 
 void Transform::SetAsFirstSibling() { SetSiblingIndex(0); }
@@ -96,13 +125,13 @@ Transform* Transform::Find(std::string_view path) const {
 Vector3 Transform::position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
 
 void Transform::SetPosition(Vector3 world) {
-  localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+  SetLocalPosition(parent_ ? parent_->InverseTransformPoint(world) : world);
 }
 
 Quaternion Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
 
 void Transform::SetRotation(Quaternion world) {
-  localRotation_ = parent_ ? Quaternion::Inverse(parent_->rotation()) * world : world;
+  SetLocalRotation(parent_ ? Quaternion::Inverse(parent_->rotation()) * world : world);
 }
 
 Vector3 Transform::lossyScale() const {
@@ -127,7 +156,7 @@ void Transform::Translate(Vector3 delta, bool relativeToSelf) {
 void Transform::Rotate(Vector3 eulerDegrees, bool relativeToSelf) {
   const Quaternion q = Quaternion::Euler(eulerDegrees);
   if (relativeToSelf) {
-    localRotation_ = localRotation_ * q;
+    SetLocalRotation(localRotation_ * q);
   } else {
     const Quaternion world = rotation();
     SetRotation(q * world);

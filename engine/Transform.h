@@ -3,6 +3,7 @@
 // ordered list of its children. A component, so that Ref<Transform> can travel
 // in payloads; RectTransform derives from it.
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -35,13 +36,22 @@ class Transform : public Component {
 
   // local pose
   Vector3 localPosition() const { return localPosition_; }
-  void SetLocalPosition(Vector3 p) { localPosition_ = p; }
+  void SetLocalPosition(Vector3 p) {
+    localPosition_ = p;
+    Wrote(Change::Pose);
+  }
   Quaternion localRotation() const { return localRotation_; }
-  void SetLocalRotation(Quaternion q) { localRotation_ = q; }
+  void SetLocalRotation(Quaternion q) {
+    localRotation_ = q;
+    Wrote(Change::Pose);
+  }
   Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
-  void SetLocalEulerAngles(Vector3 euler) { localRotation_ = Quaternion::Euler(euler); }
+  void SetLocalEulerAngles(Vector3 euler) { SetLocalRotation(Quaternion::Euler(euler)); }
   Vector3 localScale() const { return localScale_; }
-  void SetLocalScale(Vector3 s) { localScale_ = s; }
+  void SetLocalScale(Vector3 s) {
+    localScale_ = s;
+    Wrote(Change::Pose);
+  }
 
   // world pose
   Vector3 position() const;
@@ -67,16 +77,36 @@ class Transform : public Component {
   void RotateAround(Vector3 point, Vector3 axis, float degrees);
   void LookAt(Vector3 worldTarget, Vector3 worldUp = Vector3::up());
 
+  // change tracking, for caches of world values
+  /// Changes whenever the world pose may have changed: since the last read, the
+  /// local pose or the parent of this transform or of an ancestor was written.
+  /// Cheap when nothing changed.
+  std::uint64_t poseStamp() const;
+  /// Changes whenever any transform changes its parent or its sibling order.
+  static std::uint64_t hierarchyVersion();
+
+ protected:
+  enum class Change : std::uint8_t { Pose, Parent, Order };
+  /// After this transform's own local pose, parent or sibling order was written.
+  virtual void OnChanged(Change /*what*/) {}
+
  private:
   friend class GameObject;
   friend class Scene;
   void Unlink();
+  void Wrote(Change what) {
+    if (!poseStale_) MarkPoseStale();
+    OnChanged(what);
+  }
+  void MarkPoseStale();  ///< this and everything below; a stale transform's subtree is stale throughout
 
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;  ///< owned by the scene; kept in step with their destruction
   Vector3 localPosition_;
   Quaternion localRotation_;
   Vector3 localScale_ = Vector3::one();
+  mutable std::uint64_t poseStamp_ = 0;
+  mutable bool poseStale_ = true;
 };
 
 }  // namespace engine

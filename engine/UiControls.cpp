@@ -275,13 +275,30 @@ void ScrollRect::OnDrag(const PointerEventData& eventData) {
 
 void ScrollRect::OnEndDrag(const PointerEventData& /*eventData*/) { dragging_ = false; }
 
+ScrollRect::Seen ScrollRect::SeenNow() const {
+  Seen seen;
+  const RectTransform* view = View();
+  const RectTransform* moved = content.Get();
+  if (view == nullptr || moved == nullptr) return seen;
+  return {moved->GetInstanceID(), view->GetInstanceID(), moved->poseStamp(), view->poseStamp(), moved->rectVersion(),
+          view->rectVersion()};
+}
+
 void ScrollRect::ReportIfMoved() {
+  // Neither rectangle written, moved from above or resized since: nothing to measure.
+  if (measured_ && seen_ == SeenNow()) return;
   const std::optional<Bounds> b = Measure();
   if (!b) return;
   const bool moved = measured_ && (b->view != last_.view || b->content != last_.content);
   measured_ = true;
   last_ = *b;
+  seen_ = SeenNow();
   if (moved) onValueChanged.Invoke(normalizedPosition());
 }
+
+void ScrollRect::OnCreated() { detail::UiChanged(); }
+void ScrollRect::OnActivated() { detail::UiChanged(); }
+void ScrollRect::OnDeactivated() { detail::UiChanged(); }
+void ScrollRect::OnDestroyed() { detail::UiChanged(); }
 
 }  // namespace engine

@@ -3,11 +3,39 @@
 #include <algorithm>
 #include <map>
 
+#include "engine/Engine.h"
 #include "engine/Scene.h"
 #include "engine/UiWidgets.h"
 
 namespace engine::detail {
 namespace {
+
+std::uint64_t uiEpoch = 1;
+std::uint64_t canvasEpoch = 1;
+int rootsChecked = 0;  ///< RootsCheckedScope depth
+
+/// Lists kept until the UI's tree changes.
+struct DrawCache {
+  std::uint64_t epoch = 0, hierarchy = 0;  ///< 0: never built
+  std::vector<Canvas*> roots;
+  std::uint64_t orderEpoch = 0, orderHierarchy = 0;
+  std::vector<std::pair<int, bool>> sorting;  ///< every live canvas's sortingOrder and overrideSorting
+  std::vector<DrawBatch> order;
+};
+
+DrawCache& cache() {
+  static DrawCache c;
+  return c;
+}
+
+void ResetDrawCache() {
+  cache() = DrawCache{};
+  rootsChecked = 0;
+  ++uiEpoch;
+  ++canvasEpoch;
+}
+
+ENGINE_FRAME_HOOK(FramePhase::Reset, 42, "Ui.DrawOrder", &ResetDrawCache)
 
 bool ScaledToNothing(const GameObject& o) {
   const Vector3 s = o.transform().localScale();
@@ -48,8 +76,26 @@ void Collect(Canvas& canvas, std::vector<DrawBatch>& out) {
 
 }  // namespace
 
-std::vector<Canvas*> RootCanvases() {
-  std::vector<Canvas*> roots;
+
+bool RootsChecked() { return rootsChecked > 0; }
+RootsCheckedScope::RootsCheckedScope() { ++rootsChecked; }
+RootsCheckedScope::~RootsCheckedScope() { --rootsChecked; }
+
+void UiChanged() { ++uiEpoch; }
+std::uint64_t UiEpoch() { return uiEpoch; }
+void CanvasesChanged() {
+  ++canvasEpoch;
+  ++uiEpoch;
+}
+std::uint64_t CanvasEpoch() { return canvasEpoch; }
+
+const std::vector<Canvas*>& RootCanvases() {
+  DrawCache& k = cache();
+  if (k.epoch == uiEpoch && k.hierarchy == Transform::hierarchyVersion()) return k.roots;
+  k.epoch = uiEpoch;
+  k.hierarchy = Transform::hierarchyVersion();
+  std::vector<Canvas*>& roots = k.roots;
+  roots.clear();
   for (Canvas* c : LiveCanvases())
     if (c->isRootCanvas() && c->enabled() && c->gameObject().activeInHierarchy()) roots.push_back(c);
   if (roots.size() < 2) return roots;
@@ -64,32 +110,49 @@ std::vector<Canvas*> RootCanvases() {
   return roots;
 }
 
-std::vector<DrawBatch> DrawOrder() {
+const std::vector<DrawBatch>& DrawOrder() {
+  DrawCache& k = cache();
+  // A canvas's sorting settings are plain fields: compared each time.
+  std::vector<std::pair<int, bool>> sorting;
+  for (Canvas* c : LiveCanvases()) sorting.emplace_back(c->sortingOrder, c->overrideSorting);
+  if (k.orderEpoch == uiEpoch && k.orderHierarchy == Transform::hierarchyVersion() && k.sorting == sorting)
+    return k.order;
   std::vector<DrawBatch> batches;
   for (Canvas* root : RootCanvases()) Collect(*root, batches);
   std::stable_sort(batches.begin(), batches.end(),
                    [](const DrawBatch& a, const DrawBatch& b) { return a.canvas->sortingOrder < b.canvas->sortingOrder; });
-  return batches;
+  k.order = std::move(batches);
+  k.orderEpoch = uiEpoch;
+  k.orderHierarchy = Transform::hierarchyVersion();
+  k.sorting = std::move(sorting);
+  return k.order;
 }
 
 void SyncCanvases() {
-  for (Canvas* c : RootCanvases())
-    if (auto* rect = dynamic_cast<RectTransform*>(&c->transform())) rect->ForceUpdate();
+  // Copied: a root canvas that catches up may not change the list, but a pass must not lean on that.
+  const std::vector<Canvas*> roots = RootCanvases();
+  for (Canvas* c : roots)
+    if (auto* rect = dynamic_cast<RectTransform*>(&c->transform())) rect->Current();
+  SyncPendingRects();
 }
 
 UiHit RaycastTop(Vector2 screenPoint) {
-  const std::vector<DrawBatch> batches = DrawOrder();
+  const std::vector<DrawBatch>& batches = DrawOrder();
   for (auto batch = batches.rbegin(); batch != batches.rend(); ++batch) {
     Camera* camera = batch->canvas->eventCamera();
     for (auto it = batch->objects.rbegin(); it != batch->objects.rend(); ++it) {
       GameObject& o = *it->object;
-      const auto graphics = o.GetComponents<Graphic>();
-      const bool target = std::any_of(graphics.begin(), graphics.end(),
-                                      [](const Graphic* g) { return g->raycastTarget && g->isActiveAndEnabled(); });
+      bool target = false;
+      for (const auto& c : o.components())
+        if (const auto* g = dynamic_cast<const Graphic*>(c.get()); g != nullptr && g->raycastTarget && g->isActiveAndEnabled()) {
+          target = true;
+          break;
+        }
       if (!target) continue;
       const auto* rect = dynamic_cast<const RectTransform*>(&o.transform());
-      if (rect == nullptr || !CanvasGroup::AllowsRaycasts(o)) continue;
-      if (RectTransformUtility::RectangleContainsScreenPoint(*rect, screenPoint, camera)) return {&o, camera};
+      // The point first: it is the cheaper test, and the groups above are asked only of what it hits.
+      if (rect == nullptr || !RectTransformUtility::RectangleContainsScreenPoint(*rect, screenPoint, camera)) continue;
+      if (CanvasGroup::AllowsRaycasts(o)) return {&o, camera};
     }
   }
   return {};

@@ -10,6 +10,7 @@
 // nothing on x or y, disabled canvases and the batches of overriding canvases,
 // each with everything below it.
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/Math.h"
@@ -18,6 +19,7 @@ namespace engine {
 class Camera;
 class Canvas;
 class GameObject;
+class RectTransform;
 }  // namespace engine
 
 namespace engine::detail {
@@ -38,10 +40,41 @@ struct DrawBatch {
 
 /// Every canvas created that still lives, in creation order (UiWidgets.cpp keeps them).
 std::vector<Canvas*> LiveCanvases();
-std::vector<Canvas*> RootCanvases();
-std::vector<DrawBatch> DrawOrder();
-/// Every rectangle under a root canvas brought up to date with its parent.
+/// Kept until the UI's tree changes (see UiChanged), as is the drawing order.
+const std::vector<Canvas*>& RootCanvases();
+const std::vector<DrawBatch>& DrawOrder();
+/// Every rectangle under a root canvas brought up to date with its parent:
+/// root canvases that the screen or their settings moved, and the rectangles
+/// written from outside since the last pass.
 void SyncCanvases();
+
+// change notes (UiLayout.cpp and UiDraw.cpp keep them)
+/// Something that the drawing order, the root canvases or the layout lists
+/// depend on changed: an object of the UI activated, re-parented, reordered,
+/// scaled to nothing; a canvas, layout group, fitter or scroll view came, went
+/// or was switched.
+void UiChanged();
+std::uint64_t UiEpoch();
+/// A canvas came or went: which canvases are roots may have changed.
+void CanvasesChanged();
+std::uint64_t CanvasEpoch();
+/// `rect`'s placement in its parent changed (or it came, went, moved among its
+/// siblings): the layout group of its parent relays, and those above it
+/// whose preferred sizes follow.
+void LayoutChanged(RectTransform& rect);
+/// The same for a child that left `parent`.
+void ChildrenChanged(GameObject& parent);
+/// `rect`'s own rectangle changed: its layout group relays, its fitter checks.
+void LayoutResized(RectTransform& rect);
+/// Images whose sprite changed since a layout sized by them: those layouts relay.
+void CheckMeasuredImages();
+/// While layout runs inside a pass, the root canvases are known to be current
+/// (SyncCanvases checked them): rectangles skip that check.
+bool RootsChecked();
+struct RootsCheckedScope {
+  RootsCheckedScope();
+  ~RootsCheckedScope();
+};
 
 struct UiHit {
   GameObject* object = nullptr;

@@ -263,31 +263,69 @@ GameObject* Ui::RaycastAt(Vector2 screenPoint) {
   return detail::RaycastTop(screenPoint).object;
 }
 
-void Ui::Refresh() {
-  detail::SyncCanvases();
-  std::vector<Ref<ContentSizeFitter>> fitters;
-  std::vector<Ref<HorizontalOrVerticalLayoutGroup>> groups;
+namespace {
+
+/// The layout components under the active root canvases, kept until the UI's tree changes.
+struct LayoutLists {
+  std::uint64_t epoch = 0, hierarchy = 0;  ///< 0: never built
+  std::vector<Ref<ContentSizeFitter>> fitters;             ///< deepest first
+  std::vector<Ref<HorizontalOrVerticalLayoutGroup>> groups;  ///< outermost first
   std::vector<Ref<ScrollRect>> scrolls;
-  for (Canvas* canvas : detail::RootCanvases()) {
+};
+
+LayoutLists& layoutLists() {
+  static LayoutLists lists;
+  return lists;
+}
+
+void ResetLayoutLists() { layoutLists() = LayoutLists{}; }
+
+ENGINE_FRAME_HOOK(FramePhase::Reset, 44, "Ui.LayoutLists", &ResetLayoutLists)
+
+const LayoutLists& CurrentLayoutLists() {
+  LayoutLists& lists = layoutLists();
+  const std::vector<Canvas*>& roots = detail::RootCanvases();
+  if (lists.epoch == detail::UiEpoch() && lists.hierarchy == Transform::hierarchyVersion()) return lists;
+  lists.fitters.clear();
+  lists.groups.clear();
+  lists.scrolls.clear();
+  for (Canvas* canvas : roots) {
     WalkActive(
         canvas->gameObject(),
         [&](GameObject& o) {
           for (auto* g : o.GetComponents<HorizontalOrVerticalLayoutGroup>())
-            if (g->enabled()) groups.emplace_back(g);
+            if (g->enabled()) lists.groups.emplace_back(g);
           for (auto* s : o.GetComponents<ScrollRect>())
-            if (s->enabled()) scrolls.emplace_back(s);
+            if (s->enabled()) lists.scrolls.emplace_back(s);
         },
         [&](GameObject& o) {
           for (auto* f : o.GetComponents<ContentSizeFitter>())
-            if (f->enabled()) fitters.emplace_back(f);
+            if (f->enabled()) lists.fitters.emplace_back(f);
         });
   }
-  // Sizes from the leaves up, then places from the top down.
-  for (const auto& f : fitters)
-    if (ContentSizeFitter* fitter = f.Get()) fitter->Fit();
-  for (const auto& g : groups)
-    if (HorizontalOrVerticalLayoutGroup* group = g.Get()) group->Rebuild();
-  for (const auto& s : scrolls)
+  lists.epoch = detail::UiEpoch();
+  lists.hierarchy = Transform::hierarchyVersion();
+  return lists;
+}
+
+}  // namespace
+
+void Ui::Refresh() {
+  detail::SyncCanvases();
+  detail::CheckMeasuredImages();
+  // Copied: a listener or a relayout may change the tree, and the lists with it.
+  const LayoutLists lists = CurrentLayoutLists();
+  {
+    // Layout changes no screen or canvas setting: the roots checked above hold throughout.
+    const detail::RootsCheckedScope checked;
+    // Sizes from the leaves up, then places from the top down; each only where something changed.
+    for (const auto& f : lists.fitters)
+      if (ContentSizeFitter* fitter = f.Get(); fitter != nullptr && fitter->NeedsFit()) fitter->Fit();
+    for (const auto& g : lists.groups)
+      if (HorizontalOrVerticalLayoutGroup* group = g.Get(); group != nullptr && group->NeedsRebuild())
+        group->Rebuild();
+  }
+  for (const auto& s : lists.scrolls)
     if (ScrollRect* scroll = s.Get()) scroll->ReportIfMoved();
 }
 

@@ -2,7 +2,9 @@
 #include "engine/UiWidgets.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/Camera.h"
 #include "engine/Engine.h"
@@ -34,6 +36,12 @@ ENGINE_FRAME_HOOK(FramePhase::Reset, 40, "Ui.Canvases", &ResetCanvases)
 
 float SafeDivide(float a, float b) { return b != 0 ? a / b : a; }
 
+bool SameBits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
+bool SameBits(Vector3 a, Vector3 b) { return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z); }
+bool SameBits(Quaternion a, Quaternion b) {
+  return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z) && SameBits(a.w, b.w);
+}
+
 }  // namespace
 
 // canvases
@@ -47,7 +55,15 @@ std::vector<Canvas*> detail::LiveCanvases() {
   return out;
 }
 
-void Canvas::OnCreated() { canvasRegistry().emplace_back(this); }
+void Canvas::OnCreated() {
+  canvasRegistry().emplace_back(this);
+  detail::CanvasesChanged();
+}
+
+Canvas::~Canvas() { detail::CanvasesChanged(); }
+void Canvas::OnActivated() { detail::UiChanged(); }
+void Canvas::OnDeactivated() { detail::UiChanged(); }
+void Canvas::OnDestroyed() { detail::CanvasesChanged(); }
 
 bool Canvas::isRootCanvas() const {
   for (const GameObject* o = gameObject().parentObject(); o != nullptr; o = o->parentObject())
@@ -108,11 +124,16 @@ void Canvas::Drive(RectTransform& rect) const {
     position = centre + rotation * Vector3((pivot.x - 0.5f) * width * worldPerPixel,
                                            (pivot.y - 0.5f) * height * worldPerPixel, 0);
   }
-  rect.SetPosition(position);
-  rect.SetRotation(rotation);
-  const Vector3 parentScale = rect.parent() != nullptr ? rect.parent()->lossyScale() : Vector3::one();
-  rect.SetLocalScale({SafeDivide(worldPerUnit, parentScale.x), SafeDivide(worldPerUnit, parentScale.y),
-                      SafeDivide(worldPerUnit, parentScale.z)});
+  // Written only when they differ: a write would send everything below through its sync again.
+  const Transform* parent = rect.parent();
+  const Vector3 local = parent != nullptr ? parent->InverseTransformPoint(position) : position;
+  if (!SameBits(local, rect.localPosition())) rect.SetLocalPosition(local);
+  const Quaternion localRotation = parent != nullptr ? Quaternion::Inverse(parent->rotation()) * rotation : rotation;
+  if (!SameBits(localRotation, rect.localRotation())) rect.SetLocalRotation(localRotation);
+  const Vector3 parentScale = parent != nullptr ? parent->lossyScale() : Vector3::one();
+  const Vector3 localScale(SafeDivide(worldPerUnit, parentScale.x), SafeDivide(worldPerUnit, parentScale.y),
+                           SafeDivide(worldPerUnit, parentScale.z));
+  if (!SameBits(localScale, rect.localScale())) rect.SetLocalScale(localScale);
   rect.anchoredPosition_ = {rect.localPosition().x, rect.localPosition().y};
   rect.lastWritten_ = rect.localPosition();
 }

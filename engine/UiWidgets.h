@@ -41,6 +41,9 @@ namespace engine {
 
 class Camera;
 class ToggleGroup;
+namespace detail {
+void CheckMeasuredImages();
+}  // namespace detail
 
 /// Where content sits in its rectangle: rows from the top, columns from the left.
 enum class TextAnchor : std::uint8_t {
@@ -135,7 +138,11 @@ class Canvas : public Component {
   /// The camera for conversions and pointer events: nullptr for an overlay (and a camera mode without camera).
   Camera* eventCamera() const;
 
+  ~Canvas() override;
   void OnCreated() override;
+  void OnActivated() override;
+  void OnDeactivated() override;
+  void OnDestroyed() override;
 
   ENGINE_FIELDS(Canvas, renderMode, worldCamera, planeDistance, sortingOrder, overrideSorting, referenceResolution,
                 matchWidthOrHeight)
@@ -202,6 +209,8 @@ class Image : public Graphic {
   void SetNativeSize();
 
   void OnCreated() override { SetFillAmount(fillAmount_); }
+  void OnActivated() override;    ///< a layout that sizes by it relays
+  void OnDeactivated() override;
 
   static constexpr auto Fields() {
     return std::tuple_cat(GraphicFields(),
@@ -211,8 +220,15 @@ class Image : public Graphic {
                                           MakeField("preserveAspect", &Image::preserveAspect)));
   }
 
+  /// nativeSize as layout groups and fitters read it: the sprite is
+  /// remembered, and a later change of it relays them at the next step-6 pass.
+  std::optional<Vector2> LayoutSize() const;
+
  private:
+  friend void detail::CheckMeasuredImages();
   float fillAmount_ = 1.0f;
+  mutable std::string measuredSprite_;  ///< the sprite a layout last sized by (checked at each step-6 pass)
+  mutable bool measured_ = false;
 };
 
 
@@ -391,6 +407,10 @@ class ScrollRect : public Component, public IBeginDragHandler, public IDragHandl
   void OnBeginDrag(const PointerEventData& eventData) override;
   void OnDrag(const PointerEventData& eventData) override;
   void OnEndDrag(const PointerEventData& eventData) override;
+  void OnCreated() override;
+  void OnActivated() override;
+  void OnDeactivated() override;
+  void OnDestroyed() override;
 
   ENGINE_FIELDS(ScrollRect, content, viewport, horizontal, vertical)
 
@@ -400,6 +420,13 @@ class ScrollRect : public Component, public IBeginDragHandler, public IDragHandl
     Rect view;     ///< in the view's own space
     Rect content;  ///< the content's rectangle in that same space
   };
+  /// What the last measure saw of the two rectangles: when it all holds, they did not move.
+  struct Seen {
+    InstanceId content = 0, view = 0;
+    std::uint64_t contentStamp = 0, viewStamp = 0, contentRect = 0, viewRect = 0;
+    bool operator==(const Seen&) const = default;
+  };
+  Seen SeenNow() const;
   RectTransform* View() const;
   std::optional<Bounds> Measure() const;
   float Normalized(int axis) const;
@@ -410,6 +437,7 @@ class ScrollRect : public Component, public IBeginDragHandler, public IDragHandl
   Vector2 lastPointer_;  ///< the drag's last point in the view's space
   bool measured_ = false;
   Bounds last_;
+  Seen seen_;
 };
 
 // ---------------------------------------------------------------------------
@@ -454,6 +482,15 @@ class HorizontalOrVerticalLayoutGroup : public Component {
   /// Padding plus the children's preferred sizes (and spacing along the row).
   Vector2 preferredSize() const;
   bool isVertical() const { return vertical_; }
+  /// Relays at the next step-6 pass. Changes of its settings, its rectangle,
+  /// its children (coming, going, order, activity, rectangles) and of what
+  /// sizes them are noticed without it.
+  void SetLayoutDirty() { layoutDirty_ = true; }
+
+  void OnCreated() override;
+  void OnActivated() override;
+  void OnDeactivated() override;
+  void OnDestroyed() override;
 
   ENGINE_FIELDS(HorizontalOrVerticalLayoutGroup, padding, spacing, childAlignment, childControlWidth,
                 childControlHeight, childForceExpandWidth, childForceExpandHeight)
@@ -462,6 +499,18 @@ class HorizontalOrVerticalLayoutGroup : public Component {
   explicit HorizontalOrVerticalLayoutGroup(bool vertical) : vertical_(vertical) {}
 
  private:
+  friend class Ui;
+  friend class ContentSizeFitter;
+  struct Settings {
+    int left = 0, right = 0, top = 0, bottom = 0;
+    float spacing = 0;
+    TextAnchor childAlignment = TextAnchor::UpperLeft;
+    bool controlWidth = false, controlHeight = false, expandWidth = false, expandHeight = false;
+    bool operator==(const Settings&) const = default;
+  };
+  Settings SettingsNow() const;
+  bool NeedsRebuild() const { return layoutDirty_ || !(built_ == SettingsNow()); }
+
   struct Totals {
     float min = 0, preferred = 0, flexible = 0;
   };
@@ -470,6 +519,13 @@ class HorizontalOrVerticalLayoutGroup : public Component {
   void PlaceAlong(int axis, const std::vector<RectTransform*>& children);
 
   bool vertical_;
+  struct RectChildren {
+    std::vector<RectTransform*> rects;  ///< the children that are rectangles, in sibling order
+    std::uint64_t hierarchy = ~std::uint64_t{0};  ///< Transform::hierarchyVersion when listed
+  };
+  mutable RectChildren rectChildren_;
+  bool layoutDirty_ = true;
+  Settings built_;  ///< the settings of the last rebuild
 };
 
 class HorizontalLayoutGroup final : public HorizontalOrVerticalLayoutGroup {
@@ -492,8 +548,23 @@ class ContentSizeFitter : public Component {
   FitMode verticalFit = FitMode::Unconstrained;
 
   void Fit();
+  /// Fits at the next step-6 pass (changes of what it fits to are noticed without it).
+  void SetLayoutDirty() { layoutDirty_ = true; }
+
+  void OnCreated() override;
+  void OnActivated() override;
+  void OnDeactivated() override;
+  void OnDestroyed() override;
 
   ENGINE_FIELDS(ContentSizeFitter, horizontalFit, verticalFit)
+
+ private:
+  friend class Ui;
+  bool NeedsFit() const;
+
+  bool layoutDirty_ = true;
+  FitMode fittedHorizontal_ = FitMode::Unconstrained;  ///< the modes of the last fit
+  FitMode fittedVertical_ = FitMode::Unconstrained;
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 // by solid colliders, ray casts through layer masks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <ostream>
@@ -286,6 +287,92 @@ TEST_F(PhysicsTest, ContactsFollowTheShapesNotJustTheirBounds) {
     Scene::Get().DestroyImmediate(gate);
     Scene::Get().DestroyImmediate(body);
   }
+}
+
+struct ShapeChangeCase {
+  const char* name;
+  Vector3 holderAt;  ///< the ball (radius 0.5) sits 3 along x from its holder, clear of the gate
+  std::function<void(GameObject& holder, GameObject& ball)> change;  ///< brings the ball onto the gate
+};
+
+TEST_F(PhysicsTest, ContactsFollowEveryChangeOfAShapeOrOfATransformAboveIt) {
+  // The gate spans -1..1 on each axis at the origin.
+  const ShapeChangeCase cases[] = {
+      {"the ball moved", {}, [](GameObject&, GameObject& b) { b.transform().SetLocalPosition({1.2f, 0, 0}); }},
+      {"its holder moved", {}, [](GameObject& h, GameObject&) { h.transform().SetPosition({-1.8f, 0, 0}); }},
+      {"its holder turned", {0, 0, 3}, [](GameObject& h, GameObject&) { h.transform().SetEulerAngles({0, 90, 0}); }},
+      {"its holder scaled", {-1.2f, 0, 0},
+       [](GameObject& h, GameObject&) { h.transform().SetLocalScale({0.4f, 1, 1}); }},
+      {"its radius grown", {}, [](GameObject&, GameObject& b) { b.GetComponent<SphereCollider>()->radius = 2.1f; }},
+      {"its centre shifted", {},
+       [](GameObject&, GameObject& b) { b.GetComponent<SphereCollider>()->center = {-1.8f, 0, 0}; }},
+      {"taken under a moved parent", {},
+       [](GameObject&, GameObject& b) {
+         auto& other = CreateObject("Other");
+         other.transform().SetPosition({-3, 0, 0});
+         b.transform().SetParent(&other.transform(), false);
+       }},
+  };
+  for (const ShapeChangeCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto& holder = CreateObject("Holder");
+    holder.transform().SetPosition(c.holderAt);
+    auto& ball = CreateObject("Ball", &holder.transform());
+    ball.transform().SetLocalPosition({3, 0, 0});
+    ball.AddComponent<SphereCollider>();
+    ball.AddComponent<Rigidbody>().isKinematic = true;
+    auto& gate = Gate();
+    Log(gate);
+    RunSteps(2);
+    ASSERT_TRUE(TakeJournal().empty());
+    c.change(holder, ball);
+    RunSteps(1);
+    EXPECT_EQ(TakeJournal(), (Lines{"Gate begin Ball"}));
+    Scene::Get().DestroyImmediate(holder);
+    Scene::Get().DestroyImmediate(gate);
+  }
+}
+
+TEST_F(PhysicsTest, ContactsOverAWideFloorAreEveryOverlapAndNoOther) {
+  // Balls on a 40 x 40 grid 3 apart (radius 0.5) over negative and positive coordinates, triggers of
+  // radius 1 between some of them, one wide trigger over many cells, and one far away: every begin is
+  // an overlap by distance, and every overlap begins.
+  std::vector<GameObject*> balls;
+  for (int i = 0; i < 40; ++i)
+    for (int j = 0; j < 40; ++j) {
+      auto& b = Ball({-60.0f + 3.0f * static_cast<float>(i), 0, -60.0f + 3.0f * static_cast<float>(j)}, {}, true);
+      b.SetName("B" + std::to_string(i) + "_" + std::to_string(j));
+      balls.push_back(&b);
+    }
+  struct Sensor {
+    Vector3 at;
+    float radius;
+  };
+  std::vector<Sensor> sensors;
+  for (int k = 0; k < 60; ++k) {
+    const float x = -61.0f + 2.03f * static_cast<float>(k), z = 59.0f - 1.97f * static_cast<float>(k);
+    sensors.push_back({{x, 0, z}, 1.0f});
+  }
+  sensors.push_back({{10, 0, 10}, 9.0f});
+  sensors.push_back({{5000, 0, -5000}, 1.0f});
+  for (const Sensor& s : sensors) {
+    auto& o = CreateObject("S");
+    o.transform().SetPosition(s.at);
+    auto& sphere = o.AddComponent<SphereCollider>();
+    sphere.radius = s.radius;
+    sphere.isTrigger = true;
+    Log(o);
+  }
+  RunSteps(1);
+  std::vector<std::string> expected;
+  for (const Sensor& s : sensors)
+    for (GameObject* b : balls)
+      if (Vector3::Distance(s.at, b->transform().position()) < s.radius + 0.5f) expected.push_back("S begin " + b->name());
+  std::vector<std::string> seen = TakeJournal();
+  std::sort(expected.begin(), expected.end());
+  std::sort(seen.begin(), seen.end());
+  EXPECT_GT(expected.size(), 60u);
+  EXPECT_EQ(seen, expected);
 }
 
 struct BarrierCase {

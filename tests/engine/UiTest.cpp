@@ -613,6 +613,142 @@ TEST_F(UiTest, LayoutGroupsPlaceEachFrameOnlyWhileEnabled) {
   EXPECT_FLOAT_EQ(holder.rect().width, 90);
 }
 
+/// A list of two fitted rows of cells, and apart from it a row of its own with
+/// a scroll view: the same shape each time it is built, so that a layout
+/// changed step by step can be compared with one built in its final state.
+struct NestedLayout {
+  Ref<RectTransform> list;
+  Ref<RectTransform> rows[2];
+  Ref<RectTransform> cells[2][3];
+  Ref<RectTransform> other;
+  Ref<RectTransform> otherCells[2];
+  int scrollReports = 0;
+};
+
+struct DeepChange {
+  const char* name;
+  std::function<void(NestedLayout&)> apply;
+  bool shows = true;  ///< false: the group puts everything back where it was
+};
+
+void PrintTo(const DeepChange& c, std::ostream* os) { *os << c.name; }
+
+class UiLayoutChangeTest : public UiTest, public ::testing::WithParamInterface<DeepChange> {
+ public:
+  NestedLayout Build(const std::string& prefix) {
+    NestedLayout n;
+    RectTransform& list = Box(prefix + "List", canvasRect(), {-100, 0}, {300, 10});
+    n.list = &list;
+    auto& column = n.list->gameObject().AddComponent<VerticalLayoutGroup>();
+    column.spacing = 4;
+    column.padding.top = 3;
+    n.list->gameObject().AddComponent<ContentSizeFitter>().verticalFit = FitMode::PreferredSize;
+    for (int r = 0; r < 2; ++r) {
+      RectTransform& rowRect = Box(prefix + "Row" + std::to_string(r), list, {0, 0}, {10, 30 + 10.0f * r});
+      n.rows[r] = &rowRect;
+      auto& row = n.rows[r]->gameObject().AddComponent<HorizontalLayoutGroup>();
+      row.spacing = 2;
+      row.childAlignment = TextAnchor::MiddleLeft;
+      n.rows[r]->gameObject().AddComponent<ContentSizeFitter>().horizontalFit = FitMode::PreferredSize;
+      for (int c = 0; c < 3; ++c)
+        n.cells[r][c] = &Box(prefix + "Cell" + std::to_string(r) + std::to_string(c), rowRect, {0, 0},
+                             {20 + 5.0f * c, 20});
+    }
+    RectTransform& other = Box(prefix + "Other", canvasRect(), {200, 0}, {150, 50});
+    n.other = &other;
+    other.gameObject().AddComponent<HorizontalLayoutGroup>().spacing = 5;
+    auto& scroll = other.gameObject().AddComponent<ScrollRect>();
+    for (int c = 0; c < 2; ++c) n.otherCells[c] = &Box(prefix + "OtherCell" + std::to_string(c), other, {0, 0}, {40, 40});
+    scroll.content = n.otherCells[0];
+    return n;
+  }
+
+  static std::vector<Ref<RectTransform>> All(const NestedLayout& n) {
+    std::vector<Ref<RectTransform>> all{n.list, n.rows[0], n.rows[1], n.other, n.otherCells[0], n.otherCells[1]};
+    for (const auto& row : n.cells)
+      for (const Ref<RectTransform>& cell : row) all.push_back(cell);
+    return all;
+  }
+
+  /// World corners: where each rectangle still shown is.
+  static std::vector<Vector3> Shown(const std::vector<Ref<RectTransform>>& rects) {
+    std::vector<Vector3> out;
+    for (const Ref<RectTransform>& ref : rects) {
+      const RectTransform* r = ref.Get();
+      if (r == nullptr || !r->gameObject().activeInHierarchy()) continue;
+      for (const Vector3& corner : r->GetWorldCorners()) out.push_back(corner);
+    }
+    return out;
+  }
+};
+
+TEST_P(UiLayoutChangeTest, AChangeDeepInAListRelaysItsGroupsAndNothingElse) {
+  const DeepChange& c = GetParam();
+  NestedLayout live = Build("");
+  live.other->GetComponent<ScrollRect>()->onValueChanged.AddListener([&live](Vector2) { ++live.scrollReports; });
+  Step(2);
+  const std::vector<Vector3> before = Shown(All(live));
+  const std::vector<Vector3> otherBefore = Shown({live.other, live.otherCells[0], live.otherCells[1]});
+  live.scrollReports = 0;
+
+  c.apply(live);
+  Step(2);
+
+  // Built in its final state and laid out from nothing: the same places.
+  NestedLayout fresh = Build("Fresh ");
+  c.apply(fresh);
+  Step(2);
+  const std::vector<Vector3> now = Shown(All(live));
+  EXPECT_EQ(now, Shown(All(fresh))) << c.name;
+  EXPECT_EQ(now != before, c.shows) << c.name;
+  EXPECT_EQ(Shown({live.other, live.otherCells[0], live.otherCells[1]}), otherBefore) << c.name;
+  EXPECT_EQ(live.scrollReports, 0) << c.name << ": a scroll view elsewhere saw nothing move";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, UiLayoutChangeTest,
+    ::testing::Values(
+        DeepChange{"a cell grows", [](NestedLayout& n) { n.cells[1][0]->SetSizeDelta({60, 25}); }},
+        DeepChange{"a cell is switched off", [](NestedLayout& n) { n.cells[0][1]->gameObject().SetActive(false); }},
+        DeepChange{"a cell moves to the front", [](NestedLayout& n) { n.cells[1][2]->SetAsFirstSibling(); }},
+        DeepChange{"a cell moves to the other row",
+                   [](NestedLayout& n) { n.cells[0][2]->SetParent(n.rows[1].Get(), false); }},
+        DeepChange{"a cell is written through its transform",
+                   [](NestedLayout& n) { n.cells[0][0]->SetLocalPosition({500, 500, 0}); }, false},
+        DeepChange{"a cell is destroyed", [](NestedLayout& n) { Destroy(n.cells[1][1]->gameObject()); }},
+        DeepChange{"a cell is added",
+                   [](NestedLayout& n) {
+                     GameObject& o = Scene::Get().CreateObjectWith<RectTransform>("Added", n.rows[0].Get());
+                     static_cast<RectTransform&>(o.transform()).SetSizeDelta({33, 10});
+                   }},
+        DeepChange{"a row's spacing changes",
+                   [](NestedLayout& n) { n.rows[0]->GetComponent<HorizontalLayoutGroup>()->spacing = 12; }},
+        DeepChange{"a row grows taller", [](NestedLayout& n) { n.rows[1]->SetSizeDelta({10, 70}); }},
+        DeepChange{"the list's padding changes",
+                   [](NestedLayout& n) { n.list->GetComponent<VerticalLayoutGroup>()->padding.top = 20; }}),
+    [](const ::testing::TestParamInfo<DeepChange>& info) {
+      std::string name = info.param.name;
+      for (char& ch : name)
+        if (ch == ' ' || ch == '\'') ch = '_';
+      return name;
+    });
+
+TEST_F(UiTest, GettersFollowAChangeAboveAndTheScreenWithoutAPass) {
+  // No frame runs here: every read must see what changed above it.
+  RectTransform& panel = Box("Panel", canvasRect(), {0, 0}, {400, 200});
+  RectTransform& corner = Box("Corner", panel, {0, 0}, {20, 20});
+  corner.SetAnchorMin({1, 1});
+  corner.SetAnchorMax({1, 1});
+  EXPECT_EQ(Vector2(corner.GetWorldCorners()[2]), Vector2(610, 410));
+  panel.SetLocalPosition({-100, 0, 0});  // the panel moved by a tween, through its transform
+  EXPECT_EQ(Vector2(corner.GetWorldCorners()[2]), Vector2(510, 410));
+  Screen::SetResolution(1000, 600);  // the canvas widens: its centre moves
+  EXPECT_EQ(Vector2(corner.GetWorldCorners()[2]), Vector2(610, 410));
+  canvas().referenceResolution = {500, 300};  // twice the pixels per unit
+  EXPECT_EQ(Vector2(corner.GetWorldCorners()[2]), Vector2(720, 520));
+  EXPECT_EQ(canvasRect().rect().size(), Vector2(500, 300));
+}
+
 // ---------------------------------------------------------------------------
 // rich text and images
 
