@@ -1,0 +1,890 @@
+#include "engine/NavTiles.h"
+
+#include <DetourNavMesh.h>
+#include <DetourNavMeshBuilder.h>
+#include <DetourNavMeshQuery.h>
+#include <DetourTileCache.h>
+#include <DetourTileCacheBuilder.h>
+#include <Recast.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstring>
+#include <set>
+#include <utility>
+
+#include "engine/Log.h"
+#include "engine/Nav.h"
+
+namespace engine::nav {
+namespace {
+
+// The grid in voxels; the world sizes in Nav.h are these times the cell size.
+constexpr float kCs = NavMesh::kCellSize;
+constexpr float kCh = NavMesh::kCellHeight;
+constexpr int kTileCells = 32;
+constexpr float kTileWidth = kTileCells * kCs;
+constexpr int kRadiusVx = 2;
+constexpr int kHeightVx = 16;
+constexpr int kClimbVx = 3;
+constexpr int kBorderVx = kRadiusVx + 3;  ///< cells read around a tile so its edges match its neighbours'
+static_assert(kTileWidth == NavMesh::kTileSize);
+static_assert(kRadiusVx * kCs == NavMesh::kAgentRadius);
+static_assert(kHeightVx * kCh == NavMesh::kAgentHeight);
+static_assert(kClimbVx * kCh == NavMesh::kAgentClimb);
+
+constexpr int kMaxTiles = 2048;          ///< tiles of the mesh (a tile cell holds one per level)
+constexpr int kMaxPolysPerTile = 1024;
+constexpr int kMaxObstaclePieces = 4096;
+constexpr int kMaxLayers = 32;           ///< levels in one tile cell
+constexpr int kMaxNodes = 4096;          ///< the path search's node pool
+constexpr int kMaxPathPolys = 1024;
+constexpr int kMaxVisited = 16;          ///< a body's slide crosses no more polygons in one fixed step
+constexpr int kMaxBatchTiles = 64;       ///< the tile cache rebuilds at most this many tiles per batch...
+constexpr int kMaxBatchRequests = 64;    ///< ...and takes at most this many obstacle requests
+constexpr float kMaxCoordinate = 1.0e6f; ///< queries farther out find nothing (and cannot overflow the tile grid)
+constexpr float kMaxSimplification = 1.3f;  ///< voxels a simplified mesh edge may stray from the cells
+constexpr unsigned short kWalkFlag = 1;
+const float kSlopeCos = std::cos(NavMesh::kAgentMaxSlope / 180.0f * 3.14159265358979f);
+
+bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool InRange(Vector3 v) {
+  return Finite(v) && std::fabs(v.x) <= kMaxCoordinate && std::fabs(v.y) <= kMaxCoordinate &&
+         std::fabs(v.z) <= kMaxCoordinate;
+}
+int CellOf(float world) { return static_cast<int>(std::floor(world / kTileWidth)); }
+
+/// The tile cache keeps its layers as they are.
+struct CopyCompressor final : dtTileCacheCompressor {
+  int maxCompressedSize(const int bufferSize) override { return bufferSize; }
+  dtStatus compress(const unsigned char* buffer, const int bufferSize, unsigned char* compressed,
+                    const int maxCompressedSize, int* compressedSize) override {
+    if (bufferSize > maxCompressedSize) return DT_FAILURE | DT_BUFFER_TOO_SMALL;
+    std::memcpy(compressed, buffer, static_cast<std::size_t>(bufferSize));
+    *compressedSize = bufferSize;
+    return DT_SUCCESS;
+  }
+  dtStatus decompress(const unsigned char* compressed, const int compressedSize, unsigned char* buffer,
+                      const int maxBufferSize, int* bufferSize) override {
+    if (compressedSize > maxBufferSize) return DT_FAILURE | DT_BUFFER_TOO_SMALL;
+    std::memcpy(buffer, compressed, static_cast<std::size_t>(compressedSize));
+    *bufferSize = compressedSize;
+    return DT_SUCCESS;
+  }
+};
+
+/// Every polygon the tile cache makes is ground: the default query filter takes flag 1.
+struct GroundFlags final : dtTileCacheMeshProcess {
+  void process(dtNavMeshCreateParams* params, unsigned char* areas, unsigned short* flags) override {
+    for (int i = 0; i < params->polyCount; ++i) flags[i] = areas[i] != DT_TILECACHE_NULL_AREA ? kWalkFlag : 0;
+  }
+};
+
+/// Keeps Recast's error messages for the build's log line.
+class BuildContext final : public rcContext {
+ public:
+  BuildContext() : rcContext(true) { enableTimer(false); }
+  std::string errors;
+
+ protected:
+  void doLog(const rcLogCategory category, const char* msg, const int len) override {
+    if (category != RC_LOG_ERROR) return;
+    if (!errors.empty()) errors += "; ";
+    errors.append(msg, static_cast<std::size_t>(std::max(len, 0)));
+  }
+};
+
+/// A source box with what the build and the height lookup need of it.
+struct Shape {
+  Source source;
+  Vector3 corners[8];  ///< bit 0, 1, 2 of the index: the sign along axis 0, 1, 2
+  Vector3 min, max;
+  int cellX0 = 0, cellZ0 = 0, cellX1 = -1, cellZ1 = -1;  ///< the tile cells it reaches (with their borders)
+  bool hasTop = false;  ///< a face not too steep to stand on
+  int topAxis = 0, topSign = 0;
+  Vector3 top[4];       ///< that face, as a loop
+  Vector3 topNormal;
+  float topD = 0;       ///< plane: dot(topNormal, p) = topD
+};
+
+Shape ShapeOf(const Source& source) {
+  Shape s;
+  s.source = source;
+  const Box& b = source.box;
+  for (int i = 0; i < 8; ++i) {
+    const float sx = (i & 1) ? 1.0f : -1.0f, sy = (i & 2) ? 1.0f : -1.0f, sz = (i & 4) ? 1.0f : -1.0f;
+    s.corners[i] = b.center + b.axis[0] * (sx * b.half.x) + b.axis[1] * (sy * b.half.y) + b.axis[2] * (sz * b.half.z);
+  }
+  s.min = s.max = s.corners[0];
+  for (const Vector3& c : s.corners) s.min = Vector3::Min(s.min, c), s.max = Vector3::Max(s.max, c);
+  const float border = kBorderVx * kCs;
+  if (InRange(s.min) && InRange(s.max)) {
+    s.cellX0 = CellOf(s.min.x - border), s.cellX1 = CellOf(s.max.x + border);
+    s.cellZ0 = CellOf(s.min.z - border), s.cellZ1 = CellOf(s.max.z + border);
+  }
+  // The ground face: the one facing most upwards, when it is not too steep.
+  float best = kSlopeCos;
+  for (int k = 0; k < 3; ++k) {
+    for (int sign = -1; sign <= 1; sign += 2) {
+      const Vector3 n = b.axis[k] * static_cast<float>(sign);
+      if (n.y < best) continue;
+      best = n.y;
+      const int i = (k + 1) % 3, j = (k + 2) % 3;
+      const int bitK = (sign > 0) << k;
+      const int loop[4] = {0, 1 << i, (1 << i) | (1 << j), 1 << j};
+      for (int c = 0; c < 4; ++c) s.top[c] = s.corners[bitK | loop[c]];
+      s.topNormal = n;
+      s.topD = Vector3::Dot(n, s.top[0]);
+      s.topAxis = k;
+      s.topSign = sign;
+      s.hasTop = true;
+    }
+  }
+  return s;
+}
+
+/// Whether (x, z) lies in the convex loop on x-z (edges included).
+bool InsideLoop(const Vector3 (&loop)[4], float x, float z) {
+  bool anyPositive = false, anyNegative = false;
+  for (int c = 0; c < 4; ++c) {
+    const Vector3& a = loop[c];
+    const Vector3& b = loop[(c + 1) % 4];
+    const float cross = (b.x - a.x) * (z - a.z) - (b.z - a.z) * (x - a.x);
+    anyPositive = anyPositive || cross > 1e-6f;
+    anyNegative = anyNegative || cross < -1e-6f;
+  }
+  return !(anyPositive && anyNegative);
+}
+
+/// One box the tile cache carves: an obstacle cut in pieces that each reach few tiles.
+struct Piece {
+  bool oriented = false;
+  float a[3] = {};  ///< box: min; oriented: centre
+  float b[3] = {};  ///< box: max; oriented: half sizes
+  float yaw = 0;    ///< oriented: radians about y, as the tile cache takes it
+  float boundsMin[3] = {}, boundsMax[3] = {};  ///< the tile cache's own bounds of it
+};
+
+/// Splits [lo, hi] at the tile lines.
+std::vector<std::pair<float, float>> SplitAtTiles(float lo, float hi) {
+  std::vector<std::pair<float, float>> out;
+  int cell = CellOf(lo);
+  float from = lo;
+  while (true) {
+    const float line = static_cast<float>(cell + 1) * kTileWidth;
+    if (line >= hi) {
+      out.emplace_back(from, hi);
+      return out;
+    }
+    out.emplace_back(from, line);
+    from = line;
+    ++cell;
+  }
+}
+
+/// The pieces that carve `box`: grown by the agent's radius on x-z and reaching an
+/// agent's height below it. An upright box keeps its turn about y; a tilted one
+/// carves its world bounds.
+std::vector<Piece> PiecesOf(const Box& box) {
+  std::vector<Piece> pieces;
+  const float r = NavMesh::kAgentRadius;
+  const bool upright = std::fabs(box.axis[1].y) > 0.9999f;
+  const Vector3 ax = box.axis[0], az = box.axis[2];
+  const bool square = upright && (std::fabs(ax.x) > 0.9999f || std::fabs(ax.z) > 0.9999f);
+  Vector3 lo, hi;
+  if (!upright || square) {
+    Vector3 ext;
+    for (int k = 0; k < 3; ++k) {
+      const Vector3 a = box.axis[k] * (k == 0 ? box.half.x : k == 1 ? box.half.y : box.half.z);
+      ext = ext + Vector3(std::fabs(a.x), std::fabs(a.y), std::fabs(a.z));
+    }
+    lo = box.center - ext - Vector3(r, NavMesh::kAgentHeight, r);
+    hi = box.center + ext + Vector3(r, 0, r);
+    // A box ending on a cell line would also take the cell beyond it.
+    const float inset = kCs * 0.01f;
+    for (const auto& [x0, x1] : SplitAtTiles(lo.x, hi.x)) {
+      for (const auto& [z0, z1] : SplitAtTiles(lo.z, hi.z)) {
+        Piece p;
+        p.a[0] = x0, p.a[1] = lo.y, p.a[2] = z0;
+        p.b[0] = std::max(x0, x1 - inset), p.b[1] = hi.y, p.b[2] = std::max(z0, z1 - inset);
+        std::copy(p.a, p.a + 3, p.boundsMin);
+        std::copy(p.b, p.b + 3, p.boundsMax);
+        pieces.push_back(p);
+      }
+    }
+    return pieces;
+  }
+  const float hx = box.half.x + r, hz = box.half.z + r;
+  const float bottom = box.center.y - box.half.y - NavMesh::kAgentHeight, top = box.center.y + box.half.y;
+  // The tile cache bounds an oriented piece by 1.41 times its larger half on x and z:
+  // pieces of a quarter tile reach at most two tiles along each.
+  const float most = kTileWidth * 0.25f;
+  const int nx = std::max(1, static_cast<int>(std::ceil(hx / most)));
+  const int nz = std::max(1, static_cast<int>(std::ceil(hz / most)));
+  const float yaw = std::atan2(-ax.z, ax.x);
+  for (int i = 0; i < nx; ++i) {
+    for (int j = 0; j < nz; ++j) {
+      const float u = -hx + (2.0f * static_cast<float>(i) + 1.0f) * hx / static_cast<float>(nx);
+      const float v = -hz + (2.0f * static_cast<float>(j) + 1.0f) * hz / static_cast<float>(nz);
+      const Vector3 c = box.center + ax * u + az * v;
+      Piece p;
+      p.oriented = true;
+      p.a[0] = c.x, p.a[1] = (bottom + top) * 0.5f, p.a[2] = c.z;
+      p.b[0] = hx / static_cast<float>(nx), p.b[1] = (top - bottom) * 0.5f, p.b[2] = hz / static_cast<float>(nz);
+      p.yaw = yaw;
+      const float reach = 1.41f * std::max(p.b[0], p.b[2]);
+      p.boundsMin[0] = p.a[0] - reach, p.boundsMin[1] = p.a[1] - p.b[1], p.boundsMin[2] = p.a[2] - reach;
+      p.boundsMax[0] = p.a[0] + reach, p.boundsMax[1] = p.a[1] + p.b[1], p.boundsMax[2] = p.a[2] + reach;
+      pieces.push_back(p);
+    }
+  }
+  return pieces;
+}
+
+struct Obstacle {
+  Box box;
+  std::vector<dtObstacleRef> pieces;  ///< in the tile cache
+  float boundsMin[3] = {}, boundsMax[3] = {};
+  bool placed = false;  ///< its pieces are in the tile cache
+};
+
+std::string NameList(const std::vector<const Shape*>& shapes) {
+  std::string names;
+  int shown = 0;
+  for (const Shape* s : shapes) {
+    if (shown == 8) {
+      names += " and " + std::to_string(shapes.size() - 8) + " more";
+      break;
+    }
+    names += (shown++ == 0 ? "\"" : ", \"") + s->source.name + "\"";
+  }
+  return names;
+}
+
+}  // namespace
+
+bool Box::operator==(const Box& o) const {
+  auto same = [](Vector3 a, Vector3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; };
+  return same(center, o.center) && same(axis[0], o.axis[0]) && same(axis[1], o.axis[1]) &&
+         same(axis[2], o.axis[2]) && same(half, o.half);
+}
+
+struct Mesh::Impl {
+  CopyCompressor compressor;
+  dtTileCacheAlloc alloc;
+  GroundFlags flags;
+  dtQueryFilter filter;
+  dtNavMesh* nav = nullptr;
+  dtTileCache* cache = nullptr;
+  dtNavMeshQuery* query = nullptr;
+
+  std::vector<Shape> shapes;  ///< the sources as built, in their given order
+  bool complete = false;      ///< every tile of `shapes` is made (false: empty, after a failure or a clear)
+  Vector3 boundsMin, boundsMax;  ///< of every source, for clamping queries
+  std::map<int, Obstacle> obstacles;
+
+  // The sources over each tile cell, for heights.
+  int gridX0 = 0, gridZ0 = 0, gridW = 0, gridH = 0;
+  std::vector<std::vector<int>> grid;
+
+  // The current batch of obstacle requests.
+  std::vector<dtCompressedTileRef> batchTiles;
+  int batchRequests = 0;
+
+  mutable std::vector<dtPolyRef> pathScratch = std::vector<dtPolyRef>(kMaxPathPolys);
+  mutable std::vector<float> cornerScratch = std::vector<float>(3 * kMaxPathPolys);
+
+  Impl() { Init(); }
+  ~Impl() { Free(); }
+
+  void Init() {
+    nav = dtAllocNavMesh();
+    dtNavMeshParams np{};
+    np.tileWidth = np.tileHeight = kTileWidth;
+    np.maxTiles = kMaxTiles;
+    np.maxPolys = kMaxPolysPerTile;
+    cache = dtAllocTileCache();
+    dtTileCacheParams tp{};
+    tp.cs = kCs;
+    tp.ch = kCh;
+    tp.width = tp.height = kTileCells;
+    tp.walkableHeight = NavMesh::kAgentHeight;
+    tp.walkableRadius = NavMesh::kAgentRadius;
+    tp.walkableClimb = NavMesh::kAgentClimb;
+    tp.maxSimplificationError = kMaxSimplification;
+    tp.maxTiles = kMaxTiles;
+    tp.maxObstacles = kMaxObstaclePieces;
+    query = dtAllocNavMeshQuery();
+    if (nav == nullptr || cache == nullptr || query == nullptr || dtStatusFailed(nav->init(&np)) ||
+        dtStatusFailed(cache->init(&tp, &alloc, &compressor, &flags)) ||
+        dtStatusFailed(query->init(nav, kMaxNodes))) {
+      Log::Error("NavMesh: the navigation library could not be set up");
+      Free();
+    }
+  }
+
+  void Free() {
+    dtFreeNavMeshQuery(query);
+    dtFreeTileCache(cache);
+    dtFreeNavMesh(nav);
+    query = nullptr;
+    cache = nullptr;
+    nav = nullptr;
+  }
+
+  bool Ready() const { return nav != nullptr; }
+
+  /// Drops every tile and obstacle piece (the obstacles' boxes are kept).
+  void Empty() {
+    Free();
+    Init();
+    complete = false;
+    for (auto& [id, o] : obstacles) o.pieces.clear(), o.placed = false;
+    batchTiles.clear();
+    batchRequests = 0;
+  }
+
+  void IndexSurfaces() {
+    grid.clear();
+    gridW = gridH = 0;
+    if (shapes.empty()) return;
+    int x0 = shapes[0].cellX0, z0 = shapes[0].cellZ0, x1 = shapes[0].cellX1, z1 = shapes[0].cellZ1;
+    boundsMin = shapes[0].min, boundsMax = shapes[0].max;
+    for (const Shape& s : shapes) {
+      x0 = std::min(x0, s.cellX0), z0 = std::min(z0, s.cellZ0), x1 = std::max(x1, s.cellX1), z1 = std::max(z1, s.cellZ1);
+      boundsMin = Vector3::Min(boundsMin, s.min), boundsMax = Vector3::Max(boundsMax, s.max);
+    }
+    gridX0 = x0, gridZ0 = z0, gridW = x1 - x0 + 1, gridH = z1 - z0 + 1;
+    grid.assign(static_cast<std::size_t>(gridW) * static_cast<std::size_t>(gridH), {});
+    for (std::size_t i = 0; i < shapes.size(); ++i) {
+      const Shape& s = shapes[i];
+      if (!s.hasTop) continue;
+      for (int z = CellOf(s.min.z); z <= CellOf(s.max.z); ++z)
+        for (int x = CellOf(s.min.x); x <= CellOf(s.max.x); ++x)
+          grid[static_cast<std::size_t>((z - gridZ0) * gridW + (x - gridX0))].push_back(static_cast<int>(i));
+    }
+  }
+
+  // --- tiles
+
+  void RemoveCell(int tx, int ty) {
+    const dtMeshTile* tiles[kMaxLayers];
+    const int n = nav->getTilesAt(tx, ty, tiles, kMaxLayers);
+    std::vector<dtTileRef> refs;
+    for (int i = 0; i < n; ++i) refs.push_back(nav->getTileRef(tiles[i]));
+    for (dtTileRef ref : refs) nav->removeTile(ref, nullptr, nullptr);
+    dtCompressedTileRef compressed[kMaxLayers];
+    const int m = cache->getTilesAt(tx, ty, compressed, kMaxLayers);
+    for (int i = 0; i < m; ++i) cache->removeTile(compressed[i], nullptr, nullptr);
+  }
+
+  /// Rasterises the sources over cell (tx, ty) and adds its levels to the tile cache.
+  bool BuildCell(int tx, int ty, std::vector<dtCompressedTileRef>& made, std::vector<const Shape*>& used,
+                 std::string& why) {
+    used.clear();
+    for (const Shape& s : shapes)
+      if (s.cellX0 <= tx && tx <= s.cellX1 && s.cellZ0 <= ty && ty <= s.cellZ1) used.push_back(&s);
+    if (used.empty()) return true;
+    const int size = kTileCells + 2 * kBorderVx;
+    float bmin[3] = {static_cast<float>(tx) * kTileWidth - kBorderVx * kCs, used[0]->min.y,
+                     static_cast<float>(ty) * kTileWidth - kBorderVx * kCs};
+    float bmax[3] = {bmin[0] + size * kCs, used[0]->max.y, bmin[2] + size * kCs};
+    for (const Shape* s : used) bmin[1] = std::min(bmin[1], s->min.y), bmax[1] = std::max(bmax[1], s->max.y);
+    bmin[1] -= kCh;
+    bmax[1] += kHeightVx * kCh;
+
+    BuildContext ctx;
+    rcHeightfield* hf = rcAllocHeightfield();
+    rcCompactHeightfield* chf = rcAllocCompactHeightfield();
+    rcHeightfieldLayerSet* layers = rcAllocHeightfieldLayerSet();
+    bool ok = hf != nullptr && chf != nullptr && layers != nullptr &&
+              rcCreateHeightfield(&ctx, *hf, size, size, bmin, bmax, kCs, kCh);
+    for (std::size_t i = 0; ok && i < used.size(); ++i) ok = Rasterize(ctx, *used[i], *hf);
+    if (ok) {
+      rcFilterLowHangingWalkableObstacles(&ctx, kClimbVx, *hf);
+      rcFilterWalkableLowHeightSpans(&ctx, kHeightVx, *hf);
+      ok = rcBuildCompactHeightfield(&ctx, kHeightVx, kClimbVx, *hf, *chf) &&
+           rcErodeWalkableArea(&ctx, kRadiusVx, *chf) &&
+           rcBuildHeightfieldLayers(&ctx, *chf, kBorderVx, kHeightVx, *layers);
+    }
+    if (ok && layers->nlayers > kMaxLayers) {
+      ok = false;
+      ctx.errors = "more than " + std::to_string(kMaxLayers) + " levels in one tile";
+    }
+    for (int i = 0; ok && i < layers->nlayers; ++i) {
+      const rcHeightfieldLayer& layer = layers->layers[i];
+      dtTileCacheLayerHeader header{};
+      header.magic = DT_TILECACHE_MAGIC;
+      header.version = DT_TILECACHE_VERSION;
+      header.tx = tx;
+      header.ty = ty;
+      header.tlayer = i;
+      std::copy(layer.bmin, layer.bmin + 3, header.bmin);
+      std::copy(layer.bmax, layer.bmax + 3, header.bmax);
+      header.width = static_cast<unsigned char>(layer.width);
+      header.height = static_cast<unsigned char>(layer.height);
+      header.minx = static_cast<unsigned char>(layer.minx);
+      header.maxx = static_cast<unsigned char>(layer.maxx);
+      header.miny = static_cast<unsigned char>(layer.miny);
+      header.maxy = static_cast<unsigned char>(layer.maxy);
+      header.hmin = static_cast<unsigned short>(layer.hmin);
+      header.hmax = static_cast<unsigned short>(layer.hmax);
+      unsigned char* data = nullptr;
+      int dataSize = 0;
+      dtCompressedTileRef ref = 0;
+      if (dtStatusFailed(dtBuildTileCacheLayer(&compressor, &header, layer.heights, layer.areas, layer.cons, &data,
+                                               &dataSize))) {
+        ok = false;
+        ctx.errors = "a level could not be stored";
+      } else if (dtStatusFailed(cache->addTile(data, dataSize, DT_COMPRESSEDTILE_FREE_DATA, &ref))) {
+        dtFree(data);
+        ok = false;
+        ctx.errors = "more than " + std::to_string(kMaxTiles) + " tiles";
+      } else {
+        made.push_back(ref);
+      }
+    }
+    rcFreeHeightfieldLayerSet(layers);
+    rcFreeCompactHeightfield(chf);
+    rcFreeHeightField(hf);
+    if (!ok) why = ctx.errors.empty() ? "the library refused the tile" : ctx.errors;
+    return ok;
+  }
+
+  static bool Rasterize(rcContext& ctx, const Shape& s, rcHeightfield& hf) {
+    const Box& b = s.source.box;
+    const float halves[3] = {b.half.x, b.half.y, b.half.z};
+    for (int k = 0; k < 3; ++k) {
+      const int i = (k + 1) % 3, j = (k + 2) % 3;
+      if (halves[i] == 0 || halves[j] == 0) continue;  // a face with no area
+      for (int sign = -1; sign <= 1; sign += 2) {
+        const bool ground = s.hasTop && s.topAxis == k && s.topSign == sign;
+        const unsigned char area = ground ? RC_WALKABLE_AREA : RC_NULL_AREA;
+        const int bitK = (sign > 0) << k;
+        const int loop[4] = {0, 1 << i, (1 << i) | (1 << j), 1 << j};
+        float v[4][3];
+        for (int c = 0; c < 4; ++c) {
+          const Vector3& p = s.corners[bitK | loop[c]];
+          v[c][0] = p.x, v[c][1] = p.y, v[c][2] = p.z;
+        }
+        if (!rcRasterizeTriangle(&ctx, v[0], v[1], v[2], area, hf, kClimbVx) ||
+            !rcRasterizeTriangle(&ctx, v[0], v[2], v[3], area, hf, kClimbVx))
+          return false;
+      }
+    }
+    return true;
+  }
+
+  // --- obstacles
+
+  /// Makes room in the current batch for a request touching `tiles`.
+  void Room(const dtCompressedTileRef* tiles, int n) {
+    int fresh = 0;
+    for (int i = 0; i < n; ++i)
+      if (std::find(batchTiles.begin(), batchTiles.end(), tiles[i]) == batchTiles.end()) ++fresh;
+    if (static_cast<int>(batchTiles.size()) + fresh > kMaxBatchTiles || batchRequests + 1 > kMaxBatchRequests)
+      Flush();
+    for (int i = 0; i < n; ++i)
+      if (std::find(batchTiles.begin(), batchTiles.end(), tiles[i]) == batchTiles.end()) batchTiles.push_back(tiles[i]);
+    ++batchRequests;
+  }
+
+  /// Runs the tile cache until every request is in and every touched tile rebuilt.
+  void Flush() {
+    bool upToDate = batchRequests == 0;
+    while (!upToDate) {
+      const dtStatus status = cache->update(0, nav, &upToDate);
+      // A tile replaced since the request reads as an invalid one: nothing to rebuild.
+      if (dtStatusFailed(status) && !dtStatusDetail(status, DT_INVALID_PARAM))
+        Log::Error("NavMesh: a tile could not be rebuilt for its obstacles");
+    }
+    batchTiles.clear();
+    batchRequests = 0;
+  }
+
+  void Unplace(Obstacle& o) {
+    for (dtObstacleRef ref : o.pieces) {
+      const dtTileCacheObstacle* ob = cache->getObstacleByRef(ref);
+      if (ob == nullptr) continue;
+      Room(ob->touched, ob->ntouched);
+      cache->removeObstacle(ref);
+    }
+    o.pieces.clear();
+    o.placed = false;
+  }
+
+  void Place(Obstacle& o) {
+    o.pieces.clear();
+    o.placed = true;
+    if (!InRange(o.box.center) || !InRange(o.box.center + o.box.half)) return;  // carves nothing
+    bool first = true;
+    for (const Piece& p : PiecesOf(o.box)) {
+      dtCompressedTileRef touched[DT_MAX_TOUCHED_TILES];
+      int n = 0;
+      cache->queryTiles(p.boundsMin, p.boundsMax, touched, &n, DT_MAX_TOUCHED_TILES);
+      Room(touched, n);
+      dtObstacleRef ref = 0;
+      const dtStatus status = p.oriented ? cache->addBoxObstacle(p.a, p.b, p.yaw, &ref)
+                                         : cache->addBoxObstacle(p.a, p.b, &ref);
+      if (dtStatusFailed(status)) {
+        --batchRequests;
+        Log::Error("NavMesh: more than " + std::to_string(kMaxObstaclePieces) +
+                   " obstacle pieces: an obstacle does not carve");
+        continue;
+      }
+      o.pieces.push_back(ref);
+      for (int k = 0; k < 3; ++k) {
+        o.boundsMin[k] = first ? p.boundsMin[k] : std::min(o.boundsMin[k], p.boundsMin[k]);
+        o.boundsMax[k] = first ? p.boundsMax[k] : std::max(o.boundsMax[k], p.boundsMax[k]);
+      }
+      first = false;
+    }
+  }
+
+  bool Reaches(const Obstacle& o, int tx, int ty) const {
+    if (o.pieces.empty()) return false;
+    return CellOf(o.boundsMin[0]) <= tx && tx <= CellOf(o.boundsMax[0]) && CellOf(o.boundsMin[2]) <= ty &&
+           ty <= CellOf(o.boundsMax[2]);
+  }
+
+  // --- queries
+
+  /// Clamps a query box to the mesh; false when it misses the mesh.
+  bool Clamp(Vector3 p, Vector3 half, float (&center)[3], float (&extents)[3]) const {
+    if (!complete || shapes.empty() || !InRange(p) || !Finite(half)) return false;
+    const float lo[3] = {boundsMin.x - 1, boundsMin.y - 1, boundsMin.z - 1};
+    const float hi[3] = {boundsMax.x + 1, boundsMax.y + 1, boundsMax.z + 1};
+    const float pc[3] = {p.x, p.y, p.z}, hc[3] = {half.x, half.y, half.z};
+    for (int k = 0; k < 3; ++k) {
+      const float a = std::max(pc[k] - hc[k], lo[k]), b = std::min(pc[k] + hc[k], hi[k]);
+      if (a > b) return false;
+      center[k] = (a + b) * 0.5f;
+      extents[k] = (b - a) * 0.5f;
+    }
+    return true;
+  }
+};
+
+// ---------------------------------------------------------------------------
+
+namespace {
+
+/// The polygon whose closest point is nearest (3D) the query point; with a reach,
+/// only points within it on x-z and in height count.
+class NearestQuery final : public dtPolyQuery {
+ public:
+  NearestQuery(const dtNavMeshQuery& query, const float* point, const float* reach)
+      : query_(query), point_(point), reach_(reach) {}
+
+  void process(const dtMeshTile*, dtPoly**, dtPolyRef* refs, int count) override {
+    for (int i = 0; i < count; ++i) {
+      float closest[3];
+      bool over = false;
+      if (dtStatusFailed(query_.closestPointOnPoly(refs[i], point_, closest, &over))) continue;
+      const float dx = closest[0] - point_[0], dy = closest[1] - point_[1], dz = closest[2] - point_[2];
+      if (reach_ != nullptr &&
+          (dx * dx + dz * dz > reach_[0] * reach_[0] || std::fabs(dy) > reach_[1]))
+        continue;
+      const float d = dx * dx + dy * dy + dz * dz;
+      if (ref != 0 && d >= best) continue;
+      best = d;
+      ref = refs[i];
+      std::copy(closest, closest + 3, position);
+    }
+  }
+
+  dtPolyRef ref = 0;
+  float position[3] = {};
+  float best = FLT_MAX;
+
+ private:
+  const dtNavMeshQuery& query_;
+  const float* point_;
+  const float* reach_;
+};
+
+}  // namespace
+
+Mesh::Mesh() : impl_(std::make_unique<Impl>()) {}
+Mesh::~Mesh() = default;
+
+int Mesh::tileCount() const {
+  if (!impl_->Ready()) return 0;
+  int n = 0;
+  const dtNavMesh& nav = *impl_->nav;
+  for (int i = 0; i < nav.getMaxTiles(); ++i)
+    if (nav.getTile(i)->header != nullptr) ++n;
+  return n;
+}
+
+void Mesh::Clear() {
+  impl_->Empty();
+  impl_->shapes.clear();
+  impl_->IndexSurfaces();
+  ++version_;
+}
+
+bool Mesh::SetSources(const std::vector<Source>& sources, std::string& error) {
+  Impl& m = *impl_;
+  std::vector<Shape> shapes;
+  shapes.reserve(sources.size());
+  for (const Source& s : sources) shapes.push_back(ShapeOf(s));
+
+  // What appeared, went or changed, and the tile cells it reaches (where it was and is).
+  std::set<std::pair<int, int>> cells;
+  auto addCells = [](std::set<std::pair<int, int>>& to, const Shape& s) {
+    for (int z = s.cellZ0; z <= s.cellZ1; ++z)
+      for (int x = s.cellX0; x <= s.cellX1; ++x) to.insert({x, z});
+  };
+  std::map<int, const Shape*> before;
+  for (const Shape& s : m.shapes) before[s.source.id] = &s;
+  std::set<int> present;
+  bool changed = false;
+  for (const Shape& s : shapes) {
+    present.insert(s.source.id);
+    const auto old = before.find(s.source.id);
+    if (old != before.end() && old->second->source.box == s.source.box) continue;
+    changed = true;
+    if (old != before.end()) addCells(cells, *old->second);
+    addCells(cells, s);
+  }
+  for (const Shape& s : m.shapes)
+    if (present.count(s.source.id) == 0) changed = true, addCells(cells, s);
+  if (!changed) return true;
+
+  auto fail = [&](const std::string& names, const std::string& why) {
+    error = "NavMesh: the walkable area could not be built from the sources " + names + " (" + why +
+            "): it is empty";
+    m.Empty();
+    m.shapes = std::move(shapes);  // kept as tried: the same sources do not fail again every frame
+    m.IndexSurfaces();
+    ++version_;
+    return false;
+  };
+  std::vector<const Shape*> tooBig, everyone;
+  std::set<std::pair<int, int>> all;
+  for (const Shape& s : shapes) {
+    everyone.push_back(&s);
+    const long long area = static_cast<long long>(s.cellX1 - s.cellX0 + 1) * (s.cellZ1 - s.cellZ0 + 1);
+    if (!InRange(s.min) || !InRange(s.max) || area > kMaxTiles) tooBig.push_back(&s);
+  }
+  if (!tooBig.empty()) return fail(NameList(tooBig), "too big for the tile grid");
+  for (const Shape& s : shapes) addCells(all, s);
+  if (all.size() > static_cast<std::size_t>(kMaxTiles))
+    return fail(NameList(everyone), "more than " + std::to_string(kMaxTiles) + " tiles");
+  if (!m.Ready()) return fail(NameList(everyone), "no navigation library");
+  // An empty mesh (the first build, after a failure or a clear) is made whole.
+  if (!m.complete) {
+    m.Empty();
+    cells = all;
+  }
+
+  m.shapes = std::move(shapes);
+  m.IndexSurfaces();
+  std::vector<dtCompressedTileRef> made;
+  std::vector<const Shape*> used;
+  for (const auto& [tx, ty] : cells) {
+    m.RemoveCell(tx, ty);
+    std::string why;
+    if (!m.BuildCell(tx, ty, made, used, why)) {
+      const std::string names = NameList(used);
+      shapes = std::move(m.shapes);
+      return fail(names, why);
+    }
+  }
+
+  // Obstacles over the new tiles carve them again: the tiles they touch are rebuilt with them.
+  std::vector<Obstacle*> again;
+  for (auto& [id, o] : m.obstacles) {
+    bool reaches = !o.placed;
+    for (auto it = cells.begin(); !reaches && it != cells.end(); ++it) reaches = m.Reaches(o, it->first, it->second);
+    if (reaches) again.push_back(&o);
+  }
+  for (Obstacle* o : again) m.Unplace(*o);
+  for (Obstacle* o : again) m.Place(*o);
+  m.Flush();
+  std::set<dtCompressedTileRef> rebuilt;
+  for (Obstacle* o : again)
+    for (dtObstacleRef ref : o->pieces)
+      if (const dtTileCacheObstacle* ob = m.cache->getObstacleByRef(ref))
+        rebuilt.insert(ob->touched, ob->touched + ob->ntouched);
+  for (dtCompressedTileRef ref : made) {
+    if (rebuilt.count(ref) != 0 || dtStatusSucceed(m.cache->buildNavMeshTile(ref, m.nav))) continue;
+    const dtCompressedTile* tile = m.cache->getTileByRef(ref);
+    used.clear();
+    for (const Shape& s : m.shapes)
+      if (tile != nullptr && s.cellX0 <= tile->header->tx && tile->header->tx <= s.cellX1 &&
+          s.cellZ0 <= tile->header->ty && tile->header->ty <= s.cellZ1)
+        used.push_back(&s);
+    const std::string names = NameList(used);
+    shapes = std::move(m.shapes);
+    return fail(names, "a tile could not be made");
+  }
+  m.complete = true;
+  ++version_;
+  return true;
+}
+
+void Mesh::SetObstacle(int id, bool has, const Box& box) {
+  Impl& m = *impl_;
+  if (!m.Ready()) return;
+  const auto it = m.obstacles.find(id);
+  if (!has) {
+    if (it == m.obstacles.end()) return;
+    m.Unplace(it->second);
+    m.obstacles.erase(it);
+  } else {
+    if (it != m.obstacles.end() && it->second.box == box) return;
+    Obstacle& o = m.obstacles[id];
+    m.Unplace(o);
+    o.box = box;
+    m.Place(o);
+  }
+  m.Flush();
+  ++version_;
+}
+
+bool Mesh::Nearest(Vector3 p, Vector3 half, MeshPoint& out) const {
+  float center[3], extents[3];
+  if (!impl_->Clamp(p, half, center, extents)) return false;
+  const float point[3] = {p.x, p.y, p.z};
+  NearestQuery nearest(*impl_->query, point, nullptr);
+  impl_->query->queryPolygons(center, extents, &impl_->filter, &nearest);
+  if (nearest.ref == 0) return false;
+  out.poly = nearest.ref;
+  out.mesh = Vector3(nearest.position[0], nearest.position[1], nearest.position[2]);
+  out.position = Vector3(out.mesh.x, SurfaceHeight(out.mesh.x, out.mesh.z, out.mesh.y), out.mesh.z);
+  return true;
+}
+
+bool Mesh::OnMesh(Vector3 p, MeshPoint* out) const {
+  const Vector3 half(NavMesh::kHorizontalReach, NavMesh::kVerticalReach + kCh, NavMesh::kHorizontalReach);
+  float center[3], extents[3];
+  if (!impl_->Clamp(p, half, center, extents)) return false;
+  const float point[3] = {p.x, p.y, p.z};
+  // The mesh lies up to a cell above the surface it stands for.
+  const float reach[2] = {NavMesh::kHorizontalReach, NavMesh::kVerticalReach + kCh};
+  NearestQuery nearest(*impl_->query, point, reach);
+  impl_->query->queryPolygons(center, extents, &impl_->filter, &nearest);
+  if (nearest.ref == 0) return false;
+  MeshPoint found;
+  found.poly = nearest.ref;
+  found.mesh = Vector3(nearest.position[0], nearest.position[1], nearest.position[2]);
+  found.position = Vector3(found.mesh.x, SurfaceHeight(found.mesh.x, found.mesh.z, found.mesh.y), found.mesh.z);
+  if (std::fabs(found.position.y - p.y) > NavMesh::kVerticalReach) return false;
+  if (out != nullptr) *out = found;
+  return true;
+}
+
+bool Mesh::FindPath(Vector3 from, Vector3 to, Path& out) const {
+  out.corners.clear();
+  out.polys.clear();
+  out.partial = false;
+  MeshPoint start, end;
+  if (!OnMesh(from, &start) || !InRange(to)) return false;
+  // The nearest mesh point of the destination: looked for close by first.
+  bool found = false;
+  for (float reach = 2.0f; !found && reach < 4.0f * kMaxCoordinate; reach *= 8.0f)
+    found = Nearest(to, Vector3(reach, std::max(reach, NavMesh::kVerticalReach), reach), end);
+  if (!found) return false;
+  const dtNavMeshQuery& q = *impl_->query;
+  const float a[3] = {start.mesh.x, start.mesh.y, start.mesh.z};
+  float b[3] = {end.mesh.x, end.mesh.y, end.mesh.z};
+  dtPolyRef* polys = impl_->pathScratch.data();
+  int n = 0;
+  const dtStatus status = q.findPath(start.poly, end.poly, a, b, &impl_->filter, polys, &n, kMaxPathPolys);
+  if (dtStatusFailed(status) || n == 0) return false;
+  if (polys[n - 1] != end.poly) {
+    out.partial = true;
+    float closest[3];
+    if (dtStatusFailed(q.closestPointOnPoly(polys[n - 1], b, closest, nullptr))) return false;
+    std::copy(closest, closest + 3, b);
+  }
+  float* corners = impl_->cornerScratch.data();
+  int count = 0;
+  if (dtStatusFailed(q.findStraightPath(a, b, polys, n, corners, nullptr, nullptr, &count, kMaxPathPolys)) ||
+      count == 0)
+    return false;
+  out.polys.assign(polys, polys + n);
+  out.corners.reserve(static_cast<std::size_t>(count));
+  float near = start.mesh.y;
+  for (int i = 0; i < count; ++i) {
+    const float* c = corners + 3 * i;
+    near = c[1];
+    out.corners.emplace_back(c[0], SurfaceHeight(c[0], c[2], near), c[2]);
+  }
+  out.corners.front() = Vector3(a[0], start.position.y, a[2]);
+  return true;
+}
+
+bool Mesh::Valid(const std::vector<std::uint32_t>& polys) const {
+  if (!impl_->Ready()) return polys.empty();
+  for (std::uint32_t ref : polys)
+    if (!impl_->nav->isValidPolyRef(ref)) return false;
+  return true;
+}
+
+bool Mesh::Raycast(const MeshPoint& from, Vector3 to, RayHit& out) const {
+  out = RayHit{};
+  if (!impl_->Ready() || !InRange(to)) return false;
+  const float a[3] = {from.mesh.x, from.mesh.y, from.mesh.z};
+  const float b[3] = {to.x, from.mesh.y, to.z};
+  float t = 0, normal[3] = {};
+  int n = 0;
+  dtPolyRef* polys = impl_->pathScratch.data();
+  if (dtStatusFailed(impl_->query->raycast(from.poly, a, b, &impl_->filter, &t, normal, polys, &n, kMaxPathPolys)))
+    return false;
+  if (t == FLT_MAX) return true;
+  out.hit = true;
+  const float x = a[0] + (b[0] - a[0]) * t, z = a[2] + (b[2] - a[2]) * t;
+  float height = a[1];
+  const float at[3] = {x, a[1], z};
+  float closest[3];
+  if (n > 0 && dtStatusSucceed(impl_->query->closestPointOnPoly(polys[n - 1], at, closest, nullptr)))
+    height = closest[1];
+  out.position = Vector3(x, SurfaceHeight(x, z, height), z);
+  out.normal = Vector3(normal[0], 0, normal[2]).normalized();
+  if ((b[0] - a[0]) * out.normal.x + (b[2] - a[2]) * out.normal.z > 0) out.normal = -out.normal;
+  return true;
+}
+
+Vector3 Mesh::MoveAlong(const MeshPoint& from, Vector3 to) const {
+  if (!impl_->Ready() || !InRange(to)) return from.position;
+  const float a[3] = {from.mesh.x, from.mesh.y, from.mesh.z};
+  const float b[3] = {to.x, from.mesh.y, to.z};
+  float result[3];
+  dtPolyRef visited[kMaxVisited];
+  int n = 0;
+  if (dtStatusFailed(impl_->query->moveAlongSurface(from.poly, a, b, &impl_->filter, result, visited, &n,
+                                                    kMaxVisited)) ||
+      n == 0)
+    return from.position;
+  float height = result[1];
+  impl_->query->getPolyHeight(visited[n - 1], result, &height);
+  return Vector3(result[0], SurfaceHeight(result[0], result[2], height), result[2]);
+}
+
+float Mesh::SurfaceHeight(float x, float z, float near) const {
+  const Impl& m = *impl_;
+  if (m.gridW == 0 || !std::isfinite(x) || !std::isfinite(z) || std::fabs(x) > kMaxCoordinate ||
+      std::fabs(z) > kMaxCoordinate)
+    return near;
+  const int cx = CellOf(x) - m.gridX0, cz = CellOf(z) - m.gridZ0;
+  if (cx < 0 || cz < 0 || cx >= m.gridW || cz >= m.gridH) return near;
+  // A surface within a step of the mesh (which may lie a cell above it).
+  const float window = NavMesh::kAgentClimb + kCh;
+  bool found = false;
+  float best = near;
+  for (int i : m.grid[static_cast<std::size_t>(cz * m.gridW + cx)]) {
+    const Shape& s = m.shapes[static_cast<std::size_t>(i)];
+    if (!InsideLoop(s.top, x, z)) continue;
+    const float h = (s.topD - s.topNormal.x * x - s.topNormal.z * z) / s.topNormal.y;
+    if (h < near - window || h > near + window || (found && h <= best)) continue;
+    found = true;
+    best = h;
+  }
+  return best;
+}
+
+}  // namespace engine::nav
