@@ -319,7 +319,8 @@ bool NavMesh::Raycast(Vector3 from, Vector3 to, NavMeshHit& hit) {
   hit = NavMeshHit{};
   const nav::Mesh& mesh = UpToDate();
   nav::MeshPoint start;
-  if (!mesh.OnMesh(from, &start)) {
+  const bool finite = std::isfinite(to.x) && std::isfinite(to.y) && std::isfinite(to.z);
+  if (!finite || !mesh.OnMesh(from, &start)) {
     hit.position = from;
     hit.hit = true;
     return true;

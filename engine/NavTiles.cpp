@@ -3,6 +3,7 @@
 #include <DetourNavMesh.h>
 #include <DetourNavMeshBuilder.h>
 #include <DetourNavMeshQuery.h>
+#include <DetourNode.h>
 #include <DetourTileCache.h>
 #include <DetourTileCacheBuilder.h>
 #include <Recast.h>
@@ -12,6 +13,7 @@
 #include <cmath>
 #include <cstring>
 #include <set>
+#include <unordered_map>
 #include <utility>
 
 #include "engine/Log.h"
@@ -265,7 +267,8 @@ std::string NameList(const std::vector<const Shape*>& shapes) {
 }  // namespace
 
 bool Box::operator==(const Box& o) const {
-  auto same = [](Vector3 a, Vector3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; };
+  // Bit for bit: a box at no number stays the same box, so it does not fail the build again.
+  auto same = [](const Vector3& a, const Vector3& b) { return std::memcmp(&a, &b, sizeof(Vector3)) == 0; };
   return same(center, o.center) && same(axis[0], o.axis[0]) && same(axis[1], o.axis[1]) &&
          same(axis[2], o.axis[2]) && same(half, o.half);
 }
@@ -284,9 +287,8 @@ struct Mesh::Impl {
   Vector3 boundsMin, boundsMax;  ///< of every source, for clamping queries
   std::map<int, Obstacle> obstacles;
 
-  // The sources over each tile cell, for heights.
-  int gridX0 = 0, gridZ0 = 0, gridW = 0, gridH = 0;
-  std::vector<std::vector<int>> grid;
+  // The sources with ground over each tile cell, for heights.
+  std::unordered_map<std::uint64_t, std::vector<int>> grid;
 
   // The current batch of obstacle requests.
   std::vector<dtCompressedTileRef> batchTiles;
@@ -345,24 +347,21 @@ struct Mesh::Impl {
     batchRequests = 0;
   }
 
-  void IndexSurfaces() {
+  static std::uint64_t CellKey(int x, int z) {
+    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(x)) << 32) | static_cast<std::uint32_t>(z);
+  }
+
+  /// Indexes the surfaces of `shapes` (none after a failure: the mesh is empty).
+  void IndexSurfaces(bool built) {
     grid.clear();
-    gridW = gridH = 0;
-    if (shapes.empty()) return;
-    int x0 = shapes[0].cellX0, z0 = shapes[0].cellZ0, x1 = shapes[0].cellX1, z1 = shapes[0].cellZ1;
+    if (!built || shapes.empty()) return;
     boundsMin = shapes[0].min, boundsMax = shapes[0].max;
-    for (const Shape& s : shapes) {
-      x0 = std::min(x0, s.cellX0), z0 = std::min(z0, s.cellZ0), x1 = std::max(x1, s.cellX1), z1 = std::max(z1, s.cellZ1);
-      boundsMin = Vector3::Min(boundsMin, s.min), boundsMax = Vector3::Max(boundsMax, s.max);
-    }
-    gridX0 = x0, gridZ0 = z0, gridW = x1 - x0 + 1, gridH = z1 - z0 + 1;
-    grid.assign(static_cast<std::size_t>(gridW) * static_cast<std::size_t>(gridH), {});
     for (std::size_t i = 0; i < shapes.size(); ++i) {
       const Shape& s = shapes[i];
+      boundsMin = Vector3::Min(boundsMin, s.min), boundsMax = Vector3::Max(boundsMax, s.max);
       if (!s.hasTop) continue;
       for (int z = CellOf(s.min.z); z <= CellOf(s.max.z); ++z)
-        for (int x = CellOf(s.min.x); x <= CellOf(s.max.x); ++x)
-          grid[static_cast<std::size_t>((z - gridZ0) * gridW + (x - gridX0))].push_back(static_cast<int>(i));
+        for (int x = CellOf(s.min.x); x <= CellOf(s.max.x); ++x) grid[CellKey(x, z)].push_back(static_cast<int>(i));
     }
   }
 
@@ -621,7 +620,7 @@ int Mesh::tileCount() const {
 void Mesh::Clear() {
   impl_->Empty();
   impl_->shapes.clear();
-  impl_->IndexSurfaces();
+  impl_->IndexSurfaces(false);
   ++version_;
 }
 
@@ -631,45 +630,44 @@ bool Mesh::SetSources(const std::vector<Source>& sources, std::string& error) {
   shapes.reserve(sources.size());
   for (const Source& s : sources) shapes.push_back(ShapeOf(s));
 
-  // What appeared, went or changed, and the tile cells it reaches (where it was and is).
-  std::set<std::pair<int, int>> cells;
-  auto addCells = [](std::set<std::pair<int, int>>& to, const Shape& s) {
-    for (int z = s.cellZ0; z <= s.cellZ1; ++z)
-      for (int x = s.cellX0; x <= s.cellX1; ++x) to.insert({x, z});
-  };
+  // What appeared, went or changed: where it was and where it is now.
   std::map<int, const Shape*> before;
   for (const Shape& s : m.shapes) before[s.source.id] = &s;
   std::set<int> present;
-  bool changed = false;
+  std::vector<const Shape*> moved;
   for (const Shape& s : shapes) {
     present.insert(s.source.id);
     const auto old = before.find(s.source.id);
     if (old != before.end() && old->second->source.box == s.source.box) continue;
-    changed = true;
-    if (old != before.end()) addCells(cells, *old->second);
-    addCells(cells, s);
+    if (old != before.end()) moved.push_back(old->second);
+    moved.push_back(&s);
   }
   for (const Shape& s : m.shapes)
-    if (present.count(s.source.id) == 0) changed = true, addCells(cells, s);
-  if (!changed) return true;
+    if (present.count(s.source.id) == 0) moved.push_back(&s);
+  if (moved.empty()) return true;
 
   auto fail = [&](const std::string& names, const std::string& why) {
     error = "NavMesh: the walkable area could not be built from the sources " + names + " (" + why +
             "): it is empty";
     m.Empty();
     m.shapes = std::move(shapes);  // kept as tried: the same sources do not fail again every frame
-    m.IndexSurfaces();
+    m.IndexSurfaces(false);
     ++version_;
     return false;
   };
   std::vector<const Shape*> tooBig, everyone;
-  std::set<std::pair<int, int>> all;
   for (const Shape& s : shapes) {
     everyone.push_back(&s);
     const long long area = static_cast<long long>(s.cellX1 - s.cellX0 + 1) * (s.cellZ1 - s.cellZ0 + 1);
     if (!InRange(s.min) || !InRange(s.max) || area > kMaxTiles) tooBig.push_back(&s);
   }
-  if (!tooBig.empty()) return fail(NameList(tooBig), "too big for the tile grid");
+  if (!tooBig.empty()) return fail(NameList(tooBig), "out of the tile grid's reach");
+  // The tile cells to make: those of every change (where a source was may be far too big: then all).
+  auto addCells = [](std::set<std::pair<int, int>>& to, const Shape& s) {
+    for (int z = s.cellZ0; z <= s.cellZ1; ++z)
+      for (int x = s.cellX0; x <= s.cellX1; ++x) to.insert({x, z});
+  };
+  std::set<std::pair<int, int>> all, cells;
   for (const Shape& s : shapes) addCells(all, s);
   if (all.size() > static_cast<std::size_t>(kMaxTiles))
     return fail(NameList(everyone), "more than " + std::to_string(kMaxTiles) + " tiles");
@@ -678,10 +676,12 @@ bool Mesh::SetSources(const std::vector<Source>& sources, std::string& error) {
   if (!m.complete) {
     m.Empty();
     cells = all;
+  } else {
+    for (const Shape* s : moved) addCells(cells, *s);
   }
 
   m.shapes = std::move(shapes);
-  m.IndexSurfaces();
+  m.IndexSurfaces(true);
   std::vector<dtCompressedTileRef> made;
   std::vector<const Shape*> used;
   for (const auto& [tx, ty] : cells) {
@@ -796,10 +796,28 @@ bool Mesh::FindPath(Vector3 from, Vector3 to, Path& out) const {
   const dtStatus status = q.findPath(start.poly, end.poly, a, b, &impl_->filter, polys, &n, kMaxPathPolys);
   if (dtStatusFailed(status) || n == 0) return false;
   if (polys[n - 1] != end.poly) {
+    // The search has been through every polygon it can reach: the nearest of them ends the path.
     out.partial = true;
-    float closest[3];
-    if (dtStatusFailed(q.closestPointOnPoly(polys[n - 1], b, closest, nullptr))) return false;
-    std::copy(closest, closest + 3, b);
+    dtPolyRef best = 0;
+    float bestPoint[3] = {}, bestDistance = FLT_MAX;
+    const dtNodePool* pool = q.getNodePool();
+    for (int i = 1; i <= pool->getNodeCount(); ++i) {
+      const dtNode* node = pool->getNodeAtIdx(static_cast<unsigned int>(i));
+      float closest[3];
+      if (node == nullptr || node->flags == 0 || dtStatusFailed(q.closestPointOnPoly(node->id, b, closest, nullptr)))
+        continue;
+      const float dx = closest[0] - b[0], dy = closest[1] - b[1], dz = closest[2] - b[2];
+      const float d = dx * dx + dy * dy + dz * dz;
+      if (best != 0 && d >= bestDistance) continue;
+      best = node->id;
+      bestDistance = d;
+      std::copy(closest, closest + 3, bestPoint);
+    }
+    if (best == 0) return false;
+    std::copy(bestPoint, bestPoint + 3, b);
+    if (best != polys[n - 1] &&
+        (dtStatusFailed(q.findPath(start.poly, best, a, b, &impl_->filter, polys, &n, kMaxPathPolys)) || n == 0))
+      return false;
   }
   float* corners = impl_->cornerScratch.data();
   int count = 0;
@@ -867,16 +885,16 @@ Vector3 Mesh::MoveAlong(const MeshPoint& from, Vector3 to) const {
 
 float Mesh::SurfaceHeight(float x, float z, float near) const {
   const Impl& m = *impl_;
-  if (m.gridW == 0 || !std::isfinite(x) || !std::isfinite(z) || std::fabs(x) > kMaxCoordinate ||
+  if (m.grid.empty() || !std::isfinite(x) || !std::isfinite(z) || std::fabs(x) > kMaxCoordinate ||
       std::fabs(z) > kMaxCoordinate)
     return near;
-  const int cx = CellOf(x) - m.gridX0, cz = CellOf(z) - m.gridZ0;
-  if (cx < 0 || cz < 0 || cx >= m.gridW || cz >= m.gridH) return near;
+  const auto cell = m.grid.find(Impl::CellKey(CellOf(x), CellOf(z)));
+  if (cell == m.grid.end()) return near;
   // A surface within a step of the mesh (which may lie a cell above it).
   const float window = NavMesh::kAgentClimb + kCh;
   bool found = false;
   float best = near;
-  for (int i : m.grid[static_cast<std::size_t>(cz * m.gridW + cx)]) {
+  for (int i : cell->second) {
     const Shape& s = m.shapes[static_cast<std::size_t>(i)];
     if (!InsideLoop(s.top, x, z)) continue;
     const float h = (s.topD - s.topNormal.x * x - s.topNormal.z * z) / s.topNormal.y;
