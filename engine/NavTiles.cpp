@@ -747,7 +747,8 @@ void Mesh::SetObstacle(int id, bool has, const Box& box) {
 
 bool Mesh::Nearest(Vector3 p, Vector3 half, MeshPoint& out) const {
   float center[3], extents[3];
-  if (!impl_->Clamp(p, half, center, extents)) return false;
+  // The mesh lies up to a cell above the surface it stands for.
+  if (!impl_->Clamp(p, half + Vector3(0, kCh, 0), center, extents)) return false;
   const float point[3] = {p.x, p.y, p.z};
   NearestQuery nearest(*impl_->query, point, nullptr);
   impl_->query->queryPolygons(center, extents, &impl_->filter, &nearest);

@@ -318,6 +318,46 @@ TEST_F(NavTest, ObstacleThatMovesStopsCarvingUntilItRests) {
   EXPECT_TRUE(NavMesh::IsWalkable({4, 0, 0}));
 }
 
+TEST_F(NavTest, SourceThatAppearsOrMovesRebuildsItsTilesAndObstaclesStillCarve) {
+  Obstacle({0, 1, 0}, {2, 2, 2});  // carved: x and z from -1.5 to 1.5
+  Step(1);
+  auto& step = Solid("Step", {0, 0.25f, 0}, {6, 0.5f, 6});  // a step up to y = 0.5 over the obstacle
+  NavMeshHit hit;
+  ASSERT_TRUE(NavMesh::SamplePosition({2.2f, 0.5f, 0}, 0.6f, hit));
+  EXPECT_NEAR(hit.position.y, 0.5f, 1e-4f) << "the new step";
+  EXPECT_FALSE(NavMesh::IsWalkable({0, 0.5f, 0})) << "carved on the new step too";
+
+  step.transform().SetPosition({6, 0.25f, 6});
+  Step(1);
+  ASSERT_TRUE(NavMesh::SamplePosition({2.2f, 0.5f, 0}, 0.6f, hit));
+  EXPECT_NEAR(hit.position.y, 0.0f, 1e-4f) << "the ground where the step was";
+  ASSERT_TRUE(NavMesh::SamplePosition({6, 0.5f, 6}, 0.1f, hit));
+  EXPECT_FALSE(NavMesh::IsWalkable({0, 0, 0})) << "the obstacle still carves the rebuilt tiles";
+}
+
+struct TurnCase {
+  const char* name;
+  float yaw;  ///< degrees about y
+};
+
+TEST_F(NavTest, TurnedObstacleCarvesItsOwnFootprint) {
+  // 5 by 1, carved 0.5 wider: 3 from its centre along its length, 1 across;
+  // a turned box is carved to the cells (a quarter unit) it touches.
+  const TurnCase cases[] = {{"square", 0}, {"a quarter turn", 90}, {"turned by 30", 30}, {"turned by 45", -45}};
+  for (const TurnCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto& obstacle = Obstacle({0, 1, 0}, {5, 2, 1});
+    obstacle.transform().SetEulerAngles({0, c.yaw, 0});
+    const Vector3 along = obstacle.transform().right(), across = obstacle.transform().forward();
+    NavMeshHit hit;
+    ASSERT_TRUE(NavMesh::Raycast(along * 7.0f, Vector3::zero(), hit));
+    EXPECT_NEAR(hit.distance, 4.0f - 0.1f, 0.4f) << "along its length";
+    ASSERT_TRUE(NavMesh::Raycast(across * 7.0f, Vector3::zero(), hit));
+    EXPECT_NEAR(hit.distance, 6.0f - 0.1f, 0.4f) << "across it";
+    Scene::Get().DestroyImmediate(obstacle.gameObject());
+  }
+}
+
 struct RayCase {
   const char* name;
   Vector3 from, to;
