@@ -20,20 +20,83 @@ namespace {
 
 constexpr float kArriveEpsilon = 1e-4f;  ///< world units: closer than this to the end is there
 
-/// An obstacle as the last navigation step saw it.
-struct ObstacleTrack {
+/// One level of a transform chain as last read.
+struct LocalPose {
+  const Transform* transform;
+  const Transform* parent;
+  Vector3 position;
+  Quaternion rotation;
+  Vector3 scale;
+};
+
+/// A component's box in the world, recomputed only when a transform of its chain
+/// or the box's own fields changed (world poses cost a walk up the parents each).
+struct Tracked {
+  std::vector<LocalPose> chain;
+  Vector3 center, size;
   nav::Box box;
-  bool known = false;  ///< seen at a step (a new obstacle carves at once)
-  bool seen = false;   ///< still registered at this sync
+  bool valid = false;
+};
+
+bool Same(Vector3 a, Vector3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+bool Same(Quaternion a, Quaternion b) { return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w; }
+
+/// A component's box in the world, with its true rotation.
+nav::Box BoxOf(const Transform& t, Vector3 center, Vector3 size) {
+  nav::Box box;
+  const Vector3 scale = t.lossyScale();
+  box.half = Vector3(std::fabs(size.x * scale.x), std::fabs(size.y * scale.y), std::fabs(size.z * scale.z)) * 0.5f;
+  const Quaternion q = t.rotation();
+  box.axis[0] = q * Vector3::right();
+  box.axis[1] = q * Vector3::up();
+  box.axis[2] = q * Vector3::forward();
+  box.center = t.TransformPoint(center);
+  return box;
+}
+
+/// Brings `tracked` up to date; true when the box changed.
+bool Track(Tracked& tracked, const Transform& t, Vector3 center, Vector3 size) {
+  bool same = tracked.valid && Same(tracked.center, center) && Same(tracked.size, size);
+  std::size_t level = 0;
+  for (const Transform* at = &t; same && at != nullptr; at = at->parent(), ++level) {
+    same = level < tracked.chain.size() && tracked.chain[level].transform == at &&
+           tracked.chain[level].parent == at->parent() && Same(tracked.chain[level].position, at->localPosition()) &&
+           Same(tracked.chain[level].rotation, at->localRotation()) && Same(tracked.chain[level].scale, at->localScale());
+  }
+  if (same && level == tracked.chain.size()) return false;
+  tracked.chain.clear();
+  for (const Transform* at = &t; at != nullptr; at = at->parent())
+    tracked.chain.push_back({at, at->parent(), at->localPosition(), at->localRotation(), at->localScale()});
+  tracked.center = center;
+  tracked.size = size;
+  const nav::Box box = BoxOf(t, center, size);
+  const bool changed = !tracked.valid || !(box == tracked.box);
+  tracked.box = box;
+  tracked.valid = true;
+  return changed;
+}
+
+struct SourceEntry {
+  NavMeshSource* source;
+  Tracked tracked;
+};
+
+/// An obstacle as the navigation sees it.
+struct ObstacleEntry {
+  NavMeshObstacle* obstacle;
+  Tracked tracked;
+  nav::Box atStep;      ///< its box at the last navigation step
+  bool known = false;   ///< carving at a step before (a new obstacle carves at once)
+  bool placed = false;  ///< the mesh has it
+  nav::Box placedBox;
 };
 
 struct NavState {
   std::vector<NavMeshAgent*> agents;  ///< registration (creation) order
-  std::vector<NavMeshSource*> sources;
-  std::vector<NavMeshObstacle*> obstacles;
+  std::vector<SourceEntry> sources;
+  std::vector<ObstacleEntry> obstacles;
   std::unique_ptr<nav::Mesh> mesh = std::make_unique<nav::Mesh>();
   std::vector<std::pair<int, nav::Box>> builtFrom;  ///< the live sources the mesh was last given
-  std::map<int, ObstacleTrack> tracks;             ///< by obstacle instance id
   bool dirty = true;
 };
 
@@ -59,36 +122,22 @@ float FlatDistance(Vector3 a, Vector3 b) {
   return std::sqrt(dx * dx + dz * dz);
 }
 
-bool Same(Vector3 a, Vector3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
-
-/// A component's box in the world, with its true rotation.
-nav::Box BoxOf(const Transform& t, Vector3 center, Vector3 size) {
-  nav::Box box;
-  const Vector3 scale = t.lossyScale();
-  box.half = Vector3(std::fabs(size.x * scale.x), std::fabs(size.y * scale.y), std::fabs(size.z * scale.z)) * 0.5f;
-  const Quaternion q = t.rotation();
-  box.axis[0] = q * Vector3::right();
-  box.axis[1] = q * Vector3::up();
-  box.axis[2] = q * Vector3::forward();
-  box.center = t.TransformPoint(center);
-  return box;
-}
-
 /// Brings the mesh up to date with the sources and obstacles. At a step, an
 /// obstacle's box becomes the one it must keep to carve at the next step.
 void Sync(bool atStep) {
   auto& s = state();
-  // Sources: the mesh is given them again only when one differs.
+  // Sources: the mesh is given them again only when one appeared, went or changed.
   bool changed = false;
   std::size_t k = 0;
-  for (const NavMeshSource* src : s.sources) {
-    if (!Live(*src)) continue;
-    const nav::Box box = BoxOf(src->transform(), src->center, src->size);
-    const int id = src->GetInstanceID();
-    if (k >= s.builtFrom.size() || s.builtFrom[k].first != id || !(s.builtFrom[k].second == box)) changed = true;
+  for (SourceEntry& e : s.sources) {
+    if (!Live(*e.source)) continue;
+    Track(e.tracked, e.source->transform(), e.source->center, e.source->size);
+    const int id = e.source->GetInstanceID();
+    changed = changed || k >= s.builtFrom.size() || s.builtFrom[k].first != id ||
+              !(s.builtFrom[k].second == e.tracked.box);
     if (changed) {
       s.builtFrom.resize(k);
-      s.builtFrom.emplace_back(id, box);
+      s.builtFrom.emplace_back(id, e.tracked.box);
     }
     ++k;
   }
@@ -96,36 +145,27 @@ void Sync(bool atStep) {
   if (changed) {
     std::vector<nav::Source> sources;
     sources.reserve(s.builtFrom.size());
-    std::size_t i = 0;
-    for (const NavMeshSource* src : s.sources)
-      if (Live(*src)) sources.push_back({src->GetInstanceID(), src->gameObject().name(), s.builtFrom[i++].second});
+    for (const SourceEntry& e : s.sources)
+      if (Live(*e.source)) sources.push_back({e.source->GetInstanceID(), e.source->gameObject().name(), e.tracked.box});
     std::string error;
     if (!s.mesh->SetSources(sources, error)) Log::Error(error);
   }
 
   // Obstacles: carving while at rest since the last step.
-  for (auto& [id, track] : s.tracks) track.seen = false;
-  for (const NavMeshObstacle* o : s.obstacles) {
-    const int id = o->GetInstanceID();
-    ObstacleTrack& track = s.tracks[id];
-    track.seen = true;
-    if (!o->carving || !Live(*o)) {
-      s.mesh->SetObstacle(id, false, {});
-      track.known = false;
-      continue;
+  for (ObstacleEntry& e : s.obstacles) {
+    const NavMeshObstacle& o = *e.obstacle;
+    bool want = o.carving && Live(o);
+    if (want) {
+      Track(e.tracked, o.transform(), o.center, o.size);
+      want = !e.known || e.atStep == e.tracked.box;
+      if (atStep || !e.known) e.atStep = e.tracked.box, e.known = true;
+    } else {
+      e.known = false;
     }
-    const nav::Box box = BoxOf(o->transform(), o->center, o->size);
-    const bool moved = track.known && !(track.box == box);
-    s.mesh->SetObstacle(id, !moved, box);
-    if (atStep || !track.known) track.box = box, track.known = true;
-  }
-  for (auto it = s.tracks.begin(); it != s.tracks.end();) {
-    if (it->second.seen) {
-      ++it;
-      continue;
-    }
-    s.mesh->SetObstacle(it->first, false, {});
-    it = s.tracks.erase(it);
+    if (want == e.placed && (!want || e.placedBox == e.tracked.box)) continue;
+    s.mesh->SetObstacle(o.GetInstanceID(), want, e.tracked.box);
+    e.placed = want;
+    e.placedBox = e.tracked.box;
   }
   s.dirty = false;
 }
@@ -151,22 +191,32 @@ REGISTER_COMPONENT(NavMeshAgent)
 // sources and obstacles
 
 NavMeshSource::~NavMeshSource() {
-  RemoveFrom(state().sources, this);
+  auto& list = state().sources;
+  list.erase(std::remove_if(list.begin(), list.end(), [this](const SourceEntry& e) { return e.source == this; }),
+             list.end());
   NavMesh::MarkDirty();
 }
 void NavMeshSource::OnCreated() {
-  AddOnce(state().sources, this);
+  auto& list = state().sources;
+  if (std::none_of(list.begin(), list.end(), [this](const SourceEntry& e) { return e.source == this; }))
+    list.push_back({this, {}});
   NavMesh::MarkDirty();
 }
 void NavMeshSource::OnActivated() { NavMesh::MarkDirty(); }
 void NavMeshSource::OnDeactivated() { NavMesh::MarkDirty(); }
 
 NavMeshObstacle::~NavMeshObstacle() {
-  RemoveFrom(state().obstacles, this);
-  NavMesh::MarkDirty();
+  auto& s = state();
+  const auto it = std::find_if(s.obstacles.begin(), s.obstacles.end(),
+                               [this](const ObstacleEntry& e) { return e.obstacle == this; });
+  if (it == s.obstacles.end()) return;
+  if (it->placed) s.mesh->SetObstacle(GetInstanceID(), false, {});
+  s.obstacles.erase(it);
 }
 void NavMeshObstacle::OnCreated() {
-  AddOnce(state().obstacles, this);
+  auto& list = state().obstacles;
+  if (std::none_of(list.begin(), list.end(), [this](const ObstacleEntry& e) { return e.obstacle == this; }))
+    list.push_back({this, {}, {}, false, false, {}});
   NavMesh::MarkDirty();
 }
 void NavMeshObstacle::OnActivated() { NavMesh::MarkDirty(); }
@@ -366,7 +416,6 @@ void NavMesh::Reset() {
   s.sources.clear();
   s.obstacles.clear();
   s.builtFrom.clear();
-  s.tracks.clear();
   s.mesh = std::make_unique<nav::Mesh>();
   s.dirty = true;
 }
