@@ -123,9 +123,8 @@ void BM_NavPathQuery(benchmark::State& state) {
 }
 
 /// Every 30 frames gives half the agents (the other half each time) a new destination.
-class Dispatcher : public Component {
- public:
-  void OnFrame() override {
+struct Dispatcher {
+  void Frame() {
     if (frame++ % 30 != 0) return;
     const std::size_t half = (frame / 30) % 2;
     for (std::size_t i = half; i < agents.size(); i += 2) {
@@ -140,12 +139,20 @@ class Dispatcher : public Component {
   long trips = 0;
 };
 
+class DispatchEachFrame : public Component {
+ public:
+  void OnFrame() override { dispatcher->Frame(); }
+  Dispatcher* dispatcher = nullptr;
+};
+
+/// range(1): 0 times the navigation step alone, 1 the whole engine frame.
 void BM_NavAgentsWalking(benchmark::State& state) {
   auto clock = StartWorld();
   const int count = static_cast<int>(state.range(0));
+  const bool wholeFrame = state.range(1) != 0;
   BuildFloor();
   const std::vector<Vector3> points = FloorPoints(256);
-  auto& dispatcher = CreateObject("Dispatcher").AddComponent<Dispatcher>();
+  Dispatcher dispatcher;
   dispatcher.points = &points;
   dispatcher.next = static_cast<std::size_t>(count);
   for (int i = 0; i < count; ++i) {
@@ -153,14 +160,24 @@ void BM_NavAgentsWalking(benchmark::State& state) {
     o.transform().SetPosition(points[static_cast<std::size_t>(i)]);
     auto& agent = o.AddComponent<NavMeshAgent>();
     agent.speed = 4;
+    agent.angularSpeed = 300;  // as the floor's walkers turn
     dispatcher.agents.push_back(&agent);
   }
+  if (wholeFrame) CreateObject("Dispatcher").AddComponent<DispatchEachFrame>().dispatcher = &dispatcher;
+  clock->Advance(Time::kHeadlessFrame);
+  Engine::Frame(Time::kHeadlessFrame);  // deltaTime is a frame from here on
   for (auto _ : state) {
-    clock->Advance(Time::kHeadlessFrame);
-    Engine::Frame(Time::kHeadlessFrame);
+    if (wholeFrame) {
+      clock->Advance(Time::kHeadlessFrame);
+      Engine::Frame(Time::kHeadlessFrame);
+    } else {
+      dispatcher.Frame();
+      NavMesh::Step();
+    }
   }
   state.counters["trips"] = static_cast<double>(dispatcher.trips);
-  state.SetLabel(std::to_string(count) + " agents, half re-planned every 30 frames");
+  state.SetLabel(std::to_string(count) + " agents, half re-planned every 30 frames" +
+                 (wholeFrame ? ", whole engine frame" : ", navigation step"));
   Engine::Reset();
 }
 
@@ -223,7 +240,7 @@ void BM_ContactsInFixedStep(benchmark::State& state) {
 
 BENCHMARK(BM_NavFloorBuild)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NavPathQuery)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_NavAgentsWalking)->Arg(120)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NavAgentsWalking)->Args({120, 0})->Args({120, 1})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_NavObstacleToggle)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ContactsInFixedStep)->Arg(300)->Unit(benchmark::kMicrosecond);
 

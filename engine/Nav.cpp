@@ -41,6 +41,14 @@ struct Tracked {
 bool Same(Vector3 a, Vector3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
 bool Same(Quaternion a, Quaternion b) { return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w; }
 
+constexpr float kRadToDeg = 57.29577951308232f;
+
+/// A turn about y (as Quaternion::Euler(0, degrees, 0), with two sines fewer).
+Quaternion Yaw(float degrees) {
+  const float half = degrees / kRadToDeg * 0.5f;
+  return {0, std::sin(half), 0, std::cos(half)};
+}
+
 /// A component's box in the world, with its true rotation.
 nav::Box BoxOf(const Transform& t, Vector3 center, Vector3 size) {
   nav::Box box;
@@ -126,6 +134,23 @@ float FlatDistance(Vector3 a, Vector3 b) {
 /// obstacle's box becomes the one it must keep to carve at the next step.
 void Sync(bool atStep) {
   auto& s = state();
+  // Obstacles first: carving while at rest since the last step. A build of the
+  // sources below carves their tiles with them at once.
+  for (ObstacleEntry& e : s.obstacles) {
+    const NavMeshObstacle& o = *e.obstacle;
+    bool want = o.carving && Live(o);
+    if (want) {
+      Track(e.tracked, o.transform(), o.center, o.size);
+      want = !e.known || e.atStep == e.tracked.box;
+      if (atStep || !e.known) e.atStep = e.tracked.box, e.known = true;
+    } else {
+      e.known = false;
+    }
+    if (want == e.placed && (!want || e.placedBox == e.tracked.box)) continue;
+    s.mesh->SetObstacle(o.GetInstanceID(), want, e.tracked.box);
+    e.placed = want;
+    e.placedBox = e.tracked.box;
+  }
   // Sources: the mesh is given them again only when one appeared, went or changed.
   bool changed = false;
   std::size_t k = 0;
@@ -151,22 +176,7 @@ void Sync(bool atStep) {
     if (!s.mesh->SetSources(sources, error)) Log::Error(error);
   }
 
-  // Obstacles: carving while at rest since the last step.
-  for (ObstacleEntry& e : s.obstacles) {
-    const NavMeshObstacle& o = *e.obstacle;
-    bool want = o.carving && Live(o);
-    if (want) {
-      Track(e.tracked, o.transform(), o.center, o.size);
-      want = !e.known || e.atStep == e.tracked.box;
-      if (atStep || !e.known) e.atStep = e.tracked.box, e.known = true;
-    } else {
-      e.known = false;
-    }
-    if (want == e.placed && (!want || e.placedBox == e.tracked.box)) continue;
-    s.mesh->SetObstacle(o.GetInstanceID(), want, e.tracked.box);
-    e.placed = want;
-    e.placedBox = e.tracked.box;
-  }
+  s.mesh->Commit();
   s.dirty = false;
 }
 
@@ -210,7 +220,10 @@ NavMeshObstacle::~NavMeshObstacle() {
   const auto it = std::find_if(s.obstacles.begin(), s.obstacles.end(),
                                [this](const ObstacleEntry& e) { return e.obstacle == this; });
   if (it == s.obstacles.end()) return;
-  if (it->placed) s.mesh->SetObstacle(GetInstanceID(), false, {});
+  if (it->placed) {
+    s.mesh->SetObstacle(GetInstanceID(), false, {});
+    s.mesh->Commit();
+  }
   s.obstacles.erase(it);
 }
 void NavMeshObstacle::OnCreated() {
@@ -258,6 +271,7 @@ void NavMeshAgent::ResetPath() {
   polys_.clear();
   next_ = 0;
   tail_ = 0;
+  facingFound_ = false;
   remaining_ = 0;
   velocity_ = Vector3::zero();
 }
@@ -311,6 +325,35 @@ void NavMeshAgent::Advance(float dt) {
   if (hasPath()) Walk(dt);
 }
 
+void NavMeshAgent::Turn(Transform& tr, Vector3 heading, std::size_t corner, Vector3 pos, float step) {
+  // The way to a corner is straight: its facing is found once.
+  if (!facingFound_ || facingCorner_ != corner) {
+    facingFound_ = heading.x != pos.x || heading.z != pos.z;
+    facingCorner_ = corner;
+    if (!facingFound_) return;
+    facingYaw_ = std::atan2(heading.x - pos.x, heading.z - pos.z) * kRadToDeg;
+    facing_ = Yaw(facingYaw_);
+  }
+  const Quaternion now = tr.rotation();
+  if (!facingFound_ || Same(now, facing_)) return;
+  const bool ownTurn = Same(now, turned_);
+  if (!ownTurn && (now.x != 0 || now.z != 0)) {
+    // Tilted by something else: the shortest turn.
+    const float angle = Quaternion::Angle(now, facing_);
+    tr.SetRotation(angle <= step ? facing_ : Quaternion::Slerp(now, facing_, step / angle));
+    return;
+  }
+  const float yaw = ownTurn ? turnedYaw_ : 2.0f * std::atan2(now.y, now.w) * kRadToDeg;
+  const float left = std::remainder(facingYaw_ - yaw, 360.0f);
+  if (std::fabs(left) <= step) {
+    tr.SetRotation(facing_);
+    return;
+  }
+  turnedYaw_ = yaw + std::copysign(step, left);
+  turned_ = Yaw(turnedYaw_);
+  tr.SetRotation(turned_);
+}
+
 void NavMeshAgent::Walk(float dt) {
   Transform& tr = transform();
   const Vector3 pos = tr.position();
@@ -322,6 +365,7 @@ void NavMeshAgent::Walk(float dt) {
   float travel = std::min(speed * dt, dist - stop);
   if (dist - stop - travel <= kArriveEpsilon) travel = dist - stop;  // the last bit of the way
   const Vector3 heading = corners_[next_];
+  const std::size_t headingIndex = next_;
   Vector3 p = pos;
   while (travel > 0) {
     const Vector3 corner = corners_[next_];
@@ -343,11 +387,7 @@ void NavMeshAgent::Walk(float dt) {
   tr.SetPosition(p);
   leftAt_ = tr.position();  // as read back next step
   velocity_ = (p - pos) / dt;
-  if (updateRotation) {
-    const Vector3 facing(heading.x - pos.x, 0, heading.z - pos.z);
-    if (facing.sqrMagnitude() > 0)
-      tr.SetRotation(Quaternion::RotateTowards(tr.rotation(), Quaternion::LookRotation(facing), angularSpeed * dt));
-  }
+  if (updateRotation) Turn(tr, heading, headingIndex, pos, angularSpeed * dt);
   remaining_ = FlatDistance(p, corners_[next_]) + tail_;
 }
 

@@ -150,6 +150,7 @@ class NavMeshAgent final : public Component {
   void Advance(float dt);
   void Plan(Vector3 from);
   void Walk(float dt);
+  void Turn(Transform& tr, Vector3 heading, std::size_t corner, Vector3 pos, float step);
 
   Vector3 destination_;
   Vector3 velocity_;
@@ -160,6 +161,13 @@ class NavMeshAgent final : public Component {
   std::size_t next_ = 0;               ///< the corner walked to
   float tail_ = 0;                     ///< on x-z from corners_[next_] to the end
   float height_ = 0;                   ///< the surface height the agent walks at
+  // turning
+  Quaternion facing_;                  ///< towards the corner facingCorner_
+  float facingYaw_ = 0;                ///< degrees about y
+  std::size_t facingCorner_ = 0;
+  bool facingFound_ = false;
+  Quaternion turned_;                  ///< the rotation its last turn step set...
+  float turnedYaw_ = 0;                ///< ...and its yaw
   std::vector<std::uint32_t> polys_;   ///< the mesh polygons the path crosses
   std::uint64_t meshVersion_ = 0;      ///< the mesh's version the path was planned on
   Vector3 leftAt_;                     ///< where its last step left the object
@@ -175,7 +183,7 @@ class NavMesh {
   // the grid
   static constexpr float kCellSize = 0.25f;       ///< x-z size of a voxel
   static constexpr float kCellHeight = 0.125f;    ///< height of a voxel
-  static constexpr float kTileSize = 8.0f;        ///< x-z size of a tile (32 cells), tiles aligned on world 0
+  static constexpr float kTileSize = 16.0f;       ///< x-z size of a tile (64 cells), tiles aligned on world 0
   // on the mesh
   static constexpr float kHorizontalReach = 0.75f;  ///< x-z distance from the mesh that still counts as on it
   static constexpr float kVerticalReach = 2.0f;     ///< height above or below the mesh that still counts as on it

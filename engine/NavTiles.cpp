@@ -12,6 +12,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <set>
 #include <unordered_map>
 #include <utility>
@@ -25,7 +26,7 @@ namespace {
 // The grid in voxels; the world sizes in Nav.h are these times the cell size.
 constexpr float kCs = NavMesh::kCellSize;
 constexpr float kCh = NavMesh::kCellHeight;
-constexpr int kTileCells = 32;
+constexpr int kTileCells = 64;
 constexpr float kTileWidth = kTileCells * kCs;
 constexpr int kRadiusVx = 2;
 constexpr int kHeightVx = 16;
@@ -57,6 +58,10 @@ bool InRange(Vector3 v) {
 }
 int CellOf(float world) { return static_cast<int>(std::floor(world / kTileWidth)); }
 
+/// Heights are looked up on a finer grid than the tiles', so most of its cells lie under one level surface.
+constexpr float kSurfaceCell = 2.0f;
+int SurfaceCellOf(float world) { return static_cast<int>(std::floor(world / kSurfaceCell)); }
+
 /// The tile cache keeps its layers as they are.
 struct CopyCompressor final : dtTileCacheCompressor {
   int maxCompressedSize(const int bufferSize) override { return bufferSize; }
@@ -76,10 +81,13 @@ struct CopyCompressor final : dtTileCacheCompressor {
   }
 };
 
-/// Every polygon the tile cache makes is ground: the default query filter takes flag 1.
+/// Every polygon the tile cache makes is ground (the default query filter takes
+/// flag 1), and each tile gets a bounding-volume tree, so point queries do not
+/// test all its polygons.
 struct GroundFlags final : dtTileCacheMeshProcess {
   void process(dtNavMeshCreateParams* params, unsigned char* areas, unsigned short* flags) override {
     for (int i = 0; i < params->polyCount; ++i) flags[i] = areas[i] != DT_TILECACHE_NULL_AREA ? kWalkFlag : 0;
+    params->buildBvTree = true;
   }
 };
 
@@ -287,8 +295,28 @@ struct Mesh::Impl {
   Vector3 boundsMin, boundsMax;  ///< of every source, for clamping queries
   std::map<int, Obstacle> obstacles;
 
-  // The sources with ground over each tile cell, for heights.
-  std::unordered_map<std::uint64_t, std::vector<int>> grid;
+  // The sources with ground over each surface cell, for heights: a dense grid over
+  // their bounds, or (sources spread far apart) a map.
+  static constexpr int kMaxDenseCells = 1 << 16;
+  struct Cell {
+    std::vector<int> sources;
+    bool flat = false;  ///< one level source covering the whole cell, at `height`
+    float height = 0;
+  };
+  int gridX0 = 0, gridZ0 = 0, gridW = 0, gridH = 0;
+  std::vector<Cell> dense;
+  std::vector<float> denseFlat;  ///< each dense cell's `height` when flat, else not a number (a small array stays cached)
+  std::unordered_map<std::uint64_t, Cell> sparse;
+
+  const Cell* CellAt(int x, int z) const {
+    if (gridW > 0) {
+      x -= gridX0, z -= gridZ0;
+      if (x < 0 || z < 0 || x >= gridW || z >= gridH) return nullptr;
+      return &dense[static_cast<std::size_t>(z) * static_cast<std::size_t>(gridW) + static_cast<std::size_t>(x)];
+    }
+    const auto it = sparse.find(CellKey(x, z));
+    return it == sparse.end() ? nullptr : &it->second;
+  }
 
   // The current batch of obstacle requests.
   std::vector<dtCompressedTileRef> batchTiles;
@@ -353,15 +381,56 @@ struct Mesh::Impl {
 
   /// Indexes the surfaces of `shapes` (none after a failure: the mesh is empty).
   void IndexSurfaces(bool built) {
-    grid.clear();
+    dense.clear();
+    denseFlat.clear();
+    sparse.clear();
+    gridW = gridH = 0;
     if (!built || shapes.empty()) return;
     boundsMin = shapes[0].min, boundsMax = shapes[0].max;
+    for (const Shape& s : shapes) boundsMin = Vector3::Min(boundsMin, s.min), boundsMax = Vector3::Max(boundsMax, s.max);
+    const int x0 = SurfaceCellOf(boundsMin.x), z0 = SurfaceCellOf(boundsMin.z);
+    const long long w = SurfaceCellOf(boundsMax.x) - x0 + 1, h = SurfaceCellOf(boundsMax.z) - z0 + 1;
+    if (w * h <= kMaxDenseCells) {
+      gridX0 = x0, gridZ0 = z0, gridW = static_cast<int>(w), gridH = static_cast<int>(h);
+      dense.assign(static_cast<std::size_t>(w * h), {});
+    }
     for (std::size_t i = 0; i < shapes.size(); ++i) {
       const Shape& s = shapes[i];
-      boundsMin = Vector3::Min(boundsMin, s.min), boundsMax = Vector3::Max(boundsMax, s.max);
       if (!s.hasTop) continue;
-      for (int z = CellOf(s.min.z); z <= CellOf(s.max.z); ++z)
-        for (int x = CellOf(s.min.x); x <= CellOf(s.max.x); ++x) grid[CellKey(x, z)].push_back(static_cast<int>(i));
+      for (int z = SurfaceCellOf(s.min.z); z <= SurfaceCellOf(s.max.z); ++z) {
+        for (int x = SurfaceCellOf(s.min.x); x <= SurfaceCellOf(s.max.x); ++x) {
+          if (gridW > 0) {
+            dense[static_cast<std::size_t>(z - gridZ0) * static_cast<std::size_t>(gridW) +
+                  static_cast<std::size_t>(x - gridX0)]
+                .sources.push_back(static_cast<int>(i));
+          } else {
+            sparse[CellKey(x, z)].sources.push_back(static_cast<int>(i));
+          }
+        }
+      }
+    }
+    auto mark = [this](int x, int z, Cell& cell) {
+      if (cell.sources.size() != 1) return;
+      const Shape& s = shapes[static_cast<std::size_t>(cell.sources[0])];
+      const float x0 = static_cast<float>(x) * kSurfaceCell, z0 = static_cast<float>(z) * kSurfaceCell;
+      const float x1 = x0 + kSurfaceCell, z1 = z0 + kSurfaceCell;
+      cell.flat = s.topNormal.x == 0 && s.topNormal.z == 0 && s.topNormal.y == 1 && InsideLoop(s.top, x0, z0) &&
+                  InsideLoop(s.top, x1, z0) && InsideLoop(s.top, x0, z1) && InsideLoop(s.top, x1, z1);
+      cell.height = s.topD;
+    };
+    if (gridW > 0) {
+      denseFlat.assign(dense.size(), std::numeric_limits<float>::quiet_NaN());
+      for (int z = 0; z < gridH; ++z) {
+        for (int x = 0; x < gridW; ++x) {
+          const std::size_t i = static_cast<std::size_t>(z) * static_cast<std::size_t>(gridW) + static_cast<std::size_t>(x);
+          mark(gridX0 + x, gridZ0 + z, dense[i]);
+          if (dense[i].flat) denseFlat[i] = dense[i].height;
+        }
+      }
+    } else {
+      for (auto& [key, cell] : sparse)
+        mark(static_cast<int>(static_cast<std::uint32_t>(key >> 32)), static_cast<int>(static_cast<std::uint32_t>(key)),
+             cell);
     }
   }
 
@@ -672,11 +741,13 @@ bool Mesh::SetSources(const std::vector<Source>& sources, std::string& error) {
   if (all.size() > static_cast<std::size_t>(kMaxTiles))
     return fail(NameList(everyone), "more than " + std::to_string(kMaxTiles) + " tiles");
   if (!m.Ready()) return fail(NameList(everyone), "no navigation library");
-  // An empty mesh (the first build, after a failure or a clear) is made whole.
+  // An empty mesh (the first build, after a failure or a clear) is made whole;
+  // otherwise obstacle requests still waiting go in on the tiles they were counted on.
   if (!m.complete) {
     m.Empty();
     cells = all;
   } else {
+    m.Flush();
     for (const Shape* s : moved) addCells(cells, *s);
   }
 
@@ -741,7 +812,13 @@ void Mesh::SetObstacle(int id, bool has, const Box& box) {
     o.box = box;
     m.Place(o);
   }
-  m.Flush();
+  pending_ = true;
+}
+
+void Mesh::Commit() {
+  if (!pending_) return;
+  pending_ = false;
+  if (impl_->Ready()) impl_->Flush();
   ++version_;
 }
 
@@ -886,16 +963,22 @@ Vector3 Mesh::MoveAlong(const MeshPoint& from, Vector3 to) const {
 
 float Mesh::SurfaceHeight(float x, float z, float near) const {
   const Impl& m = *impl_;
-  if (m.grid.empty() || !std::isfinite(x) || !std::isfinite(z) || std::fabs(x) > kMaxCoordinate ||
-      std::fabs(z) > kMaxCoordinate)
+  if (!std::isfinite(x) || !std::isfinite(z) || std::fabs(x) > kMaxCoordinate || std::fabs(z) > kMaxCoordinate)
     return near;
-  const auto cell = m.grid.find(Impl::CellKey(CellOf(x), CellOf(z)));
-  if (cell == m.grid.end()) return near;
+  const int cx = SurfaceCellOf(x), cz = SurfaceCellOf(z);
   // A surface within a step of the mesh (which may lie a cell above it).
   const float window = NavMesh::kAgentClimb + kCh;
+  if (m.gridW > 0 && cx >= m.gridX0 && cz >= m.gridZ0 && cx - m.gridX0 < m.gridW && cz - m.gridZ0 < m.gridH) {
+    const float flat = m.denseFlat[static_cast<std::size_t>(cz - m.gridZ0) * static_cast<std::size_t>(m.gridW) +
+                                   static_cast<std::size_t>(cx - m.gridX0)];
+    if (!std::isnan(flat)) return std::fabs(flat - near) <= window ? flat : near;
+  }
+  const Impl::Cell* cell = m.CellAt(cx, cz);
+  if (cell == nullptr) return near;
+  if (cell->flat) return std::fabs(cell->height - near) <= window ? cell->height : near;
   bool found = false;
   float best = near;
-  for (int i : cell->second) {
+  for (int i : cell->sources) {
     const Shape& s = m.shapes[static_cast<std::size_t>(i)];
     if (!InsideLoop(s.top, x, z)) continue;
     const float h = (s.topD - s.topNormal.x * x - s.topNormal.z * z) / s.topNormal.y;

@@ -59,8 +59,11 @@ class Mesh {
   /// those that appeared, went or changed. On a failure the mesh is left empty
   /// and `error` says which sources the failing tiles came from.
   bool SetSources(const std::vector<Source>& sources, std::string& error);
-  /// Sets (has) or clears (!has) the carving box of obstacle `id`; unchanged boxes cost nothing.
+  /// Sets (has) or clears (!has) the carving box of obstacle `id`; unchanged boxes
+  /// cost nothing. The tiles are rebuilt by Commit, or by the next SetSources.
   void SetObstacle(int id, bool has, const Box& box);
+  /// Rebuilds every tile the obstacles set since the last commit touch.
+  void Commit();
   /// Everything thrown away: the next SetSources builds every tile.
   void Clear();
   /// Changes whenever a tile was rebuilt.
@@ -87,6 +90,7 @@ class Mesh {
   struct Impl;
   std::unique_ptr<Impl> impl_;
   std::uint64_t version_ = 1;
+  bool pending_ = false;  ///< obstacles set since the last commit
 };
 
 }  // namespace engine::nav

@@ -125,6 +125,7 @@ TEST_F(NavTest, AgentArrivesInTheFramesItsSpeedTakesAndStopsAtItsStoppingDistanc
       {"5 units at 3", 3.0f, {5, 0, 0}, 0.0f, 100},
       {"5 units at 6, stopping 1 short", 6.0f, {0, 0, -5}, 1.0f, 40},
       {"diagonal 5 units at 4.5, stopping 0.5 short", 4.5f, {3, 0, 4}, 0.5f, 60},
+      {"diagonal back and left, 5 units at 2", 2.0f, {-3, 0, -4}, 0.0f, 150},
       {"target above the ground walks on the ground", 3.0f, {5, 1.5f, 0}, 0.0f, 100},
   };
   for (const WalkCase& c : cases) {
@@ -136,6 +137,10 @@ TEST_F(NavTest, AgentArrivesInTheFramesItsSpeedTakesAndStopsAtItsStoppingDistanc
 
     Step(c.frames - 1);
     EXPECT_EQ(walker.arrivedAt, -1) << "remaining " << agent.remainingDistance();
+    if (c.frames > 60) {  // long enough to have turned at 120 degrees a second
+      const Vector3 way = Vector3(c.target.x, 0, c.target.z).normalized();
+      EXPECT_NEAR(Vector3::Distance(agent.transform().forward(), way), 0.0f, 1e-4f) << "facing where it walks";
+    }
     Step(1);
     EXPECT_EQ(walker.arrivedAt, c.frames);
     EXPECT_EQ(walker.pendingFrames, 1) << "pending from SetDestination to the navigation step";
