@@ -28,8 +28,10 @@
 //     empty until the sources change: agents then read off the mesh.
 //
 // On the mesh: a point is on the mesh when a mesh point lies within
-// kHorizontalReach of it on x-z and kVerticalReach in height. Every point of a
-// source's walkable surface that no obstacle covers is on the mesh.
+// kHorizontalReach of it on x-z and kVerticalReach in height. So is every
+// point of a source's ground, wider than an agent, that no obstacle covers.
+// Queries at points that are not finite or lie beyond a million units find
+// nothing; search distances are clamped to the sources' bounds.
 //
 // Agents (step 6, FramePhase::Advance, scaled deltaTime):
 //   - pathPending is true from SetDestination until the next navigation step,
@@ -44,6 +46,8 @@
 //   - a path is planned again when the mesh changes under it (a tile of the
 //     path is rebuilt, or the path is partial and anything changed) and when
 //     something else moved the agent;
+//   - with updateRotation they turn about y at angularSpeed towards the corner
+//     they walk to;
 //   - they pass through each other (no avoidance);
 //   - an enabled agent keeps its object on the mesh when a rigid body moves it
 //     (Physics.h): the body slides along the mesh's edges and takes its height;
