@@ -122,16 +122,24 @@ void BM_NavPathQuery(benchmark::State& state) {
   Engine::Reset();
 }
 
-/// Every 30 frames gives half the agents (the other half each time) a new destination.
+/// Every 30 frames gives half the agents (the other half each time) a new
+/// destination; or, onlyOnArrival, gives one to each agent that has arrived.
 struct Dispatcher {
   void Frame() {
+    if (onlyOnArrival) {
+      for (NavMeshAgent* agent : agents)
+        if (!agent->pathPending() && agent->remainingDistance() <= 0.5f) Send(*agent);
+      return;
+    }
     if (frame++ % 30 != 0) return;
     const std::size_t half = (frame / 30) % 2;
-    for (std::size_t i = half; i < agents.size(); i += 2) {
-      agents[i]->SetDestination((*points)[next++ % points->size()]);
-      ++trips;
-    }
+    for (std::size_t i = half; i < agents.size(); i += 2) Send(*agents[i]);
   }
+  void Send(NavMeshAgent& agent) {
+    agent.SetDestination((*points)[next++ % points->size()]);
+    ++trips;
+  }
+  bool onlyOnArrival = false;
   std::vector<NavMeshAgent*> agents;
   const std::vector<Vector3>* points = nullptr;
   std::size_t next = 0;
@@ -145,14 +153,16 @@ class DispatchEachFrame : public Component {
   Dispatcher* dispatcher = nullptr;
 };
 
-/// range(1): 0 times the navigation step alone, 1 the whole engine frame.
+/// range(1): 0 times the navigation step alone, 1 the whole engine frame, 2 the
+/// navigation step with new destinations only on arrival (the walking alone, nearly).
 void BM_NavAgentsWalking(benchmark::State& state) {
   auto clock = StartWorld();
   const int count = static_cast<int>(state.range(0));
-  const bool wholeFrame = state.range(1) != 0;
+  const bool wholeFrame = state.range(1) == 1;
   BuildFloor();
   const std::vector<Vector3> points = FloorPoints(256);
   Dispatcher dispatcher;
+  dispatcher.onlyOnArrival = state.range(1) == 2;
   dispatcher.points = &points;
   dispatcher.next = static_cast<std::size_t>(count);
   for (int i = 0; i < count; ++i) {
@@ -176,7 +186,8 @@ void BM_NavAgentsWalking(benchmark::State& state) {
     }
   }
   state.counters["trips"] = static_cast<double>(dispatcher.trips);
-  state.SetLabel(std::to_string(count) + " agents, half re-planned every 30 frames" +
+  state.SetLabel(std::to_string(count) + " agents" +
+                 (dispatcher.onlyOnArrival ? ", new destinations on arrival" : ", half re-planned every 30 frames") +
                  (wholeFrame ? ", whole engine frame" : ", navigation step"));
   Engine::Reset();
 }
@@ -240,7 +251,7 @@ void BM_ContactsInFixedStep(benchmark::State& state) {
 
 BENCHMARK(BM_NavFloorBuild)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NavPathQuery)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_NavAgentsWalking)->Args({120, 0})->Args({120, 1})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NavAgentsWalking)->Args({120, 0})->Args({120, 1})->Args({120, 2})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_NavObstacleToggle)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ContactsInFixedStep)->Arg(300)->Unit(benchmark::kMicrosecond);
 

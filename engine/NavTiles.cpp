@@ -105,6 +105,20 @@ class BuildContext final : public rcContext {
   }
 };
 
+/// A source's ground face as the height lookup reads it: four edge lines on x-z
+/// (inside when every one is at least 0) and the face's height as a plane.
+struct Ground {
+  float edge[4][3] = {};  ///< a x + b z + c
+  float h0 = 0, hx = 0, hz = 0;
+
+  bool Covers(float x, float z) const {
+    for (const auto& e : edge)
+      if (e[0] * x + e[1] * z + e[2] < -1e-6f) return false;
+    return true;
+  }
+  float HeightAt(float x, float z) const { return h0 + hx * x + hz * z; }
+};
+
 /// A source box with what the build and the height lookup need of it.
 struct Shape {
   Source source;
@@ -115,7 +129,7 @@ struct Shape {
   int topAxis = 0, topSign = 0;
   Vector3 top[4];       ///< that face, as a loop
   Vector3 topNormal;
-  float topD = 0;       ///< plane: dot(topNormal, p) = topD
+  Ground ground;        ///< of that face
 };
 
 Shape ShapeOf(const Source& source) {
@@ -145,26 +159,28 @@ Shape ShapeOf(const Source& source) {
       const int loop[4] = {0, 1 << i, (1 << i) | (1 << j), 1 << j};
       for (int c = 0; c < 4; ++c) s.top[c] = s.corners[bitK | loop[c]];
       s.topNormal = n;
-      s.topD = Vector3::Dot(n, s.top[0]);
       s.topAxis = k;
       s.topSign = sign;
       s.hasTop = true;
     }
   }
-  return s;
-}
-
-/// Whether (x, z) lies in the convex loop on x-z (edges included).
-bool InsideLoop(const Vector3 (&loop)[4], float x, float z) {
-  bool anyPositive = false, anyNegative = false;
+  if (!s.hasTop) return s;
+  float area = 0;
+  for (int c = 0; c < 4; ++c) area += s.top[c].x * s.top[(c + 1) % 4].z - s.top[(c + 1) % 4].x * s.top[c].z;
+  const float turn = area < 0 ? -1.0f : 1.0f;
   for (int c = 0; c < 4; ++c) {
-    const Vector3& a = loop[c];
-    const Vector3& b = loop[(c + 1) % 4];
-    const float cross = (b.x - a.x) * (z - a.z) - (b.z - a.z) * (x - a.x);
-    anyPositive = anyPositive || cross > 1e-6f;
-    anyNegative = anyNegative || cross < -1e-6f;
+    const Vector3& a = s.top[c];
+    const Vector3& e = s.top[(c + 1) % 4];
+    const float ex = e.x - a.x, ez = e.z - a.z;
+    s.ground.edge[c][0] = -ez * turn;
+    s.ground.edge[c][1] = ex * turn;
+    s.ground.edge[c][2] = (ez * a.x - ex * a.z) * turn;
   }
-  return !(anyPositive && anyNegative);
+  const Vector3& n = s.topNormal;
+  s.ground.h0 = Vector3::Dot(n, s.top[0]) / n.y;
+  s.ground.hx = -n.x / n.y;
+  s.ground.hz = -n.z / n.y;
+  return s;
 }
 
 /// One box the tile cache carves: an obstacle cut in pieces that each reach few tiles.
@@ -306,6 +322,7 @@ struct Mesh::Impl {
   int gridX0 = 0, gridZ0 = 0, gridW = 0, gridH = 0;
   std::vector<Cell> dense;
   std::vector<float> denseFlat;  ///< each dense cell's `height` when flat, else not a number (a small array stays cached)
+  std::vector<Ground> grounds;   ///< of `shapes`, side by side for the lookup
   std::unordered_map<std::uint64_t, Cell> sparse;
 
   const Cell* CellAt(int x, int z) const {
@@ -384,8 +401,10 @@ struct Mesh::Impl {
     dense.clear();
     denseFlat.clear();
     sparse.clear();
+    grounds.clear();
     gridW = gridH = 0;
     if (!built || shapes.empty()) return;
+    for (const Shape& s : shapes) grounds.push_back(s.ground);
     boundsMin = shapes[0].min, boundsMax = shapes[0].max;
     for (const Shape& s : shapes) boundsMin = Vector3::Min(boundsMin, s.min), boundsMax = Vector3::Max(boundsMax, s.max);
     const int x0 = SurfaceCellOf(boundsMin.x), z0 = SurfaceCellOf(boundsMin.z);
@@ -414,9 +433,10 @@ struct Mesh::Impl {
       const Shape& s = shapes[static_cast<std::size_t>(cell.sources[0])];
       const float x0 = static_cast<float>(x) * kSurfaceCell, z0 = static_cast<float>(z) * kSurfaceCell;
       const float x1 = x0 + kSurfaceCell, z1 = z0 + kSurfaceCell;
-      cell.flat = s.topNormal.x == 0 && s.topNormal.z == 0 && s.topNormal.y == 1 && InsideLoop(s.top, x0, z0) &&
-                  InsideLoop(s.top, x1, z0) && InsideLoop(s.top, x0, z1) && InsideLoop(s.top, x1, z1);
-      cell.height = s.topD;
+      const Ground& g = s.ground;
+      cell.flat = g.hx == 0 && g.hz == 0 && g.Covers(x0, z0) && g.Covers(x1, z0) && g.Covers(x0, z1) &&
+                  g.Covers(x1, z1);
+      cell.height = g.h0;
     };
     if (gridW > 0) {
       denseFlat.assign(dense.size(), std::numeric_limits<float>::quiet_NaN());
@@ -979,9 +999,9 @@ float Mesh::SurfaceHeight(float x, float z, float near) const {
   bool found = false;
   float best = near;
   for (int i : cell->sources) {
-    const Shape& s = m.shapes[static_cast<std::size_t>(i)];
-    if (!InsideLoop(s.top, x, z)) continue;
-    const float h = (s.topD - s.topNormal.x * x - s.topNormal.z * z) / s.topNormal.y;
+    const Ground& g = m.grounds[static_cast<std::size_t>(i)];
+    if (!g.Covers(x, z)) continue;
+    const float h = g.HeightAt(x, z);
     if (h < near - window || h > near + window || (found && h <= best)) continue;
     found = true;
     best = h;
