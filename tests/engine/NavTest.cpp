@@ -259,16 +259,33 @@ TEST_F(NavTest, RampJoinsTwoLevelsAndSamplingFindsTheLevelAbove) {
   EXPECT_NEAR(hit.position.y, RampHeight(hit.position.z), 1e-4f) << "a point of the ramp";
 }
 
-TEST_F(NavTest, WithoutTheRampThePathIsPartialAndEndsBeneathTheGoal) {
+struct NoWayUpCase {
+  const char* name;
+  bool steepRamp;  ///< a ramp of 63 degrees where the walkable one was
+};
+
+TEST_F(NavTest, WithoutAWalkableRampThePathIsPartialAndEndsBeneathTheGoal) {
+  const NoWayUpCase cases[] = {{"no ramp", false}, {"a ramp too steep", true}};
   Levels(false);
-  auto& agent = Agent({0, 0, -8}, 4.0f);
-  ASSERT_TRUE(agent.SetDestination({0, kUpper, 7}));
-  ASSERT_GT(WalkUntilArrived(agent, 600, [](Vector3) {}), 0);
-  EXPECT_EQ(agent.pathStatus(), NavMeshPathStatus::Partial);
-  EXPECT_TRUE(agent.hasPath());
-  EXPECT_EQ(agent.remainingDistance(), 0.0f);
-  EXPECT_NEAR(Vector3::Distance(agent.transform().position(), {0, 0, 7}), 0.0f, 1e-3f)
-      << "the nearest reachable point, on the ground";
+  for (const NoWayUpCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameObject* ramp = nullptr;
+    if (c.steepRamp) {
+      const float tilt = std::atan2(kUpper, 1.5f) * 180.0f / 3.14159265f;
+      ramp = &Solid("Steep", {0, 1.5f, 3.25f}, {4, 1, std::hypot(1.5f, kUpper)}, {-tilt, 0, 0}).gameObject();
+      ramp->GetComponent<NavMeshSource>()->size = Vector3(1, 0, 1);
+    }
+    auto& agent = Agent({0, 0, -8}, 4.0f);
+    ASSERT_TRUE(agent.SetDestination({0, kUpper, 7}));
+    ASSERT_GT(WalkUntilArrived(agent, 600, [](Vector3) {}), 0);
+    EXPECT_EQ(agent.pathStatus(), NavMeshPathStatus::Partial);
+    EXPECT_TRUE(agent.hasPath());
+    EXPECT_EQ(agent.remainingDistance(), 0.0f);
+    EXPECT_NEAR(Vector3::Distance(agent.transform().position(), {0, 0, 7}), 0.0f, 1e-3f)
+        << "the nearest reachable point, on the ground";
+    Scene::Get().DestroyImmediate(agent.gameObject());
+    if (ramp != nullptr) Scene::Get().DestroyImmediate(*ramp);
+  }
 }
 
 TEST_F(NavTest, CarvingObstacleAcrossThePathIsWalkedRoundUntilItGoes) {
