@@ -222,7 +222,7 @@ namespace detail {
 Vector3 KeepOnArea(const GameObject& object, Vector3 from, Vector3 to);
 
 /// The path an agent standing at `from` would walk to `to`: its corners, the
-/// start first and the end last (empty for None). For benchmarks and tests.
+/// start first and the end last (empty for None). For benchmarks.
 NavMeshPathStatus CalculatePath(Vector3 from, Vector3 to, std::vector<Vector3>& corners);
 }  // namespace detail
 

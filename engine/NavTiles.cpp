@@ -505,15 +505,6 @@ class NearestQuery final : public dtPolyQuery {
 Mesh::Mesh() : impl_(std::make_unique<Impl>()) {}
 Mesh::~Mesh() = default;
 
-int Mesh::tileCount() const {
-  if (!impl_->Ready()) return 0;
-  int n = 0;
-  const dtNavMesh& nav = *impl_->nav;
-  for (int i = 0; i < nav.getMaxTiles(); ++i)
-    if (nav.getTile(i)->header != nullptr) ++n;
-  return n;
-}
-
 void Mesh::Clear() {
   impl_->Empty();
   impl_->shapes.clear();

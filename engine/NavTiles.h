@@ -68,7 +68,6 @@ class Mesh {
   void Clear();
   /// Changes whenever a tile was rebuilt.
   std::uint64_t version() const { return version_; }
-  int tileCount() const;
 
   // queries (all false / empty on an empty mesh or a point not finite)
   /// The mesh point nearest `p` (3D) among the polygons within `half` of it.
