@@ -1,7 +1,9 @@
-// The world services' cost per frame: navigation agents walking over a carved
-// floor, and rigid bodies crossing triggers in the fixed step.
+// The world services' costs: the navigation mesh of a floor (its build, a path
+// query, agents walking, an obstacle's update), and rigid bodies crossing
+// triggers in the fixed step.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -35,53 +37,171 @@ std::shared_ptr<ManualClock> StartWorld() {
   return clock;
 }
 
-/// Picks a new destination whenever its agent has arrived.
-class Wanderer : public Component {
- public:
-  void OnFrame() override {
-    auto* agent = GetComponent<NavMeshAgent>();
-    if (agent->pathPending() || (agent->hasPath() && agent->remainingDistance() > 0.5f)) return;
-    agent->SetDestination({rng->Next(-48, 48), 0, rng->Next(-48, 48)});
+// A floor-sized mesh: ground of 100 by 60, an upper level of 40 by 20 joined by
+// a ramp, 80 carved desks and a few walls.
+constexpr float kUpperTop = 4.0f;
+
+GameObject& Box(const char* name, Vector3 at, Vector3 scale, Vector3 euler = {}) {
+  auto& o = CreateObject(name);
+  o.transform().SetPosition(at);
+  o.transform().SetLocalScale(scale);
+  o.transform().SetEulerAngles(euler);
+  return o;
+}
+
+NavMeshObstacle& Carve(const char* name, Vector3 at, Vector3 scale) {
+  auto& obstacle = Box(name, at, scale).AddComponent<NavMeshObstacle>();
+  obstacle.carving = true;
+  return obstacle;
+}
+
+std::vector<NavMeshObstacle*> BuildFloor() {
+  Box("Ground", {0, 0, 0}, {100, 1, 60}).AddComponent<NavMeshSource>();
+  Box("Upper", {-30, kUpperTop - 0.25f, 20}, {40, 0.5f, 20}).AddComponent<NavMeshSource>().size = Vector3::one();
+  // Up along -x from (0, 0, 16) to the upper level's edge at (-10, 4, 16).
+  const float run = 10.0f, tilt = std::atan2(kUpperTop, run) * 180.0f / 3.14159265f;
+  Box("Ramp", {-5, kUpperTop * 0.5f, 16}, {std::hypot(run, kUpperTop), 1, 4}, {0, 0, -tilt})
+      .AddComponent<NavMeshSource>();
+  std::vector<NavMeshObstacle*> desks;
+  for (int row = 0; row < 6; ++row)
+    for (int col = 0; col < 10; ++col)
+      desks.push_back(&Carve("Desk", {6.0f + 4.0f * col, 0.5f, -26.0f + 5.0f * row}, {2, 1, 1}));
+  for (int row = 0; row < 4; ++row)
+    for (int col = 0; col < 5; ++col)
+      desks.push_back(&Carve("Desk", {-45.0f + 5.0f * col, kUpperTop + 0.5f, 13.0f + 4.5f * row}, {2, 1, 1}));
+  Carve("Wall", {-32, 1.5f, -5}, {36, 3, 0.5f});
+  Carve("Wall", {-25, 1.5f, -20}, {0.5f, 3, 20});
+  Carve("Wall", {20, 1.5f, 8}, {40, 3, 0.5f});
+  Carve("Wall", {45, 1.5f, 20}, {0.5f, 3, 20});
+  return desks;
+}
+
+/// Points on the floor's mesh, below and above, in a fixed order.
+std::vector<Vector3> FloorPoints(int count) {
+  Lcg rng;
+  std::vector<Vector3> points;
+  while (static_cast<int>(points.size()) < count) {
+    const bool upper = points.size() % 4 == 3;
+    const Vector3 at = upper ? Vector3(rng.Next(-49, -11), kUpperTop, rng.Next(11, 29))
+                             : Vector3(rng.Next(-49, 49), 0, rng.Next(-29, 29));
+    NavMeshHit hit;
+    if (NavMesh::SamplePosition(at, 0.1f, hit)) points.push_back(hit.position);
+  }
+  return points;
+}
+
+void BM_NavFloorBuild(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto clock = StartWorld();
+    BuildFloor();
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(NavMesh::IsWalkable({0, 0, 0}));  // the whole mesh is made here
+    state.PauseTiming();
+    Engine::Reset();
+    state.ResumeTiming();
+  }
+  state.SetLabel("100 x 60, two levels and a ramp, 80 desks, 4 walls");
+}
+
+void BM_NavPathQuery(benchmark::State& state) {
+  auto clock = StartWorld();
+  BuildFloor();
+  const std::vector<Vector3> points = FloorPoints(128);
+  std::vector<Vector3> corners;
+  std::size_t i = 0;
+  long complete = 0;
+  for (auto _ : state) {
+    const Vector3 from = points[i % points.size()], to = points[(i * 7 + 3) % points.size()];
+    complete += detail::CalculatePath(from, to, corners) == NavMeshPathStatus::Complete ? 1 : 0;
+    benchmark::DoNotOptimize(corners.data());
+    ++i;
+  }
+  state.counters["complete"] = benchmark::Counter(static_cast<double>(complete), benchmark::Counter::kAvgIterations);
+  state.SetLabel("nearest points, path and corners across the floor");
+  Engine::Reset();
+}
+
+/// Every 30 frames gives half the agents (the other half each time) a new
+/// destination; or, onlyOnArrival, gives one to each agent that has arrived.
+struct Dispatcher {
+  void Frame() {
+    if (onlyOnArrival) {
+      for (NavMeshAgent* agent : agents)
+        if (!agent->pathPending() && agent->remainingDistance() <= 0.5f) Send(*agent);
+      return;
+    }
+    if (frame++ % 30 != 0) return;
+    const std::size_t half = (frame / 30) % 2;
+    for (std::size_t i = half; i < agents.size(); i += 2) Send(*agents[i]);
+  }
+  void Send(NavMeshAgent& agent) {
+    agent.SetDestination((*points)[next++ % points->size()]);
     ++trips;
   }
-  Lcg* rng = nullptr;
+  bool onlyOnArrival = false;
+  std::vector<NavMeshAgent*> agents;
+  const std::vector<Vector3>* points = nullptr;
+  std::size_t next = 0;
+  int frame = 0;
   long trips = 0;
 };
 
-void BM_AgentsWalking(benchmark::State& state) {
+class DispatchEachFrame : public Component {
+ public:
+  void OnFrame() override { dispatcher->Frame(); }
+  Dispatcher* dispatcher = nullptr;
+};
+
+/// range(1): 0 times the navigation step alone, 1 the whole engine frame, 2 the
+/// navigation step with new destinations only on arrival (the walking alone, nearly).
+void BM_NavAgentsWalking(benchmark::State& state) {
   auto clock = StartWorld();
-  const int agents = static_cast<int>(state.range(0));
-  const int obstacles = static_cast<int>(state.range(1));
-  Lcg rng;
-  auto& ground = CreateObject("Ground");
-  ground.transform().SetLocalScale({100, 1, 100});
-  ground.AddComponent<NavMeshSource>();
-  for (int i = 0; i < obstacles; ++i) {
-    auto& o = CreateObject("Obstacle");
-    o.transform().SetPosition({rng.Next(-45, 45), 0, rng.Next(-45, 45)});
-    o.transform().SetLocalScale({rng.Next(1, 4), 2, rng.Next(1, 4)});
-    o.AddComponent<NavMeshObstacle>().carving = true;
-  }
-  std::vector<Wanderer*> wanderers;
-  for (int i = 0; i < agents; ++i) {
+  const int count = static_cast<int>(state.range(0));
+  const bool wholeFrame = state.range(1) == 1;
+  BuildFloor();
+  const std::vector<Vector3> points = FloorPoints(256);
+  Dispatcher dispatcher;
+  dispatcher.onlyOnArrival = state.range(1) == 2;
+  dispatcher.points = &points;
+  dispatcher.next = static_cast<std::size_t>(count);
+  for (int i = 0; i < count; ++i) {
     auto& o = CreateObject("Agent");
-    Vector3 at;
-    do at = {rng.Next(-48, 48), 0, rng.Next(-48, 48)};
-    while (!NavMesh::IsWalkable(at));
-    o.transform().SetPosition(at);
-    o.AddComponent<NavMeshAgent>().speed = 4;
-    auto& w = o.AddComponent<Wanderer>();
-    w.rng = &rng;
-    wanderers.push_back(&w);
+    o.transform().SetPosition(points[static_cast<std::size_t>(i)]);
+    auto& agent = o.AddComponent<NavMeshAgent>();
+    agent.speed = 4;
+    agent.angularSpeed = 300;  // as the floor's walkers turn
+    dispatcher.agents.push_back(&agent);
   }
+  if (wholeFrame) CreateObject("Dispatcher").AddComponent<DispatchEachFrame>().dispatcher = &dispatcher;
+  clock->Advance(Time::kHeadlessFrame);
+  Engine::Frame(Time::kHeadlessFrame);  // deltaTime is a frame from here on
   for (auto _ : state) {
-    clock->Advance(Time::kHeadlessFrame);
-    Engine::Frame(Time::kHeadlessFrame);
+    if (wholeFrame) {
+      clock->Advance(Time::kHeadlessFrame);
+      Engine::Frame(Time::kHeadlessFrame);
+    } else {
+      dispatcher.Frame();
+      NavMesh::Step();
+    }
   }
-  long trips = 0;
-  for (const Wanderer* w : wanderers) trips += w->trips;
-  state.counters["trips"] = static_cast<double>(trips);
-  state.SetLabel(std::to_string(agents) + " agents, " + std::to_string(obstacles) + " obstacles");
+  state.counters["trips"] = static_cast<double>(dispatcher.trips);
+  state.SetLabel(std::to_string(count) + " agents" +
+                 (dispatcher.onlyOnArrival ? ", new destinations on arrival" : ", half re-planned every 30 frames") +
+                 (wholeFrame ? ", whole engine frame" : ", navigation step"));
+  Engine::Reset();
+}
+
+void BM_NavObstacleToggle(benchmark::State& state) {
+  auto clock = StartWorld();
+  std::vector<NavMeshObstacle*> desks = BuildFloor();
+  NavMesh::IsWalkable({0, 0, 0});
+  NavMeshObstacle& desk = *desks[23];
+  for (auto _ : state) {
+    desk.SetEnabled(!desk.enabled());
+    benchmark::DoNotOptimize(NavMesh::IsWalkable(desk.transform().position()));  // brought up to date here
+  }
+  state.SetLabel("one desk added or removed, with its tiles");
   Engine::Reset();
 }
 
@@ -129,7 +249,10 @@ void BM_ContactsInFixedStep(benchmark::State& state) {
   Engine::Reset();
 }
 
-BENCHMARK(BM_AgentsWalking)->Args({300, 50})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NavFloorBuild)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NavPathQuery)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NavAgentsWalking)->Args({120, 0})->Args({120, 1})->Args({120, 2})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NavObstacleToggle)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ContactsInFixedStep)->Arg(300)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

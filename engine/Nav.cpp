@@ -2,13 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
 #include <utility>
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
-#include "engine/Physics.h"
+#include "engine/NavTiles.h"
 #include "engine/Registry.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
@@ -16,28 +18,93 @@
 namespace engine {
 namespace {
 
-constexpr float kArriveEpsilon = 1e-4f;  ///< world units: closer than this to the goal is there
-constexpr float kHeightEpsilon = 1e-3f;
+constexpr float kArriveEpsilon = 1e-4f;  ///< world units: closer than this to the end is there
 
-struct SourceRect {
-  float minX, minZ, maxX, maxZ;
-  float y;  ///< surface height
-  bool operator==(const SourceRect&) const = default;
+/// One level of a transform chain as last read.
+struct LocalPose {
+  const Transform* transform;
+  const Transform* parent;
+  Vector3 position;
+  Quaternion rotation;
+  Vector3 scale;
 };
 
-struct ObstacleRect {
-  float minX, minZ, maxX, maxZ;
-  float minY, maxY;
-  bool operator==(const ObstacleRect&) const = default;
+/// A component's box in the world, recomputed only when a transform of its chain
+/// or the box's own fields changed (world poses cost a walk up the parents each).
+struct Tracked {
+  std::vector<LocalPose> chain;
+  Vector3 center, size;
+  nav::Box box;
+  bool valid = false;
+};
+
+bool Same(Vector3 a, Vector3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+bool Same(Quaternion a, Quaternion b) { return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w; }
+
+constexpr float kRadToDeg = 57.29577951308232f;
+
+/// A turn about y (as Quaternion::Euler(0, degrees, 0), with two sines fewer).
+Quaternion Yaw(float degrees) {
+  const float half = degrees / kRadToDeg * 0.5f;
+  return {0, std::sin(half), 0, std::cos(half)};
+}
+
+/// A component's box in the world, with its true rotation.
+nav::Box BoxOf(const Transform& t, Vector3 center, Vector3 size) {
+  nav::Box box;
+  const Vector3 scale = t.lossyScale();
+  box.half = Vector3(std::fabs(size.x * scale.x), std::fabs(size.y * scale.y), std::fabs(size.z * scale.z)) * 0.5f;
+  const Quaternion q = t.rotation();
+  box.axis[0] = q * Vector3::right();
+  box.axis[1] = q * Vector3::up();
+  box.axis[2] = q * Vector3::forward();
+  box.center = t.TransformPoint(center);
+  return box;
+}
+
+/// Brings `tracked` up to date; true when the box changed.
+bool Track(Tracked& tracked, const Transform& t, Vector3 center, Vector3 size) {
+  bool same = tracked.valid && Same(tracked.center, center) && Same(tracked.size, size);
+  std::size_t level = 0;
+  for (const Transform* at = &t; same && at != nullptr; at = at->parent(), ++level) {
+    same = level < tracked.chain.size() && tracked.chain[level].transform == at &&
+           tracked.chain[level].parent == at->parent() && Same(tracked.chain[level].position, at->localPosition()) &&
+           Same(tracked.chain[level].rotation, at->localRotation()) && Same(tracked.chain[level].scale, at->localScale());
+  }
+  if (same && level == tracked.chain.size()) return false;
+  tracked.chain.clear();
+  for (const Transform* at = &t; at != nullptr; at = at->parent())
+    tracked.chain.push_back({at, at->parent(), at->localPosition(), at->localRotation(), at->localScale()});
+  tracked.center = center;
+  tracked.size = size;
+  const nav::Box box = BoxOf(t, center, size);
+  const bool changed = !tracked.valid || !(box == tracked.box);
+  tracked.box = box;
+  tracked.valid = true;
+  return changed;
+}
+
+struct SourceEntry {
+  NavMeshSource* source;
+  Tracked tracked;
+};
+
+/// An obstacle as the navigation sees it.
+struct ObstacleEntry {
+  NavMeshObstacle* obstacle;
+  Tracked tracked;
+  nav::Box atStep;      ///< its box at the last navigation step
+  bool known = false;   ///< carving at a step before (a new obstacle carves at once)
+  bool placed = false;  ///< the mesh has it
+  nav::Box placedBox;
 };
 
 struct NavState {
   std::vector<NavMeshAgent*> agents;  ///< registration (creation) order
-  std::vector<NavMeshSource*> sources;
-  std::vector<NavMeshObstacle*> obstacles;
-  std::vector<SourceRect> sourceRects;
-  std::vector<ObstacleRect> obstacleRects;
-  std::uint64_t version = 1;  ///< changes whenever a rebuild changes the area
+  std::vector<SourceEntry> sources;
+  std::vector<ObstacleEntry> obstacles;
+  std::unique_ptr<nav::Mesh> mesh = std::make_unique<nav::Mesh>();
+  std::vector<std::pair<int, nav::Box>> builtFrom;  ///< the live sources the mesh was last given
   bool dirty = true;
 };
 
@@ -58,204 +125,64 @@ void RemoveFrom(std::vector<T*>& list, T* item) {
 
 bool Live(const Component& c) { return c.isActiveAndEnabled() && !c.gameObject().IsDestroying(); }
 
-void EnsureBuilt() {
-  if (state().dirty) NavMesh::Rebuild();
-}
-
-bool Carves(const ObstacleRect& o, float surfaceY) {
-  return o.minY - NavMesh::kAgentHeight <= surfaceY && surfaceY <= o.maxY + kHeightEpsilon;
-}
-
-bool CoversClosed(const SourceRect& s, float x, float z) {
-  return x >= s.minX && x <= s.maxX && z >= s.minZ && z <= s.maxZ;
-}
-
-bool CoversOpen(const ObstacleRect& o, float x, float z) {
-  return x > o.minX && x < o.maxX && z > o.minZ && z < o.maxZ;
-}
-
 float FlatDistance(Vector3 a, Vector3 b) {
   const float dx = b.x - a.x, dz = b.z - a.z;
   return std::sqrt(dx * dx + dz * dz);
 }
 
-/// The sources and obstacles a query looks at.
-struct Scope {
-  std::vector<const SourceRect*> sources;
-  std::vector<const ObstacleRect*> obstacles;
-
-  bool Walkable(float x, float z) const {
-    for (const SourceRect* s : sources) {
-      if (!CoversClosed(*s, x, z)) continue;
-      bool carved = false;
-      for (const ObstacleRect* o : obstacles) carved = carved || (Carves(*o, s->y) && CoversOpen(*o, x, z));
-      if (!carved) return true;
-    }
-    return false;
-  }
-};
-
-/// Sources at the height `y` and obstacles whose footprint meets the x-z box [lo, hi].
-Scope ScopeFor(float y, float loX, float loZ, float hiX, float hiZ) {
-  const auto& s = state();
-  Scope scope;
-  for (const SourceRect& r : s.sourceRects)
-    if (std::fabs(r.y - y) <= NavMesh::kVerticalReach && r.minX <= hiX && r.maxX >= loX && r.minZ <= hiZ &&
-        r.maxZ >= loZ)
-      scope.sources.push_back(&r);
-  if (scope.sources.empty()) return scope;
-  for (const ObstacleRect& o : s.obstacleRects)
-    if (o.minX <= hiX && o.maxX >= loX && o.minZ <= hiZ && o.maxZ >= loZ) scope.obstacles.push_back(&o);
-  return scope;
-}
-
-/// Where the segment from `p` to `q` crosses an edge of a rectangle in scope.
-struct Crossing {
-  float t;
-  int axis;     ///< 0 x, 2 z
-  float value;  ///< the edge's coordinate
-};
-
-/// The segment from `p` to `q` on x-z cut at every edge in scope, each piece
-/// walkable or not (tested at its middle).
-struct Pieces {
-  std::vector<Crossing> crossings;  ///< sorted by t, inside (0, 1)
-  std::vector<float> bounds;        ///< 0, the crossings' t, 1
-  std::vector<bool> walkable;       ///< one per piece [bounds[k], bounds[k + 1]]
-};
-
-Pieces Cut(const Scope& scope, Vector3 p, Vector3 q) {
-  Pieces pieces;
-  const float dx = q.x - p.x, dz = q.z - p.z;
-  auto add = [&](int axis, float edge) {
-    const float d = axis == 0 ? dx : dz;
-    if (d == 0) return;
-    const float t = (edge - (axis == 0 ? p.x : p.z)) / d;
-    if (t > 0 && t < 1) pieces.crossings.push_back({t, axis, edge});
-  };
-  for (const SourceRect* r : scope.sources) add(0, r->minX), add(0, r->maxX), add(2, r->minZ), add(2, r->maxZ);
-  for (const ObstacleRect* o : scope.obstacles) add(0, o->minX), add(0, o->maxX), add(2, o->minZ), add(2, o->maxZ);
-  std::sort(pieces.crossings.begin(), pieces.crossings.end(),
-            [](const Crossing& a, const Crossing& b) {
-              return a.t != b.t ? a.t < b.t : (a.axis != b.axis ? a.axis < b.axis : a.value < b.value);
-            });
-  pieces.bounds.push_back(0.0f);
-  for (const Crossing& c : pieces.crossings)
-    if (c.t > pieces.bounds.back()) pieces.bounds.push_back(c.t);
-  pieces.bounds.push_back(1.0f);
-  for (std::size_t k = 0; k + 1 < pieces.bounds.size(); ++k) {
-    const float mid = (pieces.bounds[k] + pieces.bounds[k + 1]) * 0.5f;
-    pieces.walkable.push_back(scope.Walkable(p.x + dx * mid, p.z + dz * mid));
-  }
-  return pieces;
-}
-
-/// The straight walk from `p` towards `q` (on x-z, at `p`'s height) over `scope`:
-/// the last point before it first leaves the walkable area.
-struct Walk {
-  Vector3 end;
-  Vector3 normal;        ///< of the edge that stopped it, pointing back onto the area
-  bool blocked = false;  ///< it did not reach `q` (or `p` is off the area)
-};
-
-Walk WalkSegment(const Scope& scope, Vector3 p, Vector3 q) {
-  Walk walk;
-  const Vector3 flatQ(q.x, p.y, q.z);
-  const float dx = flatQ.x - p.x, dz = flatQ.z - p.z;
-  if (!scope.Walkable(p.x, p.z)) {
-    walk.end = p;
-    walk.blocked = true;
-    return walk;
-  }
-  if (dx == 0 && dz == 0) {
-    walk.end = flatQ;
-    return walk;
-  }
-  const Pieces pieces = Cut(scope, p, flatQ);
-  std::size_t k = 0;
-  while (k < pieces.walkable.size() && pieces.walkable[k]) ++k;
-  if (k == pieces.walkable.size()) {
-    walk.end = flatQ;
-    return walk;
-  }
-  walk.blocked = true;
-  if (k == 0) {  // standing on an edge, facing off the area
-    walk.end = p;
-    walk.normal = -Vector3(dx, 0, dz).normalized();
-    return walk;
-  }
-  // Put the point exactly on the edge(s) it crossed, so that it reads as on the area.
-  const float t = pieces.bounds[k];
-  const Vector3 unsnapped(p.x + dx * t, p.y, p.z + dz * t);
-  Vector3 edge = unsnapped;
-  for (const Crossing& c : pieces.crossings) {
-    if (c.t != t) continue;
-    if (c.axis == 0) {
-      edge.x = c.value;
-      walk.normal = Vector3(dx > 0 ? -1.0f : 1.0f, 0, 0);
+/// Brings the mesh up to date with the sources and obstacles. At a step, an
+/// obstacle's box becomes the one it must keep to carve at the next step.
+void Sync(bool atStep) {
+  auto& s = state();
+  // Obstacles first: carving while at rest since the last step. A build of the
+  // sources below carves their tiles with them at once.
+  for (ObstacleEntry& e : s.obstacles) {
+    const NavMeshObstacle& o = *e.obstacle;
+    bool want = o.carving && Live(o);
+    if (want) {
+      Track(e.tracked, o.transform(), o.center, o.size);
+      want = !e.known || e.atStep == e.tracked.box;
+      if (atStep || !e.known) e.atStep = e.tracked.box, e.known = true;
     } else {
-      edge.z = c.value;
-      walk.normal = Vector3(0, 0, dz > 0 ? -1.0f : 1.0f);
+      e.known = false;
     }
+    if (want == e.placed && (!want || e.placedBox == e.tracked.box)) continue;
+    s.mesh->SetObstacle(o.GetInstanceID(), want, e.tracked.box);
+    e.placed = want;
+    e.placedBox = e.tracked.box;
   }
-  if (scope.Walkable(edge.x, edge.z)) {
-    walk.end = edge;
-  } else {
-    walk.end = scope.Walkable(unsnapped.x, unsnapped.z) ? unsnapped : p;
-  }
-  return walk;
-}
-
-Walk WalkFrom(Vector3 p, Vector3 q) {
-  EnsureBuilt();
-  const Scope scope =
-      ScopeFor(p.y, std::min(p.x, q.x), std::min(p.z, q.z), std::max(p.x, q.x), std::max(p.z, q.z));
-  return WalkSegment(scope, p, q);
-}
-
-bool WalkableAt(Vector3 point) {
-  EnsureBuilt();
-  return ScopeFor(point.y, point.x, point.z, point.x, point.z).Walkable(point.x, point.z);
-}
-
-/// The nearest point to (x, z) of one source's surface with its carved holes:
-/// the point itself, or the nearest walkable point on an edge of the source or of a hole.
-bool NearestOnSource(const SourceRect& s, float x, float z, float& outX, float& outZ) {
-  Scope scope;
-  scope.sources.push_back(&s);
-  for (const ObstacleRect& o : state().obstacleRects)
-    if (Carves(o, s.y) && o.minX < s.maxX && o.maxX > s.minX && o.minZ < s.maxZ && o.maxZ > s.minZ)
-      scope.obstacles.push_back(&o);
-  if (scope.Walkable(x, z)) {
-    outX = x, outZ = z;
-    return true;
-  }
-  std::vector<std::pair<Vector3, Vector3>> edges;
-  auto addRect = [&](float x0, float z0, float x1, float z1) {
-    edges.push_back({{x0, s.y, z0}, {x1, s.y, z0}});
-    edges.push_back({{x1, s.y, z0}, {x1, s.y, z1}});
-    edges.push_back({{x1, s.y, z1}, {x0, s.y, z1}});
-    edges.push_back({{x0, s.y, z1}, {x0, s.y, z0}});
-  };
-  addRect(s.minX, s.minZ, s.maxX, s.maxZ);
-  for (const ObstacleRect* o : scope.obstacles) addRect(o->minX, o->minZ, o->maxX, o->maxZ);
-
-  bool found = false;
-  float best = 0;
-  for (const auto& [a, b] : edges) {
-    const Pieces pieces = Cut(scope, a, b);
-    const float ex = b.x - a.x, ez = b.z - a.z;
-    const float len2 = ex * ex + ez * ez;
-    const float nearest = len2 > 0 ? Mathf::Clamp01(((x - a.x) * ex + (z - a.z) * ez) / len2) : 0.0f;
-    for (std::size_t k = 0; k < pieces.walkable.size(); ++k) {
-      if (!pieces.walkable[k]) continue;
-      const float t = std::clamp(nearest, pieces.bounds[k], pieces.bounds[k + 1]);
-      const float cx = a.x + ex * t, cz = a.z + ez * t;
-      const float d = (cx - x) * (cx - x) + (cz - z) * (cz - z);
-      if (!found || d < best) found = true, best = d, outX = cx, outZ = cz;
+  // Sources: the mesh is given them again only when one appeared, went or changed.
+  bool changed = false;
+  std::size_t k = 0;
+  for (SourceEntry& e : s.sources) {
+    if (!Live(*e.source)) continue;
+    Track(e.tracked, e.source->transform(), e.source->center, e.source->size);
+    const int id = e.source->GetInstanceID();
+    changed = changed || k >= s.builtFrom.size() || s.builtFrom[k].first != id ||
+              !(s.builtFrom[k].second == e.tracked.box);
+    if (changed) {
+      s.builtFrom.resize(k);
+      s.builtFrom.emplace_back(id, e.tracked.box);
     }
+    ++k;
   }
-  return found;
+  if (k != s.builtFrom.size()) changed = true, s.builtFrom.resize(k);
+  if (changed) {
+    std::vector<nav::Source> sources;
+    sources.reserve(s.builtFrom.size());
+    for (const SourceEntry& e : s.sources)
+      if (Live(*e.source)) sources.push_back({e.source->GetInstanceID(), e.source->gameObject().name(), e.tracked.box});
+    std::string error;
+    if (!s.mesh->SetSources(sources, error)) Log::Error(error);
+  }
+
+  s.mesh->Commit();
+  s.dirty = false;
+}
+
+const nav::Mesh& UpToDate() {
+  if (state().dirty) Sync(false);
+  return *state().mesh;
 }
 
 void NavStep() { NavMesh::Step(); }
@@ -274,22 +201,35 @@ REGISTER_COMPONENT(NavMeshAgent)
 // sources and obstacles
 
 NavMeshSource::~NavMeshSource() {
-  RemoveFrom(state().sources, this);
+  auto& list = state().sources;
+  list.erase(std::remove_if(list.begin(), list.end(), [this](const SourceEntry& e) { return e.source == this; }),
+             list.end());
   NavMesh::MarkDirty();
 }
 void NavMeshSource::OnCreated() {
-  AddOnce(state().sources, this);
+  auto& list = state().sources;
+  if (std::none_of(list.begin(), list.end(), [this](const SourceEntry& e) { return e.source == this; }))
+    list.push_back({this, {}});
   NavMesh::MarkDirty();
 }
 void NavMeshSource::OnActivated() { NavMesh::MarkDirty(); }
 void NavMeshSource::OnDeactivated() { NavMesh::MarkDirty(); }
 
 NavMeshObstacle::~NavMeshObstacle() {
-  RemoveFrom(state().obstacles, this);
-  NavMesh::MarkDirty();
+  auto& s = state();
+  const auto it = std::find_if(s.obstacles.begin(), s.obstacles.end(),
+                               [this](const ObstacleEntry& e) { return e.obstacle == this; });
+  if (it == s.obstacles.end()) return;
+  if (it->placed) {
+    s.mesh->SetObstacle(GetInstanceID(), false, {});
+    s.mesh->Commit();
+  }
+  s.obstacles.erase(it);
 }
 void NavMeshObstacle::OnCreated() {
-  AddOnce(state().obstacles, this);
+  auto& list = state().obstacles;
+  if (std::none_of(list.begin(), list.end(), [this](const ObstacleEntry& e) { return e.obstacle == this; }))
+    list.push_back({this, {}, {}, false, false, {}});
   NavMesh::MarkDirty();
 }
 void NavMeshObstacle::OnActivated() { NavMesh::MarkDirty(); }
@@ -310,31 +250,33 @@ bool NavMeshAgent::SetDestination(Vector3 target) {
     return false;
   }
   if (!isOnNavMesh()) {
-    Log::Warning("NavMeshAgent.SetDestination: the agent of \"" + name() + "\" is not on the walkable area");
+    Log::Warning("NavMeshAgent.SetDestination: the agent of \"" + name() + "\" is not on the navigation mesh");
     return false;
   }
+  ResetPath();
   destination_ = target;
   pathPending_ = true;
-  pathCached_ = false;
-  hasPath_ = false;
-  velocity_ = Vector3::zero();
   return true;
 }
 
 float NavMeshAgent::remainingDistance() const {
   if (pathPending_) return FlatDistance(transform().position(), destination_);
-  return hasPath_ ? remaining_ : 0.0f;
+  return hasPath() ? remaining_ : 0.0f;
 }
 
 void NavMeshAgent::ResetPath() {
   pathPending_ = false;
-  pathCached_ = false;
-  hasPath_ = false;
+  status_ = NavMeshPathStatus::None;
+  corners_.clear();
+  polys_.clear();
+  next_ = 0;
+  tail_ = 0;
+  facingFound_ = false;
   remaining_ = 0;
   velocity_ = Vector3::zero();
 }
 
-bool NavMeshAgent::isOnNavMesh() const { return WalkableAt(transform().position()); }
+bool NavMeshAgent::isOnNavMesh() const { return UpToDate().OnMesh(transform().position()); }
 
 bool NavMeshAgent::Warp(Vector3 position) {
   transform().SetPosition(position);
@@ -346,45 +288,107 @@ bool NavMeshAgent::Raycast(Vector3 target, NavMeshHit& hit) const {
   return NavMesh::Raycast(transform().position(), target, hit);
 }
 
+void NavMeshAgent::Plan(Vector3 from) {
+  const nav::Mesh& mesh = *state().mesh;
+  nav::Path path;
+  const bool found = mesh.FindPath(from, destination_, path);
+  ResetPath();
+  meshVersion_ = mesh.version();
+  if (!found) return;
+  status_ = path.partial ? NavMeshPathStatus::Partial : NavMeshPathStatus::Complete;
+  height_ = path.corners.front().y;
+  // The start corner is where the agent stands (or the mesh point next to it).
+  if (path.corners.size() > 1) path.corners.erase(path.corners.begin());
+  corners_ = std::move(path.corners);
+  polys_ = std::move(path.polys);
+  for (std::size_t i = 1; i < corners_.size(); ++i) tail_ += FlatDistance(corners_[i - 1], corners_[i]);
+  remaining_ = FlatDistance(from, corners_.front()) + tail_;
+}
+
 void NavMeshAgent::Advance(float dt) {
-  Transform& tr = transform();
-  const Vector3 pos = tr.position();
-  // Unmoved since its own last step over an unchanged area: the path's end still holds.
-  const bool cached = pathCached_ && pathVersion_ == state().version && pos.x == pathFrom_.x &&
-                      pos.y == pathFrom_.y && pos.z == pathFrom_.z;
-  const bool onArea = cached || WalkableAt(pos);
+  const Vector3 pos = transform().position();
+  const nav::Mesh& mesh = *state().mesh;
   if (pathPending_) {
     pathPending_ = false;
-    hasPath_ = onArea;
-  }
-  velocity_ = Vector3::zero();
-  if (!hasPath_ || !onArea) return;
-
-  if (!cached) {
-    pathEnd_ = WalkFrom(pos, destination_).end;
-    pathVersion_ = state().version;
-    pathCached_ = true;
-  }
-  pathFrom_ = pos;
-  float dist = FlatDistance(pos, pathEnd_);
-  const float stop = std::max(stoppingDistance, 0.0f);
-  if (!isStopped && dt > 0 && speed > 0 && dist > stop + kArriveEpsilon) {
-    float travel = std::min(speed * dt, dist - stop);
-    if (dist - stop - travel <= kArriveEpsilon) travel = dist - stop;  // the last bit of the way
-    const Vector3 next = travel >= dist ? pathEnd_ : pos + (pathEnd_ - pos) * (travel / dist);
-    if (WalkableAt(next)) {
-      tr.SetPosition(next);
-      pathFrom_ = tr.position();  // as read back next step
-      velocity_ = (next - pos) / dt;
-      velocity_.y = 0;
-      if (updateRotation) {
-        const Quaternion facing = Quaternion::LookRotation(Vector3(pathEnd_.x - pos.x, 0, pathEnd_.z - pos.z));
-        tr.SetRotation(Quaternion::RotateTowards(tr.rotation(), facing, angularSpeed * dt));
-      }
-      dist = FlatDistance(next, pathEnd_);
+    Plan(pos);
+  } else if (hasPath()) {
+    // Moved by something else, or the mesh changed under the path: planned again from here.
+    if (!Same(pos, leftAt_)) {
+      Plan(pos);
+    } else if (meshVersion_ != mesh.version()) {
+      if (status_ == NavMeshPathStatus::Partial || !mesh.Valid(polys_)) Plan(pos);
+      meshVersion_ = mesh.version();
     }
   }
+  velocity_ = Vector3::zero();
+  leftAt_ = pos;
+  if (hasPath()) Walk(dt);
+}
+
+void NavMeshAgent::Turn(Transform& tr, Vector3 heading, std::size_t corner, Vector3 pos, float step) {
+  // The way to a corner is straight: its facing is found once.
+  if (!facingFound_ || facingCorner_ != corner) {
+    facingFound_ = heading.x != pos.x || heading.z != pos.z;
+    facingCorner_ = corner;
+    if (!facingFound_) return;
+    facingYaw_ = std::atan2(heading.x - pos.x, heading.z - pos.z) * kRadToDeg;
+    facing_ = Yaw(facingYaw_);
+  }
+  const Quaternion now = tr.rotation();
+  if (!facingFound_ || Same(now, facing_)) return;
+  const bool ownTurn = Same(now, turned_);
+  if (!ownTurn && (now.x != 0 || now.z != 0)) {
+    // Tilted by something else: the shortest turn.
+    const float angle = Quaternion::Angle(now, facing_);
+    tr.SetRotation(angle <= step ? facing_ : Quaternion::Slerp(now, facing_, step / angle));
+    return;
+  }
+  const float yaw = ownTurn ? turnedYaw_ : 2.0f * std::atan2(now.y, now.w) * kRadToDeg;
+  const float left = std::remainder(facingYaw_ - yaw, 360.0f);
+  if (std::fabs(left) <= step) {
+    tr.SetRotation(facing_);
+    return;
+  }
+  turnedYaw_ = yaw + std::copysign(step, left);
+  turned_ = Yaw(turnedYaw_);
+  tr.SetRotation(turned_);
+}
+
+void NavMeshAgent::Walk(float dt) {
+  Transform& tr = transform();
+  const Vector3 pos = tr.position();
+  float dist = FlatDistance(pos, corners_[next_]) + tail_;
+  const float stop = std::max(stoppingDistance, 0.0f);
   remaining_ = dist;
+  if (isStopped || !(dt > 0) || !(speed > 0) || dist <= stop + kArriveEpsilon) return;
+
+  float travel = std::min(speed * dt, dist - stop);
+  if (dist - stop - travel <= kArriveEpsilon) travel = dist - stop;  // the last bit of the way
+  const Vector3 heading = corners_[next_];
+  const std::size_t headingIndex = next_;
+  Vector3 p = pos;
+  while (travel > 0) {
+    const Vector3 corner = corners_[next_];
+    const float leg = FlatDistance(p, corner);
+    if (leg > travel) {
+      const float t = travel / leg;
+      p = Vector3(p.x + (corner.x - p.x) * t, p.y, p.z + (corner.z - p.z) * t);
+      break;
+    }
+    p = Vector3(corner.x, p.y, corner.z);
+    travel -= leg;
+    if (next_ + 1 >= corners_.size()) break;
+    tail_ -= FlatDistance(corner, corners_[next_ + 1]);
+    ++next_;
+  }
+  if (next_ + 1 >= corners_.size()) tail_ = 0;
+  height_ = state().mesh->SurfaceHeight(p.x, p.z, height_);
+  p.y = height_;
+  tr.SetPosition(p);
+  leftAt_ = tr.position();  // as read back next step
+  velocity_ = (p - pos) / dt;
+  if (updateRotation) Turn(tr, heading, headingIndex, pos, angularSpeed * dt);
+  remaining_ = FlatDistance(p, corners_[next_]) + tail_;
 }
 
 // ---------------------------------------------------------------------------
@@ -394,66 +398,53 @@ void NavMesh::MarkDirty() { state().dirty = true; }
 
 void NavMesh::Rebuild() {
   auto& s = state();
-  std::vector<SourceRect> sources;
-  std::vector<ObstacleRect> obstacles;
-  for (const NavMeshSource* src : s.sources) {
-    if (!Live(*src)) continue;
-    const Bounds b = detail::WorldBoxBounds(src->transform(), src->center, src->size);
-    const Vector3 lo = b.min(), hi = b.max();
-    sources.push_back({lo.x, lo.z, hi.x, hi.z, hi.y});
-  }
-  for (const NavMeshObstacle* o : s.obstacles) {
-    if (!o->carving || !Live(*o)) continue;
-    const Bounds b = detail::WorldBoxBounds(o->transform(), o->center, o->size);
-    const Vector3 lo = b.min(), hi = b.max();
-    obstacles.push_back({lo.x, lo.z, hi.x, hi.z, lo.y, hi.y});
-  }
-  if (sources != s.sourceRects || obstacles != s.obstacleRects) {
-    s.sourceRects = std::move(sources);
-    s.obstacleRects = std::move(obstacles);
-    ++s.version;
-  }
-  s.dirty = false;
+  s.mesh->Clear();
+  s.builtFrom.clear();
+  Sync(false);
 }
 
-bool NavMesh::IsWalkable(Vector3 point) { return WalkableAt(point); }
+bool NavMesh::IsWalkable(Vector3 point) { return UpToDate().OnMesh(point); }
 
 bool NavMesh::Raycast(Vector3 from, Vector3 to, NavMeshHit& hit) {
   hit = NavMeshHit{};
-  const Walk walk = WalkFrom(from, to);
-  if (!walk.blocked) {
+  const nav::Mesh& mesh = UpToDate();
+  nav::MeshPoint start;
+  const bool finite = std::isfinite(to.x) && std::isfinite(to.y) && std::isfinite(to.z);
+  if (!finite || !mesh.OnMesh(from, &start)) {
+    hit.position = from;
+    hit.hit = true;
+    return true;
+  }
+  nav::RayHit ray;
+  mesh.Raycast(start, to, ray);
+  if (!ray.hit) {
     hit.position = to;
     hit.distance = FlatDistance(from, to);
     return false;
   }
-  hit.position = walk.end;
-  hit.normal = walk.normal;
-  hit.distance = FlatDistance(from, walk.end);
+  hit.position = ray.position;
+  hit.normal = ray.normal;
+  hit.distance = FlatDistance(from, ray.position);
   hit.hit = true;
   return true;
 }
 
 bool NavMesh::SamplePosition(Vector3 point, float maxDistance, NavMeshHit& hit) {
   hit = NavMeshHit{};
-  EnsureBuilt();
-  bool found = false;
-  for (const SourceRect& s : state().sourceRects) {
-    float x = 0, z = 0;
-    if (!NearestOnSource(s, point.x, point.z, x, z)) continue;
-    const Vector3 candidate(x, s.y, z);
-    const float d = Vector3::Distance(point, candidate);
-    if (!(d <= maxDistance) || (found && d >= hit.distance)) continue;
-    found = true;
-    hit.position = candidate;
-    hit.normal = Vector3::up();
-    hit.distance = d;
-    hit.hit = true;
-  }
-  return found;
+  if (!(maxDistance >= 0)) return false;
+  nav::MeshPoint found;
+  if (!UpToDate().Nearest(point, Vector3(maxDistance, maxDistance, maxDistance), found)) return false;
+  const float d = Vector3::Distance(point, found.position);
+  if (!(d <= maxDistance)) return false;
+  hit.position = found.position;
+  hit.normal = Vector3::up();
+  hit.distance = d;
+  hit.hit = true;
+  return true;
 }
 
 void NavMesh::Step() {
-  Rebuild();
+  Sync(true);
   const float dt = Time::deltaTime();
   for (NavMeshAgent* agent : state().agents)
     if (Live(*agent)) agent->Advance(dt);
@@ -464,16 +455,26 @@ void NavMesh::Reset() {
   s.agents.clear();
   s.sources.clear();
   s.obstacles.clear();
-  s.sourceRects.clear();
-  s.obstacleRects.clear();
+  s.builtFrom.clear();
+  s.mesh = std::make_unique<nav::Mesh>();
   s.dirty = true;
 }
 
 Vector3 detail::KeepOnArea(const GameObject& object, Vector3 from, Vector3 to) {
   const NavMeshAgent* agent = object.GetComponent<NavMeshAgent>();
-  if (agent == nullptr || !Live(*agent) || !WalkableAt(from)) return to;
-  const Walk walk = WalkFrom(from, to);
-  return Vector3(walk.end.x, to.y, walk.end.z);
+  if (agent == nullptr || !Live(*agent)) return to;
+  const nav::Mesh& mesh = UpToDate();
+  nav::MeshPoint start;
+  if (!mesh.OnMesh(from, &start)) return to;
+  return mesh.MoveAlong(start, to);
+}
+
+NavMeshPathStatus detail::CalculatePath(Vector3 from, Vector3 to, std::vector<Vector3>& corners) {
+  nav::Path path;
+  corners.clear();
+  if (!UpToDate().FindPath(from, to, path)) return NavMeshPathStatus::None;
+  corners = std::move(path.corners);
+  return path.partial ? NavMeshPathStatus::Partial : NavMeshPathStatus::Complete;
 }
 
 }  // namespace engine

@@ -1,38 +1,61 @@
 #pragma once
-// Navigation: agents walking straight lines over a walkable area, obstacles
-// that carve it, and the queries the game makes of it.
+// Navigation: a tiled navigation mesh built by Recast from the scene's walkable
+// boxes, carved by obstacles through Detour's tile cache, and agents walking the
+// corners of Detour paths over it.
 //
-// The walkable area: the top faces of every NavMeshSource's box (enabled, on
-// an active object), on x-z, minus the boxes of carving NavMeshObstacles.
-// There is one area for the scene, built from whatever sources exist (one
-// floor is loaded at a time), so a floor needs no builder object of its own.
-// It is rebuilt at the start of every navigation step (it is only a list of
-// rectangles, so this is cheap and picks up sources and obstacles that moved),
-// at once when a source or obstacle appears, goes or is switched, and on
-// NavMesh::Rebuild(). Boxes are taken as world axis-aligned bounds: exact for
-// rotations by multiples of 90 degrees.
+// The mesh (one for the scene, for one agent kind):
+//   - built from every NavMeshSource's box (enabled, on an active object) with
+//     its true rotation: every face whose slope is at most kAgentMaxSlope is
+//     ground (a box tilted about x or z is a ramp or a stair), surfaces more
+//     than kAgentHeight apart are separate levels, a step of up to kAgentClimb
+//     is walked over; the walkable ground is shrunk by kAgentRadius from every
+//     edge, so an agent's centre keeps that far from walls and drops;
+//   - carved by every carving NavMeshObstacle that is enabled and has not
+//     moved since the last navigation step (one that moves stops carving until
+//     it rests a step): its box, grown by kAgentRadius on x-z, is cut from the
+//     surfaces from kAgentHeight below it up to its top;
+//   - tiled on a fixed world grid (kTileSize units, cells of kCellSize by
+//     kCellHeight): the first sources make every tile they cover; a source that
+//     appears, goes or moves rebuilds only the tiles it overlaps; an obstacle
+//     is added to or removed from the tile cache, which rebuilds its tiles;
+//   - brought up to date before any query or agent step that follows a change
+//     (a component switched, added or removed; sources and obstacles that moved
+//     are seen at the navigation step), in full: no time budgets, no threads;
+//   - heights are those of the sources' surfaces under the mesh (the mesh's
+//     own heights are rounded to its cells);
+//   - a build that fails (a source too big for the tile grid, a tile the
+//     library refuses) logs an error naming the sources and leaves the mesh
+//     empty until the sources change: agents then read off the mesh.
 //
-// Levels: a point is on the area when a source's surface lies within
-// kVerticalReach of its height and covers it on x-z, and no obstacle carving
-// that surface covers it. An obstacle carves the surfaces from kAgentHeight
-// below its box up to its top. Source boundaries are walkable, obstacle
-// boundaries too (an agent stopped by an obstacle stands on its edge).
+// On the mesh: a point is on the mesh when a mesh point lies within
+// kHorizontalReach of it on x-z and kVerticalReach in height. So is every
+// point of a source's ground, wider than an agent, that no obstacle covers.
+// Queries at points that are not finite or lie beyond a million units find
+// nothing; search distances are clamped to the sources' bounds.
 //
 // Agents (step 6, FramePhase::Advance, scaled deltaTime):
-//   - move in a straight line towards the destination at `speed` (instant
-//     speed: acceleration is ignored), keeping their height, and stop at
-//     stoppingDistance from the path's end;
-//   - the path is that straight line cut where it first leaves the area; an
-//     agent blocked there has arrived as far as it can (remainingDistance 0);
-//     there is no routing around obstacles, and agents pass through each other;
 //   - pathPending is true from SetDestination until the next navigation step,
-//     which computes the path and already moves the agent;
-//   - an agent whose position is off the area (warped or placed there) reports
-//     isOnNavMesh false and does not move; isOnNavMesh tells the position's
-//     state also while the agent is switched off, so walkers can check first;
-//   - an enabled agent keeps its object on the area when a rigid body moves
-//     it (Physics.h); a position set by code is taken as it is;
-//   - switching an agent off drops its path.
+//     which plans the path (from the agent's polygon to the mesh point nearest
+//     the destination) and already moves the agent;
+//   - a destination that cannot be reached gives a partial path to the nearest
+//     reachable point (pathStatus Partial); an agent off the mesh gets none;
+//   - they walk the path's corners on x-z at `speed` (reached at once:
+//     acceleration is ignored), their height following the mesh, and stop
+//     stoppingDistance short of the end; remainingDistance is measured on x-z
+//     along the corners and reads 0 at the end;
+//   - a path is planned again when the mesh changes under it (a tile of the
+//     path is rebuilt, or the path is partial and anything changed) and when
+//     something else moved the agent;
+//   - with updateRotation they turn about y at angularSpeed towards the corner
+//     they walk to;
+//   - they pass through each other (no avoidance);
+//   - an enabled agent keeps its object on the mesh when a rigid body moves it
+//     (Physics.h): the body slides along the mesh's edges and takes its height;
+//     a position set by code is taken as it is;
+//   - switching an agent off drops its path; isOnNavMesh tells the position's
+//     state also while it is off, so walkers can check first.
+//
+// Determinism: the same scene and calls give the same positions bit for bit.
 
 #include <cstdint>
 #include <vector>
@@ -45,13 +68,20 @@ namespace engine {
 
 /// What a navigation query found.
 struct NavMeshHit {
-  Vector3 position;    ///< the point found (Raycast: where the line leaves the area)
-  Vector3 normal;      ///< Raycast: the crossed edge's normal, pointing back onto the area; Sample: up
-  float distance = 0;  ///< world units from the query's start
+  Vector3 position;    ///< the point found (Raycast: where the line leaves the mesh)
+  Vector3 normal;      ///< Raycast: the crossed edge's normal, pointing back onto the mesh; Sample: up
+  float distance = 0;  ///< Raycast: on x-z from the start; Sample: 3D from the point
   bool hit = false;
 };
 
-/// Marks its box's top face as walkable ground.
+/// How far an agent's path goes.
+enum class NavMeshPathStatus : std::uint8_t {
+  Complete,  ///< to the mesh point nearest the destination
+  Partial,   ///< the destination cannot be reached: to the nearest reachable point
+  None,      ///< no path (none asked, or the agent is off the mesh)
+};
+
+/// Marks its box as walkable ground: the faces of it that are not too steep.
 class NavMeshSource final : public Component {
  public:
   ~NavMeshSource() override;
@@ -66,7 +96,7 @@ class NavMeshSource final : public Component {
   ENGINE_FIELDS(NavMeshSource, center, size)
 };
 
-/// A box that, when carving, cuts its footprint out of the walkable area.
+/// A box that, when carving and at rest, cuts its footprint out of the mesh.
 class NavMeshObstacle final : public Component {
  public:
   ~NavMeshObstacle() override;
@@ -87,7 +117,7 @@ class NavMeshAgent final : public Component {
   ~NavMeshAgent() override;
 
   // settings
-  float speed = 3.5f;              ///< world units per second of scaled time
+  float speed = 3.5f;              ///< world units per second of scaled time, on x-z
   float angularSpeed = 120.0f;     ///< degrees per second (updateRotation)
   float acceleration = 8.0f;       ///< ignored: agents reach their speed at once
   float stoppingDistance = 0.0f;   ///< world units short of the path's end
@@ -95,19 +125,20 @@ class NavMeshAgent final : public Component {
   bool isStopped = false;          ///< keeps the path but does not move
 
   // path
-  /// Refused (false, with a warning) for an agent switched off or off the area.
+  /// Refused (false, with a warning) for an agent switched off or off the mesh.
   bool SetDestination(Vector3 target);
   Vector3 destination() const { return destination_; }
   bool pathPending() const { return pathPending_; }
-  bool hasPath() const { return hasPath_; }
-  /// On x-z to the path's end, as of the last navigation step (to the destination while pending); 0 without a path.
+  bool hasPath() const { return status_ != NavMeshPathStatus::None; }
+  NavMeshPathStatus pathStatus() const { return status_; }
+  /// On x-z along the path to its end, as of the last navigation step (straight to the destination while pending); 0 without a path.
   float remainingDistance() const;
   void ResetPath();
 
   // state
   bool isOnNavMesh() const;
   Vector3 velocity() const { return velocity_; }  ///< of the last navigation step
-  /// Puts the object at `position` and drops the path; false when that is off the area.
+  /// Puts the object at `position` and drops the path; false when that is off the mesh.
   bool Warp(Vector3 position);
   /// NavMesh::Raycast from the agent's position.
   bool Raycast(Vector3 target, NavMeshHit& hit) const;
@@ -121,36 +152,59 @@ class NavMeshAgent final : public Component {
  private:
   friend class NavMesh;
   void Advance(float dt);
+  void Plan(Vector3 from);
+  void Walk(float dt);
+  void Turn(Transform& tr, Vector3 heading, std::size_t corner, Vector3 pos, float step);
 
   Vector3 destination_;
   Vector3 velocity_;
   float remaining_ = 0;
   bool pathPending_ = false;
-  bool hasPath_ = false;
-  // The path's end, kept while the agent only moves along it over an unchanged area.
-  Vector3 pathEnd_;
-  Vector3 pathFrom_;              ///< where the agent stood after its last step
-  std::uint64_t pathVersion_ = 0; ///< the area's version the end was found on
-  bool pathCached_ = false;
+  NavMeshPathStatus status_ = NavMeshPathStatus::None;
+  std::vector<Vector3> corners_;       ///< the path's corners after its start, the end last
+  std::size_t next_ = 0;               ///< the corner walked to
+  float tail_ = 0;                     ///< on x-z from corners_[next_] to the end
+  float height_ = 0;                   ///< the surface height the agent walks at
+  // turning
+  Quaternion facing_;                  ///< towards the corner facingCorner_
+  float facingYaw_ = 0;                ///< degrees about y
+  std::size_t facingCorner_ = 0;
+  bool facingFound_ = false;
+  Quaternion turned_;                  ///< the rotation its last turn step set...
+  float turnedYaw_ = 0;                ///< ...and its yaw
+  std::vector<std::uint32_t> polys_;   ///< the mesh polygons the path crosses
+  std::uint64_t meshVersion_ = 0;      ///< the mesh's version the path was planned on
+  Vector3 leftAt_;                     ///< where its last step left the object
 };
 
 class NavMesh {
  public:
-  static constexpr float kVerticalReach = 2.0f;  ///< how far above or below a surface a point still stands on it
-  static constexpr float kAgentHeight = 2.0f;    ///< an obstacle carves surfaces this far below its box
+  // the agent kind the mesh is built for
+  static constexpr float kAgentRadius = 0.5f;     ///< walkable ground keeps this far from edges
+  static constexpr float kAgentHeight = 2.0f;     ///< clearance a surface needs; obstacles carve this far below them
+  static constexpr float kAgentClimb = 0.375f;    ///< the highest step walked over
+  static constexpr float kAgentMaxSlope = 45.0f;  ///< degrees: steeper faces are not ground
+  // the grid
+  static constexpr float kCellSize = 0.25f;       ///< x-z size of a voxel
+  static constexpr float kCellHeight = 0.125f;    ///< height of a voxel
+  static constexpr float kTileSize = 16.0f;       ///< x-z size of a tile (64 cells), tiles aligned on world 0
+  // on the mesh
+  static constexpr float kHorizontalReach = 0.75f;  ///< x-z distance from the mesh that still counts as on it
+  static constexpr float kVerticalReach = 2.0f;     ///< height above or below the mesh that still counts as on it
 
-  /// The nearest point of the area within `maxDistance` (3D) of `point`.
+  /// The nearest point of the mesh within `maxDistance` (3D) of `point`, on any level.
   static bool SamplePosition(Vector3 point, float maxDistance, NavMeshHit& hit);
-  /// Traces the straight line from `from` towards `to` over the area at `from`'s
-  /// height: true when it leaves the area first (hit: where), false when it gets
-  /// through (hit.position = `to`). A start off the area is a hit at the start.
+  /// Traces the line from `from` towards `to` on x-z over the level under
+  /// `from`: true when it leaves the mesh first (hit: where, the edge's normal,
+  /// the distance on x-z), false when it gets through (hit.position = `to`).
+  /// A start off the mesh is a hit at the start.
   static bool Raycast(Vector3 from, Vector3 to, NavMeshHit& hit);
-  /// Whether `point` stands on the area.
+  /// Whether `point` is on the mesh (the reach above).
   static bool IsWalkable(Vector3 point);
-  /// Collects the sources and obstacles now.
+  /// Builds the whole mesh again from the sources and obstacles now.
   static void Rebuild();
 
-  /// The navigation step (the Advance hook): rebuild, then move every agent.
+  /// The navigation step (the Advance hook): bring the mesh up to date, then move every agent.
   static void Step();
   /// Drops everything (the Reset hook).
   static void Reset();
@@ -164,8 +218,12 @@ class NavMesh {
 
 namespace detail {
 /// Physics: where a body moving `object` from `from` to `to` ends up, when an
-/// enabled agent on it keeps it on the walkable area.
+/// enabled agent on it keeps it on the mesh.
 Vector3 KeepOnArea(const GameObject& object, Vector3 from, Vector3 to);
+
+/// The path an agent standing at `from` would walk to `to`: its corners, the
+/// start first and the end last (empty for None). For benchmarks.
+NavMeshPathStatus CalculatePath(Vector3 from, Vector3 to, std::vector<Vector3>& corners);
 }  // namespace detail
 
 }  // namespace engine
