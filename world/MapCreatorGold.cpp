@@ -109,7 +109,7 @@ void MapCreator::playSkillAnimator(engine::Ref<AIBase> ai, const std::string& me
   IsLearn = true;
   multiple = multipleIn;
   const std::uint32_t visit = ++visit_;
-  visitSpeed();
+  // The first payout waits at the animator's speed as it stands; the loop then sets the visit's.
   const double delay = scheduleDelay();
   Invoke("AddGold", delay, [this, visit] { AddGold(visit); });
   EventMgr::Instance().Emit(UIEventConst::UIEvent_ShowProgressUI,
