@@ -166,13 +166,15 @@ class WorldFixture : public TestWorld {
 
   void MakeStoreRoot() {
     namespace fs = std::filesystem;
-    const fs::path real = engine::Resources::DefaultRoot();
     const fs::path store = tempDir() / "store";
-    fs::create_directories(store / "AssetsPackage");
-    fs::create_symlink(real / "manifest.json", store / "manifest.json");
-    for (const auto& entry : fs::directory_iterator(real / "AssetsPackage"))
-      if (entry.path().filename() != "Maps")
-        fs::create_symlink(entry.path(), store / "AssetsPackage" / entry.path().filename());
+    fs::copy(engine::Resources::DefaultRoot(), store, fs::copy_options::recursive);
+    fs::remove_all(store / "AssetsPackage" / "Maps");
+    // What the build's content does not have yet: the popup and the fire effects.
+    const std::string panel = R"({"name": "SelectUIOne", "rect": {"sizeDelta": [200, 100]}})";
+    Write("AssetsPackage/GUI/UI_Prefabs/SelectUIOne.json", panel);
+    Write("AssetsPackage/GUI/UI_Prefabs/vertical/SelectUIOne_Ver.json", panel);
+    Write("AssetsPackage/Effect/effects_8.json", R"({"name": "effects_8"})");
+    Write("AssetsPackage/Effect/effects_1.json", R"({"name": "effects_1"})");
     Write("AssetsPackage/Maps/Level1/_1_00_001.json", GroundJson());
     Write("AssetsPackage/Maps/Level1/_1_01_101.json", kSeatModel);
     Write("AssetsPackage/Maps/Level1/_1_01_102.json", PlainModel(kDecoration));
