@@ -506,6 +506,27 @@ constexpr int kProgressAllFrom = 95;  ///< a progress above this reads as comple
 constexpr int kLastTarget = 600;
 constexpr std::array<int, 6> kFloorStarTargets{10, 10, 80, 200, 360, 600};
 
+/// The object at a scene path from the roots. A classroom path ("Floor_1/_1_01_001") names the
+/// classroom, which stands inside the floor's ground: when the exact path is not there, the
+/// path's last name is looked for below its first (the floor root), depth first.
+engine::GameObject* FindScenePath(const std::string& path) {
+  if (engine::GameObject* exact = engine::Scene::Get().Find(path)) return exact;
+  const std::size_t first = path.find('/');
+  const std::size_t last = path.rfind('/');
+  if (first == std::string::npos) return nullptr;
+  engine::GameObject* root = engine::Scene::Get().Find(path.substr(0, first));
+  if (root == nullptr || root->transform().parent() != nullptr) return nullptr;
+  const std::string name = path.substr(last + 1);
+  std::vector<engine::GameObject*> open{root};
+  while (!open.empty()) {
+    engine::GameObject* at = open.back();
+    open.pop_back();
+    if (at != root && at->name() == name && at->activeInHierarchy()) return at;
+    for (int i = at->childObjectCount() - 1; i >= 0; --i) open.push_back(&at->childObject(i));
+  }
+  return nullptr;
+}
+
 /// Every item slot at or below `root`, the root first, depth first.
 std::vector<engine::Ref<MapCreator>> SlotsUnder(const engine::GameObject& root) {
   std::vector<engine::Ref<MapCreator>> out;
@@ -556,7 +577,7 @@ engine::Routine ConfigMgr::UpdateBuildLv(int floorId, int classroom) {
 }
 
 engine::Routine ConfigMgr::ShowGreenEff(std::string path) {
-  engine::GameObject* root = engine::Scene::Get().Find(path);
+  engine::GameObject* root = FindScenePath(path);
   if (root == nullptr) co_return;
   const std::vector<engine::Ref<MapCreator>> slots = SlotsUnder(*root);
   for (const engine::Ref<MapCreator>& slot : slots) {
@@ -567,7 +588,7 @@ engine::Routine ConfigMgr::ShowGreenEff(std::string path) {
 }
 
 void ConfigMgr::StartGreenEff(const std::string& path) {
-  engine::GameObject* root = engine::Scene::Get().Find(path);
+  engine::GameObject* root = FindScenePath(path);
   if (root == nullptr) return;
   engine::Component* host = root->GetComponent<ClassroomCtrl>();
   if (host == nullptr) host = root->GetComponentInChildren<MapCreator>(true);
@@ -575,12 +596,12 @@ void ConfigMgr::StartGreenEff(const std::string& path) {
 }
 
 MapCreator* ConfigMgr::GetMapCreator(const std::string& path) {
-  engine::GameObject* target = engine::Scene::Get().Find(path);
+  engine::GameObject* target = FindScenePath(path);
   return target == nullptr ? nullptr : target->GetComponent<MapCreator>();
 }
 
 MapCreator* ConfigMgr::GetMapCreator(const std::string& path, int playType) {
-  engine::GameObject* root = engine::Scene::Get().Find(path);
+  engine::GameObject* root = FindScenePath(path);
   if (root == nullptr) return nullptr;
   for (MapCreator* slot : root->GetComponentsInChildren<MapCreator>(true))
     if (slot->playerExType == playType) return slot;

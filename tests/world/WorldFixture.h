@@ -117,6 +117,9 @@ class WorldFixture : public TestWorld {
     config.InitTeacher();
     for (int floor = 1; floor < GData::kFloorSlots; ++floor) config._gdata.map[static_cast<std::size_t>(floor)].CurrFloor = floor;
     MakeLift(3);
+    // The floor's end closes the loading screen, which dresses the avatar in the worn skin.
+    static const goodsShop standardSkin{};
+    config.goodsShopDic[1] = &standardSkin;
     Calls::Clear();
   }
 
