@@ -165,6 +165,19 @@ TEST_F(MapMgrTest, AFloorChangeEmptiesTheRegistriesAndCancelsTheRunningBuild) {
   EXPECT_EQ(Map().CurrFireCount(), 1) << "floor 1's burning seat is back";
 }
 
+TEST_F(MapMgrTest, ATeardownEndsTheStudentSpawnOfTheOldFloor) {
+  Floor1().studentCount = 6;
+  Map().InitMap();
+  Map().ChangeFloor(1);
+  Step(43);
+  const int spawned = Calls::Count("AiMgr::AddStudent");
+  ASSERT_GT(spawned, 0);
+  ASSERT_LT(spawned, 6);
+  Map().ChangeFloor(2);
+  Step(30);
+  EXPECT_EQ(Calls::Count("AiMgr::AddStudent"), spawned) << "students spawned for a floor that is gone";
+}
+
 TEST_F(MapMgrTest, ChangingToTheCurrentFloorEmptiesTheRegistriesWithoutRebuilding) {
   BuildFloor();
   engine::GameObject* root = Map().GetMapRoot(1);

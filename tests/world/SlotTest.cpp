@@ -7,7 +7,11 @@
 #include "data/GameData.h"
 #include "engine/Attribution.h"
 #include "engine/NumberText.h"
+#include "engine/Animator.h"
+#include "engine/Nav.h"
+#include "engine/Physics.h"
 #include "engine/Prefs.h"
+#include "world/MapCreatorTrigger.h"
 #include "shell/GameEventConst.h"
 #include "shell/UIEventConst.h"
 #include "world/WorldFixture.h"
@@ -145,6 +149,56 @@ TEST_F(SlotTest, ASlotWithoutARowLogsAndStaysInert) {
   EXPECT_EQ(stray.GetBuildState(), 0);
   EXPECT_TRUE(heard.empty());
   EXPECT_EQ(stray.CheckCanUpStar(), 0);
+}
+
+TEST_F(SlotTest, NavigationIsSetUpOnceTheAvatarHasLeftTheNewItem) {
+  BuildFloor();
+  MapCreator* seat = Slot(kSeat);
+  ASSERT_NE(seat, nullptr);
+  engine::GameObject& avatar = engine::CreateObject("Role");
+  avatar.SetTag("Player");
+  avatar.transform().SetPosition(seat->transform().position());
+  avatar.AddComponent<engine::SphereCollider>().radius = 0.3f;
+  avatar.AddComponent<engine::Rigidbody>().isKinematic = true;
+  Step(3);
+  ASSERT_EQ(seat->touchNum, 1);
+  seat->state = 1;
+  seat->CreateItem();
+  seat->DonwCubeComplete(10, false);
+  ASSERT_EQ(seat->GetBuildState(), 3);
+  engine::Transform* box = seat->child.Get()->transform().Find("Nav/box1");
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->gameObject().GetComponent<engine::NavMeshObstacle>(), nullptr) << "carved under the avatar";
+  avatar.transform().SetPosition({40, 0, 40});
+  Step(3);
+  EXPECT_EQ(seat->touchNum, 0);
+  auto* obstacle = box->gameObject().GetComponent<engine::NavMeshObstacle>();
+  ASSERT_NE(obstacle, nullptr);
+  EXPECT_TRUE(obstacle->carving);
+  EXPECT_TRUE(box->gameObject().activeInHierarchy());
+  avatar.transform().SetPosition(seat->transform().position());
+  Step(3);
+  avatar.transform().SetPosition({40, 0, 40});
+  Step(3);
+  EXPECT_EQ(box->gameObject().GetComponents<engine::NavMeshObstacle>().size(), 1u) << "set up once";
+}
+
+TEST_F(SlotTest, AreaMarkerTriggersShowTheMarkerOfAnOfferableSlot) {
+  BuildFloor();
+  MapCreator* seat = Slot(kSeat);
+  MapCreator* decoration = Slot(kDecoration);
+  ASSERT_TRUE(seat != nullptr && decoration != nullptr);
+  engine::GameObject& area = engine::CreateObject("Area");
+  area.transform().SetPosition(seat->transform().position());
+  area.AddComponent<engine::SphereCollider>().radius = 0.5f;
+  area.AddComponent<engine::Rigidbody>().isKinematic = true;
+  area.AddComponent<MapCreatorTrigger>();
+  Step(3);
+  EXPECT_TRUE(seat->selfanimator.Get()->GetBool("tipsLeave"));
+  area.transform().SetPosition(decoration->transform().position());
+  Step(3);
+  EXPECT_FALSE(seat->selfanimator.Get()->GetBool("tipsLeave"));
+  EXPECT_FALSE(decoration->selfanimator.Get()->GetBool("tipsLeave")) << "its prerequisite is not built";
 }
 
 TEST_F(SlotTest, TheClassroomPathWritesTwoDigits) {

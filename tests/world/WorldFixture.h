@@ -75,7 +75,11 @@ inline constexpr const char* kTeacher =
 /// A slot object of the ground: its trigger's anchors as children.
 inline std::string SlotJson(const std::string& id, float x) {
   return R"({"name": ")" + id + R"(", "transform": {"position": [)" + std::to_string(x) +
-         R"(, 0, 2]}, "components": [{"type": "MapCreator"}], "children": [
+         R"(, 0, 2]}, "components": [
+      {"type": "BoxCollider", "fields": {"isTrigger": true, "size": [1, 2, 1]}},
+      {"type": "Animator", "fields": {"controller": {"states": [{"name": "idle", "length": 1}, {"name": "tips_2", "length": 1}],
+        "parameters": [{"name": "tipsLeave"}]}}},
+      {"type": "MapCreator"}], "children": [
       {"name": "tips_position", "transform": {"position": [0, 2, 0]}},
       {"name": "Finding", "transform": {"position": [0, 0, -1]}},
       {"name": "progress_positon", "transform": {"position": [0, 3, 0]}}]})";
