@@ -36,6 +36,7 @@
 #include "world/CargoLiftMgr.h"
 #include "world/DroneMgr.h"
 #include "world/MapMgr.h"
+#include "world/Role.h"
 #include "world/RoleCamera.h"
 #include "world/SelectData.h"
 
@@ -721,7 +722,7 @@ void MapCreator::RecuitTeacher() {
 void MapCreator::PlayTeacher() {
   auto* figure = teacher.Get();
   if (inert_ || figure == nullptr || !figure->PlayTeacher()) return;
-  // The avatar's ItemScript is the avatar's own (not built yet): the teaching mark is what pays.
+  if (Role* avatar = Role::Instance.Get()) avatar->ItemScript = this;
   if (FloorAi* coordinator = AiMgr::Instance().GetFloor(floor)) coordinator->PlayTeacher(classRoom);
 }
 

@@ -16,6 +16,7 @@
 #include "engine/Animator.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/Prefs.h"
 #include "engine/NumberText.h"
 #include "engine/Registry.h"
 #include "engine/Template.h"
@@ -178,7 +179,9 @@ engine::Routine MapMgr::InitMap(int floor) {
   EventMgr::Instance().Emit(GameEventConst::GameEvent_UpdateDroneCount, floor);
   if (record->VipNum > 0) ai.CreatePlane(floor, record->VipNum);
   const int expected = record->studentCount + record->studentSpecialMaxCount;
-  if (static_cast<int>(record->StudentList.size()) == expected) {
+  // A floor that never stored its students (a new game) spawns them, none included.
+  const bool stored = engine::Prefs::HasKey(GameData::MapKey(floor, GameDataConst::GameData_StudentList));
+  if (stored && static_cast<int>(record->StudentList.size()) == expected) {
     ai.InitData(floor, record->StudentList);
   } else {
     record->StudentList.clear();

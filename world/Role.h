@@ -13,8 +13,12 @@ class Material;
 class Transform;
 }
 
+class MapCreator;
+
 class Role : public SceneSingletonNoAutoCreate<Role> {
  public:
+  engine::Ref<MapCreator> ItemScript;  ///< the lectern where the player teaches, or none
+
   // navigation
   void SetNav(engine::Ref<engine::Transform> target);
   void StopNav(bool isStopAnim);

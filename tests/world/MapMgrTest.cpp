@@ -76,7 +76,7 @@ TEST_F(MapMgrTest, ANewFloorIsBuiltAtFramesZeroTenFortyAndFifty) {
   GameConfigDataBase::LoadConfigTable<FDdrones>("FDdrones", std::string("id,floorID,dronesCount,restExgold\nn,,,\nd1,1,1,300\n"));
   ConfigMgr::Instance()._FDdrones = *GameConfigDataBase::GetConfigRows<FDdrones>("FDdrones");
   ConfigMgr::Instance().InitDrone();
-  Floor1().roomList.clear();
+  engine::Prefs::SetString("1_GameData_StudentList", "[]");  // a returning player's floor: restored
 
   Map().InitMap();
   ASSERT_NE(Map().GetMapRoot(1), nullptr) << "frame 0: root and ground at once";
@@ -95,7 +95,19 @@ TEST_F(MapMgrTest, ANewFloorIsBuiltAtFramesZeroTenFortyAndFifty) {
   EXPECT_NE(Map().GetClassroomCtrl(1, 1), nullptr) << "the classroom registered in its start hook";
 }
 
+TEST_F(MapMgrTest, ANewGamesFloorTakesTheSpawnPathWithNoStudentsAndStillEnds) {
+  int over = 0;
+  EventMgr::Instance().AddListener(UIEventConst::UIEvent_ChangeToFloorOver,
+                                   [&over](const std::string&, const std::any&) { ++over; });
+  BuildFloor();
+  EXPECT_EQ(Calls::Count("AiMgr::InitData"), 0);
+  EXPECT_EQ(Calls::Count("AiMgr::AddStudent"), 0);
+  EXPECT_EQ(over, 1);
+  EXPECT_EQ(Calls::Count("QuestMgr::ShowDoingQuest"), 1);
+}
+
 TEST_F(MapMgrTest, AMismatchedStudentListIsSpawnedAnewAndTheLoadingScreenStillEnds) {
+  engine::Prefs::SetString("1_GameData_StudentList", "[]");
   Floor1().studentCount = 2;
   ASSERT_TRUE(Floor1().roomList.empty());
   int over = 0;
