@@ -3,8 +3,9 @@
 // item's "itemPro" id ("_1_00_301"). It binds itself to its row, restores its
 // saved build, offers the popup, takes the cubes of a construction, completes,
 // levels up, burns, and pays the characters that use it.
-//   MapCreator.cpp      creation, build states, levels, stars, fire
-//   MapCreatorGold.cpp  payouts: per-level gold, base gold, visits, walk-ups, estimate
+//   MapCreator.cpp        creation, the avatar's offers, construction and completion
+//   MapCreatorLevels.cpp  levels, stars, the lectern's teacher, fire
+//   MapCreatorGold.cpp    payouts: per-level gold, base gold, visits, walk-ups, estimate
 //
 // Build states: 0 not built, 1 build offer shown, 2 under construction,
 // 3 built (or a fixture from the start), 4 built with its action offer shown.
