@@ -22,6 +22,7 @@
 #include "engine/NumberText.h"
 #include "engine/Physics.h"
 #include "engine/Registry.h"
+#include "engine/Scene.h"
 #include "engine/Template.h"
 #include "hud/Item_Progress_UICtrl.h"
 #include "online/AnalyticsSDKInit.h"
@@ -166,6 +167,15 @@ void MapCreator::OnStarted() {
     item = dMap->getBuild(classRoom, CurrItemPro->id);
   }
   if (item != nullptr) BuildedItem(*item);
+}
+
+void MapCreator::OnDestroyed() {
+  // The bar and the offer stand on the interface, not on the floor: a torn-down floor closes them.
+  UI_manager* ui = engine::Scene::Get().FindObjectOfType<UI_manager>(true);
+  if (ui == nullptr) return;
+  if (auto* bar = ProgressUI.Get(); bar != nullptr && !bar->gameObject().IsDestroying())
+    ui->RemoveUIView(engine::Ref<UI_ctrl>(bar));
+  if (state == 1 || state == 4) ui->OneLeave(gameObject().GetInstanceID());
 }
 
 // --- reading ----------------------------------------------------------------------

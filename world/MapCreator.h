@@ -97,6 +97,7 @@ class MapCreator : public engine::Component {
   // engine hooks
   void OnCreated() override;
   void OnStarted() override;
+  void OnDestroyed() override;  ///< closes the slot's bar and offer, which live on the interface
   void OnContactBegin(engine::Collider& other) override;
   void OnContactEnd(engine::Collider& other) override;
 

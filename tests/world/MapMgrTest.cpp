@@ -7,6 +7,8 @@
 #include "data/GameData.h"
 #include "engine/Animator.h"
 #include "engine/Prefs.h"
+#include "hud/Item_Progress_UICtrl.h"
+#include "shell/UI_manager.h"
 #include "shell/GameEventConst.h"
 #include "shell/UIEventConst.h"
 #include "world/Assetsmgr.h"
@@ -188,6 +190,22 @@ TEST_F(MapMgrTest, ATeardownEndsTheStudentSpawnOfTheOldFloor) {
   Map().ChangeFloor(2);
   Step(30);
   EXPECT_EQ(Calls::Count("AiMgr::AddStudent"), spawned) << "students spawned for a floor that is gone";
+}
+
+TEST_F(MapMgrTest, ATeardownClosesTheProgressBarOfAnOpenSite) {
+  BuildFloor();
+  MapCreator* seat = Slot(kSeat);
+  ASSERT_NE(seat, nullptr);
+  seat->state = 1;
+  seat->CreateItem();
+  engine::Ref<Item_Progress_UICtrl> bar = seat->ProgressUI;
+  ASSERT_NE(bar.Get(), nullptr);
+  ASSERT_TRUE(bar.Get()->gameObject().activeSelf());
+  Map().ChangeFloor(2);
+  Step();
+  ASSERT_NE(bar.Get(), nullptr) << "pooled, not destroyed";
+  EXPECT_FALSE(bar.Get()->gameObject().activeSelf()) << "the bar of a destroyed floor stays on screen";
+  EXPECT_EQ(UI_manager::Instance().m_UIDic.count(bar.Get()->gameObject().GetInstanceID()), 0u);
 }
 
 TEST_F(MapMgrTest, ChangingToTheCurrentFloorEmptiesTheRegistriesWithoutRebuilding) {
