@@ -201,6 +201,46 @@ TEST_F(SlotTest, AreaMarkerTriggersShowTheMarkerOfAnOfferableSlot) {
   EXPECT_FALSE(decoration->selfanimator.Get()->GetBool("tipsLeave")) << "its prerequisite is not built";
 }
 
+TEST_F(SlotTest, ABurningItemIsRestoredBurningAndTheFloorWideClearPutsItOut) {
+  Floor1().setBuild(1, DItem{kSeat, 1, 4, true, true, 0, 1});
+  BuildFloor();
+  MapCreator* seat = Slot(kSeat);
+  ASSERT_NE(seat, nullptr);
+  EXPECT_TRUE(seat->IsFire);
+  EXPECT_EQ(MapMgr::Instance().CurrFireCount(), 1);
+  EXPECT_EQ(Calls::Count("AiMgr::AddLearnInflationary"), 0) << "a burning seat offers no place";
+  Calls::Clear();
+  EventMgr::Instance().Emit(GameEventConst::GameEvent_ClearAllFire);
+  EXPECT_FALSE(seat->IsFire);
+  EXPECT_EQ(MapMgr::Instance().CurrFireCount(), 0);
+  EXPECT_FALSE(Floor1().getBuild(kSeat)->is_fire);
+  EXPECT_EQ(Calls::Args("QuestMgr::UpdateQuest"), (std::vector<std::string>{"10003, 1, 1"}));
+  EXPECT_EQ(Calls::Count("AiMgr::AddLearnInflationary"), 1) << "its place comes back";
+  seat->BuildFireEnd(true);
+  EXPECT_EQ(Calls::Count("QuestMgr::UpdateQuest"), 1) << "not burning: nothing";
+}
+
+TEST_F(SlotTest, PopupActionsGoByTheirEventKey) {
+  struct Case {
+    const char* key;
+    std::vector<std::string> calls;
+  };
+  BuildFloor();
+  MapCreator* seat = Slot(kSeat);
+  ASSERT_NE(seat, nullptr);
+  for (const Case& c : {Case{GameEventConst::GameEvent_DroneSpeedUp, {"DroneMgr::SetSpeed(1)"}},
+                        Case{GameEventConst::GameEvent_TeacherRestSpeedUp, {"AiMgr::SetTeacherSpeed(1)"}},
+                        Case{GameEventConst::GameEvent_VipStudent, {"AiMgr::CreatePlane(1, 5)"}},
+                        Case{GameEventConst::GameEvent_StudentSpeedUp, {}}, Case{"GameEvent_Unknown", {}}}) {
+    Calls::Clear();
+    seat->UICallBack(c.key);
+    EXPECT_EQ(Calls::Sequence(), c.calls) << c.key;
+  }
+  heard.clear();
+  seat->UICallBack(GameEventConst::GameEvent_UpdateBuild);
+  EXPECT_EQ(seat->GetLevel(), 1) << "an upgrade needs the action offer (state 4)";
+}
+
 TEST_F(SlotTest, TheClassroomPathWritesTwoDigits) {
   struct Case {
     int floor, room;
