@@ -567,6 +567,8 @@ bool ConfigMgr::CheckClassroomhaveCube(int floorId, int classroom) {
 engine::Routine ConfigMgr::UpdateBuildLv(int floorId, int classroom) {
   ClassroomCtrl* ctrl = MapMgr::Instance().GetClassroomCtrl(floorId, classroom);
   if (ctrl == nullptr) co_return;
+  // A cube that is the classroom's first build made its record after the classroom started.
+  if (ctrl->CurrClassroom == nullptr && ctrl->currMap != nullptr) ctrl->CurrClassroom = ctrl->currMap->getRoom(classroom);
   if (ctrl->CurrClassroom != nullptr) ctrl->CurrClassroom->isHaveCubeBuild = true;
   const std::vector<engine::Ref<MapCreator>> slots = ctrl->mapCreators;
   for (const engine::Ref<MapCreator>& slot : slots) {

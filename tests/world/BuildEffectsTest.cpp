@@ -78,6 +78,15 @@ TEST_F(BuildEffectsTest, AnEnergyCubeRaisesItsClassroomsItemsToStarOneATenthOfAS
   EXPECT_EQ(cube->GetLevel(), 1) << "the cube has no levels";
 }
 
+TEST_F(BuildEffectsTest, ACubeThatIsItsClassroomsFirstBuildStillMarksTheClassroom) {
+  BuildFloor();
+  ASSERT_EQ(Floor1().getRoom(1), nullptr) << "no record before the first build";
+  MapCreator* cube = Slot(kCube);
+  ASSERT_NE(cube, nullptr);
+  cube->CreateItem();
+  EXPECT_TRUE(Config().CheckClassroomhaveCube(1, 1)) << "the mark went to no record";
+}
+
 TEST_F(BuildEffectsTest, AnItemCompletedInACubeClassroomRisesToStarOne) {
   Floor1().roomList[1] = DClassRoom{};
   Floor1().roomList[1].id = 1;
