@@ -110,8 +110,8 @@ class MapCreator : public engine::Component {
   int GetPlayItemType() const { return playerExType; }
   float GetCurrLvProgress() const;
   std::string GetId() const;  ///< "{0}0{1}" of floor and classroom (the energy-cube panel's labels)
-  /// The scene path of the slot's classroom, "Floor_{0}/_{0}_{1:d2}_001" (floor, classroom);
-  /// empty while the slot has no classroom record.
+  /// The scene path of the slot's classroom, "Floor_{0}/_{0}_{1:d2}_001" (floor, classroom), from its
+  /// classroom record, else from its row; empty for a slot with neither.
   std::string GetClassPath() const;
   void GetBuildTemplate();  ///< loads the model template into the cache
   bool CheckCanBuild();     ///< not built, buildable kind, prerequisite built

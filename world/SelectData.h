@@ -1,6 +1,5 @@
 #pragma once
-// Stand-in until the school world is built: only the fields used so far.
-// A request to open the interaction popup.
+// A request to open the interaction popup: what asks, for which item, built or not.
 
 #include "engine/Component.h"
 #include "engine/Object.h"
