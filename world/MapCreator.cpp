@@ -171,11 +171,13 @@ void MapCreator::OnStarted() {
 
 void MapCreator::OnDestroyed() {
   // The bar and the offer stand on the interface, not on the floor: a torn-down floor closes them.
+  const bool offerOpen = state == 1 || state == 4;
+  if (ProgressUI.Get() == nullptr && !offerOpen) return;
   UI_manager* ui = engine::Scene::Get().FindObjectOfType<UI_manager>(true);
   if (ui == nullptr) return;
   if (auto* bar = ProgressUI.Get(); bar != nullptr && !bar->gameObject().IsDestroying())
     ui->RemoveUIView(engine::Ref<UI_ctrl>(bar));
-  if (state == 1 || state == 4) ui->OneLeave(gameObject().GetInstanceID());
+  if (offerOpen) ui->OneLeave(gameObject().GetInstanceID());
 }
 
 // --- reading ----------------------------------------------------------------------

@@ -168,9 +168,9 @@ engine::Routine MapMgr::InitMap(int floor) {
     common.floor = record->CurrFloor;
     record->setRoom(common);
   }
-  const std::vector<std::string> sites = record->buildingNameList;
-
   co_await engine::WaitFrames{kRestoreFrame};
+  // Each listed site once, as the list stood now: a site dropped on the way does not shift the rest.
+  const std::vector<std::string> sites = FloorRecord(floor)->buildingNameList;
   restoreConstructions(floor, sites);
 
   co_await engine::WaitFrames{kCharacterFrame - kRestoreFrame};
