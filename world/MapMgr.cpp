@@ -211,11 +211,13 @@ void MapMgr::restoreConstructions(int floor, const std::vector<std::string>& uid
     const DBuild* site = record->getBuilding(uid);
     if (site == nullptr) continue;
     engine::GameObject* slotObject = root == nullptr ? nullptr : FindNamed(*root, uid);
-    if (slotObject == nullptr) {
+    MapCreator* slot = slotObject == nullptr ? nullptr : slotObject->GetComponent<MapCreator>();
+    // A slot without its row can never finish the site, which would count as open for good.
+    if (slotObject == nullptr || (slot != nullptr && slot->GetItemPro() == nullptr)) {
       dropConstruction(floor, uid);
       continue;
     }
-    if (auto* slot = slotObject->GetComponent<MapCreator>()) slot->BuildingItem(*site);
+    if (slot != nullptr) slot->BuildingItem(*site);
   }
 }
 

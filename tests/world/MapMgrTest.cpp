@@ -125,10 +125,12 @@ TEST_F(MapMgrTest, AMismatchedStudentListIsSpawnedAnewAndTheLoadingScreenStillEn
 }
 
 TEST_F(MapMgrTest, ARestoreAfterReloadPutsSitesBackAndDropsTheOnesWithoutRowOrObject) {
-  // As the store holds them after a reload: one real site, one whose id has no row but names
-  // a classroom, and one marked dropped whose id names no classroom at all.
+  // As the store holds them after a reload: one real site, one whose id has no row (its slot
+  // object is inert) but names a classroom, one without row or object, and one marked dropped
+  // whose id names no classroom at all.
   Floor1().setBuilding(1, DBuild{kSeat, 6});
-  Floor1().setBuilding(1, DBuild{"_1_01_999", 2});
+  Floor1().setBuilding(1, DBuild{kStray, 2});
+  Floor1().setBuilding(1, DBuild{"_1_01_998", 2});
   Floor1().getBuildingNameList().push_back("oldSite");
   engine::Prefs::SetString("1_oldSite", "1");
   GameData::Instance().saveMapData(1, "GameData_buildingNameList", GameData::Text(Floor1().buildingNameList));
@@ -141,8 +143,11 @@ TEST_F(MapMgrTest, ARestoreAfterReloadPutsSitesBackAndDropsTheOnesWithoutRowOrOb
   EXPECT_EQ(seat->CreateNum, 4);
   EXPECT_EQ(Floor1().buildingNameList, (std::vector<std::string>{kSeat}));
   EXPECT_EQ(engine::Prefs::GetString("1_GameData_buildingNameList"), R"(["_1_01_101"])");
-  EXPECT_EQ(Floor1().getBuilding(1, "_1_01_999"), nullptr);
-  EXPECT_EQ(CountLogs(engine::LogType::Warning, "has no itemPro row; dropped"), 2);
+  EXPECT_EQ(Floor1().getBuilding(1, kStray), nullptr);
+  EXPECT_EQ(Floor1().getBuilding(1, "_1_01_998"), nullptr);
+  EXPECT_EQ(Floor1().getBuildingNum(), 1) << "only the real site counts as open";
+  EXPECT_EQ(CountLogs(engine::LogType::Warning, "has no itemPro row; dropped"), 3);
+  EXPECT_EQ(CountLogs(engine::LogType::Warning, "no itemPro row for \"_1_01_999\""), 1) << "the stray slot stays inert";
   EXPECT_NE(Map().GetMapRoot(1), nullptr) << "the floor still loads";
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // A small school for the world's tests: floor 1 with classroom 1 holding three
 // item slots (a study seat, a decoration that needs the seat first, an energy
-// cube), their level curves and teacher rows, and a recording cargo lift that
+// cube) and one slot object the tables do not know, their level curves and teacher rows, and a recording cargo lift that
 // holds cubes. The store root is a folder of this test's own whose Maps/ holds
 // the fixture's ground and models; every other asset folder is the build's.
 //   class MyTest : public WorldFixture {};
@@ -37,6 +37,7 @@ inline constexpr const char* kSeat = "_1_01_101";        ///< study seat, 10 cub
 inline constexpr const char* kDecoration = "_1_01_102";  ///< needs the seat; curve 2 at 30 %
 inline constexpr const char* kCube = "_1_01_401";        ///< energy cube, built at once
 inline constexpr const char* kLectern = "_1_01_301";     ///< a row only: tests make its object themselves
+inline constexpr const char* kStray = "_1_01_999";       ///< a slot object of the ground without a row
 
 // Columns the fixture sets; every other column keeps its default.
 inline constexpr const char* kItemPro =
@@ -90,7 +91,8 @@ inline std::string GroundJson() {
     {"name": "_1_01_001", "components": [{"type": "ClassroomCtrl", "fields": {"floor": 1, "classId": 1,
       "mapCreators": ["_1_01_101", "_1_01_102", "_1_01_401"]}}],
      "children": [)" +
-         SlotJson(kSeat, 1) + ", " + SlotJson(kDecoration, 3) + ", " + SlotJson(kCube, 5) + "]}]}";
+         SlotJson(kSeat, 1) + ", " + SlotJson(kDecoration, 3) + ", " + SlotJson(kCube, 5) + ", " +
+         SlotJson(kStray, 7) + "]}]}";
 }
 
 /// The seat's model: the seated figure with its clips, its seat point and carving boxes.
