@@ -101,6 +101,17 @@ std::string StatusLine() {
     for (const auto& [id, panel] : ui->m_UIDic)
       if (const UI_ctrl* open = panel.Get()) panels += (panels.empty() ? "" : ",") + open->gameObject().name();
   line += " | panels " + (panels.empty() ? std::string("-") : panels);
+  // The current floor's build: built of counted items, the floor panel's percent, open sites.
+  if (ConfigMgr* cfg = Live<ConfigMgr>()) {
+    const int floor = cfg->_gdata.CurMapLayer;
+    const DMap* record =
+        floor >= 1 && static_cast<std::size_t>(floor) < cfg->_gdata.map.size() ? &cfg->_gdata.map[floor] : nullptr;
+    line += " | built " + std::to_string(cfg->GetCurrBuildCount(floor)) + "/" +
+            std::to_string(cfg->GetMaxBuildCount(floor)) + " " + std::to_string(cfg->CheckBuildProgress(floor)) +
+            "% | sites " + (record ? std::to_string(record->getBuildingNum()) : std::string("-"));
+  } else {
+    line += " | built - | sites -";
+  }
   return line;
 }
 

@@ -62,23 +62,20 @@ void AiMgr::AddCreator(int floor, engine::Ref<MapCreator> creator) {
   StandInCalls::Record("AiMgr::AddCreator", StandInArgs(floor, creator));
 }
 
-void AiMgr::AddInflationary(int floor, engine::Vector3 seekPost, engine::Ref<engine::Transform> post,
-                            engine::Ref<MapCreator> item) {
-  StandInCalls::Record("AiMgr::AddInflationary", StandInArgs(floor, seekPost, post, item));
+void AiMgr::AddInflationary(int floor, Inflationary place) {
+  StandInCalls::Record("AiMgr::AddInflationary", StandInArgs(floor, place.SeekPost, place.Post, place.Item));
 }
 
-void AiMgr::AddLearnInflationary(int floor, engine::Vector3 seekPost, engine::Ref<engine::Transform> post,
-                                 engine::Ref<MapCreator> item) {
-  StandInCalls::Record("AiMgr::AddLearnInflationary", StandInArgs(floor, seekPost, post, item));
+void AiMgr::AddLearnInflationary(int floor, Inflationary place) {
+  StandInCalls::Record("AiMgr::AddLearnInflationary", StandInArgs(floor, place.SeekPost, place.Post, place.Item));
 }
 
 void AiMgr::AddReception(int floor, engine::Vector3 post) {
   StandInCalls::Record("AiMgr::AddReception", StandInArgs(floor, post));
 }
 
-void AiMgr::AddTeacher(int floor, engine::Ref<Teacher> teacher, engine::Vector3 seekPost,
-                       engine::Ref<engine::Transform> post, engine::Ref<MapCreator> lectern) {
-  StandInCalls::Record("AiMgr::AddTeacher", StandInArgs(floor, teacher, seekPost, post, lectern));
+void AiMgr::AddTeacher(int floor, engine::Ref<Teacher> teacher, Inflationary place) {
+  StandInCalls::Record("AiMgr::AddTeacher", StandInArgs(floor, teacher, place.SeekPost, place.Post, place.Item));
 }
 
 void AiMgr::AddPlane(int floor, engine::Ref<engine::Transform> stopPoint, engine::Ref<engine::Transform> startPoint,

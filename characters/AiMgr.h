@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "data/DBoss.h"
+#include "characters/Inflationary.h"
 #include "data/DStudent.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
@@ -42,16 +43,11 @@ class AiMgr : public SceneSingleton<AiMgr> {
 
   // places of the floor
   void AddCreator(int floor, engine::Ref<MapCreator> creator);  ///< a built facility: fire and boss target
-  /// A free activity place of the facility.
-  void AddInflationary(int floor, engine::Vector3 seekPost, engine::Ref<engine::Transform> post,
-                       engine::Ref<MapCreator> item);
-  /// A free seat of the facility's classroom.
-  void AddLearnInflationary(int floor, engine::Vector3 seekPost, engine::Ref<engine::Transform> post,
-                            engine::Ref<MapCreator> item);
+  void AddInflationary(int floor, Inflationary place);       ///< a free activity place of the facility
+  void AddLearnInflationary(int floor, Inflationary place);  ///< a free seat of the facility's classroom
   void AddReception(int floor, engine::Vector3 post);  ///< head of the student queue
-  /// The lectern's walking teacher.
-  void AddTeacher(int floor, engine::Ref<Teacher> teacher, engine::Vector3 seekPost,
-                  engine::Ref<engine::Transform> post, engine::Ref<MapCreator> lectern);
+  /// The lectern's walking teacher; the place packs the model's position, the model and the lectern.
+  void AddTeacher(int floor, engine::Ref<Teacher> teacher, Inflationary place);
 
   // helicopter and VIPs
   /// The VIP pad's helicopter route.

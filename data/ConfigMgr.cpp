@@ -1,6 +1,8 @@
 #include "data/ConfigMgr.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdlib>
 #include <optional>
 #include <set>
@@ -8,19 +10,24 @@
 #include <tuple>
 #include <type_traits>
 
+#include "data/ConfigLookups.h"
 #include "data/GameConfigDataBase.h"
 #include "engine/Application.h"
+#include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/NumberText.h"
 #include "engine/Registry.h"
 #include "engine/Resources.h"
+#include "engine/Scene.h"
 #include "shell/EventMgr.h"
 #include "shell/GameEventConst.h"
 #include "shell/LanguageMgr.h"
 #include "shell/ResMgr.h"
-#include "shell/StandInArgs.h"
-#include "shell/StandInCalls.h"
+#include "shell/SoundMgr.h"
 #include "shell/TextAsset.h"
+#include "world/ClassroomCtrl.h"
+#include "world/MapCreator.h"
+#include "world/MapMgr.h"
 
 REGISTER_COMPONENT(ConfigMgr)
 
@@ -501,19 +508,115 @@ engine::Color ConfigMgr::C16CovRGBA(std::string_view hex) {
 }
 
 // ---------------------------------------------------------------------------
-// school-world stand-ins
+// build level and stars of the school world
+
+namespace {
+
+constexpr float kStarStepSeconds = 0.1f;
+constexpr int kProgressAllFrom = 95;  ///< a progress above this reads as complete
+constexpr int kLastTarget = 600;
+constexpr std::array<int, 6> kFloorStarTargets{10, 10, 80, 200, 360, 600};
+
+/// The object at a scene path from the roots. A classroom path ("Floor_1/_1_01_001") names the
+/// classroom, which stands inside the floor's ground: when the exact path is not there, the
+/// path's last name is looked for below its first (the floor root), depth first.
+engine::GameObject* FindScenePath(const std::string& path) {
+  if (engine::GameObject* exact = engine::Scene::Get().Find(path)) return exact;
+  const std::size_t first = path.find('/');
+  const std::size_t last = path.rfind('/');
+  if (first == std::string::npos) return nullptr;
+  engine::GameObject* root = engine::Scene::Get().Find(path.substr(0, first));
+  if (root == nullptr || root->transform().parent() != nullptr) return nullptr;
+  const std::string name = path.substr(last + 1);
+  std::vector<engine::GameObject*> open{root};
+  while (!open.empty()) {
+    engine::GameObject* at = open.back();
+    open.pop_back();
+    if (at != root && at->name() == name && at->activeInHierarchy()) return at;
+    for (int i = at->childObjectCount() - 1; i >= 0; --i) open.push_back(&at->childObject(i));
+  }
+  return nullptr;
+}
+
+/// Every item slot at or below `root`, the root first, depth first.
+std::vector<engine::Ref<MapCreator>> SlotsUnder(const engine::GameObject& root) {
+  std::vector<engine::Ref<MapCreator>> out;
+  for (MapCreator* slot : root.GetComponentsInChildren<MapCreator>(true)) out.emplace_back(slot);
+  return out;
+}
+
+}  // namespace
+
+int ConfigMgr::GetCurrBuildCount(int floorId) { return ConfigLookups::GetCurrBuildCount(floorId); }
+
+int ConfigMgr::GetMaxBuildCount(int floorId) {
+  const auto it = buildMaxCount.find(floorId);
+  return it == buildMaxCount.end() ? 0 : it->second;
+}
 
 int ConfigMgr::CheckBuildProgress(int floorId) {
-  StandInCalls::Record("ConfigMgr::CheckBuildProgress", StandInArgs(floorId));
-  return 0;
+  const int count = GetMaxBuildCount(floorId);
+  if (count == 0) return 0;
+  // Single precision, as the floor panels have always shown it: 19 of 20 is 95, not 94.
+  const float p = std::floor(static_cast<float>(GetCurrBuildCount(floorId)) / static_cast<float>(count) * 100.0f);
+  const int percent = static_cast<int>(p);
+  return percent > kProgressAllFrom ? 100 : percent;
 }
 
 int ConfigMgr::GetTargetLv(int floorId) {
-  StandInCalls::Record("ConfigMgr::GetTargetLv", StandInArgs(floorId));
-  return 600;
+  if (floorId == 0) floorId = _gdata.MaxMapLayer + 1;
+  if (floorId < 1 || floorId > 5) return kLastTarget;
+  return kFloorStarTargets[static_cast<std::size_t>(floorId - 1)];
+}
+
+bool ConfigMgr::CheckClassroomhaveCube(int floorId, int classroom) {
+  if (floorId < 1 || static_cast<std::size_t>(floorId) >= _gdata.map.size()) return false;
+  const DClassRoom* room = _gdata.map[static_cast<std::size_t>(floorId)].getRoom(classroom);
+  return room != nullptr && room->isHaveCubeBuild;
+}
+
+engine::Routine ConfigMgr::UpdateBuildLv(int floorId, int classroom) {
+  ClassroomCtrl* ctrl = MapMgr::Instance().GetClassroomCtrl(floorId, classroom);
+  if (ctrl == nullptr) co_return;
+  // A cube that is the classroom's first build made its record after the classroom started.
+  if (ctrl->CurrClassroom == nullptr && ctrl->currMap != nullptr) ctrl->CurrClassroom = ctrl->currMap->getRoom(classroom);
+  if (ctrl->CurrClassroom != nullptr) ctrl->CurrClassroom->isHaveCubeBuild = true;
+  const std::vector<engine::Ref<MapCreator>> slots = ctrl->mapCreators;
+  for (const engine::Ref<MapCreator>& slot : slots) {
+    co_await engine::WaitSeconds{kStarStepSeconds};
+    SoundMgr::Instance().play_one_shot("Sounds/LevelUp.mp3", false);
+    if (MapCreator* live = slot.Get()) live->UpToTargetStar(1);
+  }
+}
+
+engine::Routine ConfigMgr::ShowGreenEff(std::string path) {
+  engine::GameObject* root = FindScenePath(path);
+  if (root == nullptr) co_return;
+  const std::vector<engine::Ref<MapCreator>> slots = SlotsUnder(*root);
+  for (const engine::Ref<MapCreator>& slot : slots) {
+    co_await engine::WaitSeconds{kStarStepSeconds};
+    SoundMgr::Instance().play_one_shot("Sounds/LevelUp.mp3", false);
+    if (MapCreator* live = slot.Get()) live->ShowGreenEff();
+  }
+}
+
+void ConfigMgr::StartGreenEff(const std::string& path) {
+  engine::GameObject* root = FindScenePath(path);
+  if (root == nullptr) return;
+  engine::Component* host = root->GetComponent<ClassroomCtrl>();
+  if (host == nullptr) host = root->GetComponentInChildren<MapCreator>(true);
+  if (host != nullptr) host->StartRoutine(ShowGreenEff(path));
+}
+
+MapCreator* ConfigMgr::GetMapCreator(const std::string& path) {
+  engine::GameObject* target = FindScenePath(path);
+  return target == nullptr ? nullptr : target->GetComponent<MapCreator>();
 }
 
 MapCreator* ConfigMgr::GetMapCreator(const std::string& path, int playType) {
-  StandInCalls::Record("ConfigMgr::GetMapCreator", StandInArgs(path, playType));
+  engine::GameObject* root = FindScenePath(path);
+  if (root == nullptr) return nullptr;
+  for (MapCreator* slot : root->GetComponentsInChildren<MapCreator>(true))
+    if (slot->playerExType == playType) return slot;
   return nullptr;
 }

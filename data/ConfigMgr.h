@@ -207,9 +207,23 @@ class ConfigMgr : public SceneSingleton<ConfigMgr> {
   void SaveGameData();  ///< the current floor's students and classrooms, and the save time
   void InitSaveTime() { currSaveTime = 3; }
 
-  // school-world stand-ins (record their calls)
+  // build level and stars of the school world
+  /// Built items of the floor / its item count x 100, truncated in single precision; above 95
+  /// reads 100; 0 for a floor without items.
   int CheckBuildProgress(int floorId);
+  int GetCurrBuildCount(int floorId);  ///< built items of the floor
+  int GetMaxBuildCount(int floorId);   ///< the floor's counted items; 0 none
+  /// Total stars that unlock the floor; 0 asks for the next floor to unlock; 600 past floor 5.
   int GetTargetLv(int floorId);
+  bool CheckClassroomhaveCube(int floorId, int classroom);  ///< false without a classroom record
+  /// The energy cube's star-up of a classroom: each of its slots to star 1, 0.1 s apart.
+  engine::Routine UpdateBuildLv(int floorId, int classroom);
+  /// The level-up flash over every slot under the object at `path` (itself first, depth first), 0.1 s apart.
+  engine::Routine ShowGreenEff(std::string path);
+  /// Starts ShowGreenEff on the object at `path` itself, so that the flash lives as long as the
+  /// classroom, not the popup row that asked; nothing when no object is there.
+  void StartGreenEff(const std::string& path);
+  MapCreator* GetMapCreator(const std::string& path);  ///< the slot on the object at `path`; nullptr none
   /// The first item slot at or below `path` of that play type; nullptr for none
   MapCreator* GetMapCreator(const std::string& path, int playType);
 

@@ -6,4 +6,8 @@
 
 REGISTER_COMPONENT(DroneMgr)
 
+void DroneMgr::DeleteDronesController(int floor) {
+  StandInCalls::Record("DroneMgr::DeleteDronesController", StandInArgs(floor));
+}
+
 void DroneMgr::SetSpeed(int floor) { StandInCalls::Record("DroneMgr::SetSpeed", StandInArgs(floor)); }

@@ -10,6 +10,10 @@ void Role::SetNav(engine::Ref<engine::Transform> target) { StandInCalls::Record(
 
 void Role::StopNav(bool isStopAnim) { StandInCalls::Record("Role::StopNav", StandInArgs(isStopAnim)); }
 
+void Role::ChangeTransfrom(engine::Vector3 position, engine::Vector3 rotation) {
+  StandInCalls::Record("Role::ChangeTransfrom", StandInArgs(position, rotation));
+}
+
 void Role::BackToReset() { StandInCalls::Record("Role::BackToReset"); }
 
 void Role::ShowRole() { StandInCalls::Record("Role::ShowRole"); }

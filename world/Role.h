@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/Math.h"
 #include "engine/Object.h"
 #include "shell/SceneSingletonNoAutoCreate.h"
 
@@ -12,12 +13,17 @@ class Material;
 class Transform;
 }
 
+class MapCreator;
+
 class Role : public SceneSingletonNoAutoCreate<Role> {
  public:
+  engine::Ref<MapCreator> ItemScript;  ///< the lectern where the player teaches, or none
+
   // navigation
   void SetNav(engine::Ref<engine::Transform> target);
   void StopNav(bool isStopAnim);
   void BackToReset();  ///< back beside the current floor's lift
+  void ChangeTransfrom(engine::Vector3 position, engine::Vector3 rotation);  ///< onto a floor's start pose
 
   // teaching
   void ShowRole();  ///< shows the avatar again after teaching

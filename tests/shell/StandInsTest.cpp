@@ -35,7 +35,7 @@
 #include "support/Launcher.h"
 #include "support/LogServer.h"
 #include "support/TestWorld.h"
-#include "world/MapMgr.h"
+#include "world/BigGoldMgr.h"
 #include "world/RoleCamera.h"
 #include "world/SelectData.h"
 #include "world/SelectUIOne_UICtrl.h"
@@ -207,7 +207,7 @@ TEST_F(StandInsTest, RepresentativeOperationsRecordTheirCallsAndGiveNeutralResul
          AiMgr::Instance().AddReception(2, {1, 0, 3.5f});
        },
        "AiMgr::AddReception(2, (1, 0, 3.5))"},
-      {[] { EXPECT_EQ(MapMgr::Instance().GetStartPostion(3), engine::Vector3::zero()); }, "MapMgr::GetStartPostion(3)"},
+      {[] { BigGoldMgr::Instance().ResertAddGold({1, 2, 3}, 4, 3, 5); }, "BigGoldMgr::ResertAddGold((1, 2, 3), 4, 3, 5)"},
       {[&] {
          RoleCamera::Instance().ChangeCameraPos(
              &target, [] {}, false, 2.0f);

@@ -448,7 +448,7 @@ struct CurtainCase {
   bool curtain;         ///< the curtain opens
   int liftsAtOnce;      ///< "UIEvent_MiniGameLoading" raised inside the emit
   int liftsAfterWait;   ///< raised at 2 s
-  std::vector<std::string> lookups;  ///< the configuration's lookups recorded
+  std::vector<std::string> lookups;  ///< the configuration's lookups made
 
   friend void PrintTo(const CurtainCase& c, std::ostream* os) { *os << c.name; }
 };
@@ -461,9 +461,16 @@ TEST_P(CurtainTest, WhenNoAdvancementCanFollowTheCurtainLiftsAndNothingElseHappe
   const CurtainCase& c = GetParam();
   ConfigMgr::Instance()._gdata.MaxMapLayer = 3;
   MapCreator& slot = MakeSlot("_2_03_104", 2, 3);
+  std::vector<std::string> lookups;
   if (c.lectern) {
     MapCreator& lectern = MakeLectern(2, 3);
     UIEventMgrTestAccess::AnswerLectern(router(), [&lectern](const std::string&, int) { return &lectern; });
+  } else {
+    // The configuration's own lookup answers, over a scene without that classroom.
+    UIEventMgrTestAccess::AnswerLectern(router(), [&lookups](const std::string& path, int playType) {
+      lookups.push_back(path + ", " + std::to_string(playType));
+      return ConfigMgr::Instance().GetMapCreator(path, playType);
+    });
   }
   const engine::Ref<MapCreator> ref(&slot);
   const std::any payload = c.payload == Payload::Slot     ? std::any(ref)
@@ -482,7 +489,7 @@ TEST_P(CurtainTest, WhenNoAdvancementCanFollowTheCurtainLiftsAndNothingElseHappe
   EXPECT_EQ(heard, std::vector<std::string>(static_cast<std::size_t>(c.liftsAtOnce + c.liftsAfterWait), "lift"))
       << "the lift carries no payload";
   EXPECT_EQ(Calls::Count("MiniGameLoadingUI_UICtrl::IniData"), c.curtain ? 1 : 0);
-  EXPECT_EQ(Calls::Args("ConfigMgr::GetMapCreator"), c.lookups);
+  EXPECT_EQ(lookups, c.lookups);
   EXPECT_TRUE(Open("TeacherAdvancedUI").empty());
   EXPECT_EQ(Calls::Count("TeacherAdvancedUI_UICtrl::IniData"), 0);
   EXPECT_EQ(CurrentFlags(), Flags{}) << "the flags of a mini-game were set with no game";

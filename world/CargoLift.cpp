@@ -1,0 +1,5 @@
+#include "world/CargoLift.h"
+
+#include "engine/Registry.h"
+
+REGISTER_COMPONENT(CargoLift)
