@@ -1,5 +1,8 @@
 #include "engine/Prefs.h"
 
+#include <pthread.h>
+#include <sched.h>
+
 #include <atomic>
 #include <condition_variable>
 #include <cstdio>
@@ -65,6 +68,7 @@ struct State {
   std::atomic<bool> openFaultReads{false};
   std::atomic<int> commitFaults{0};
   std::atomic<long long> reopenIntervalMs{kDefaultReopenInterval.count()};
+  std::atomic<long long> writerBusyNs{0};  ///< the writer's time taking and writing hand-overs
 
   ~State();
 };
@@ -160,8 +164,10 @@ void writerLoop(State* s) {
       swap(incoming, h.handed);
       lastTry = h.lastTry;
     }
+    const Clock::time_point start = Clock::now();
     s->writer.kept.Absorb(incoming);
     writeKept(*s, lastTry, lines);
+    s->writerBusyNs += std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start).count();
     {
       std::lock_guard lock(h.mutex);
       // Nothing can be handed while busy: give the main thread this batch's storage for its next frame.
@@ -187,14 +193,21 @@ void handOver(State& s, bool wait, bool lastTry) {
   {
     std::unique_lock lock(h.mutex);
     h.changed.wait(lock, [&h] { return !h.busy; });
+    lines.swap(h.reports);
     if (!s.pending.empty() || h.owes || lastTry) {
       swap(h.handed, s.pending);  // the writer left `handed` empty
       h.busy = true;
       h.lastTry = lastTry;
+      lock.unlock();
+      // Told after the unlock, so that the writer does not wake into a held mutex.
       h.changed.notify_all();
-      if (wait) h.changed.wait(lock, [&h] { return !h.busy; });
+      if (wait) {
+        lock.lock();
+        h.changed.wait(lock, [&h] { return !h.busy; });
+        for (std::string& line : h.reports) lines.push_back(std::move(line));
+        h.reports.clear();
+      }
     }
-    lines.swap(h.reports);
   }
   for (const std::string& line : lines) report(s, line);
 }
@@ -213,6 +226,12 @@ void startWriter(State& s, PrefConnection conn, std::string reopenPath) {
   }
   s.running = true;
   s.thread = std::thread(writerLoop, &s);
+#if defined(__linux__)
+  // Woken at the end of a frame, the writer would otherwise take the frame
+  // loop's core at once and hold the main thread up for the length of a commit.
+  sched_param batch{};
+  pthread_setschedparam(s.thread.native_handle(), SCHED_BATCH, &batch);
+#endif
 }
 
 /// Writes what it can, ends the writer and closes its connection.
@@ -395,6 +414,8 @@ void Prefs::WaitForWriter() {
   }
   for (const std::string& line : lines) report(s, line);
 }
+
+double Prefs::WriterBusySeconds() { return static_cast<double>(state().writerBusyNs.load()) * 1e-9; }
 
 void Prefs::SetErrorSink(std::function<void(const std::string&)> sink) { state().sink = std::move(sink); }
 

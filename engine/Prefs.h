@@ -91,6 +91,9 @@ class Prefs {
   static void Save();
   /// Waits until the writer has tried everything handed to it (tests, tools).
   static void WaitForWriter();
+  /// The writer's time spent on hand-overs so far, from taking one to having
+  /// tried it (waking up left out), in seconds; for benchmarks.
+  static double WriterBusySeconds();
 
   // errors
   /// Where the store's error lines go; an empty function restores the default,

@@ -1,5 +1,6 @@
 #include "engine/PrefsFile.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <charconv>
@@ -22,9 +23,10 @@ namespace fs = std::filesystem;
 constexpr const char* kCreateTable =
     "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL,"
     " type INTEGER NOT NULL CHECK(type BETWEEN 0 AND 2), value)";
-constexpr const char* kUpsert =
-    "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3)"
-    " ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value";
+// An update first: the game rewrites the same keys, and an update by key is
+// cheaper than an insert that finds the key taken.
+constexpr const char* kUpdate = "UPDATE prefs SET type = ?2, value = ?3 WHERE key = ?1";
+constexpr const char* kInsert = "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3)";
 constexpr const char* kDeleteOne = "DELETE FROM prefs WHERE key = ?1";
 // Another connection (a tool, a test) may hold the write lock for a moment; the
 // writer must not stall long on it, and a busy commit is retried at the next hand-over.
@@ -42,8 +44,9 @@ constexpr std::array<Column, 3> kColumns = {{
     {"value", "", 0, 0},
 }};
 
+// The batch outlives the statement's step: SQLite need not copy the bytes.
 int bindText(sqlite3_stmt* stmt, int index, const std::string& text) {
-  return sqlite3_bind_text64(stmt, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+  return sqlite3_bind_text64(stmt, index, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
 }
 
 int bindValue(sqlite3_stmt* stmt, int index, const PrefValue& value) {
@@ -56,7 +59,8 @@ int bindValue(sqlite3_stmt* stmt, int index, const PrefValue& value) {
   return bindText(stmt, index, std::get<std::string>(value));
 }
 
-/// Runs one prepared write and leaves the statement ready for the next.
+/// Runs one prepared write and leaves the statement ready for the next (every
+/// parameter is bound again each time, and no binding outlives the batch).
 int runWrite(sqlite3_stmt* stmt) {
   int rc = sqlite3_step(stmt);
   sqlite3_reset(stmt);
@@ -64,19 +68,24 @@ int runWrite(sqlite3_stmt* stmt) {
   return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
+int bindEntry(sqlite3_stmt* stmt, const PrefChange& change) {
+  int rc = bindText(stmt, 1, change.key);
+  if (rc == SQLITE_OK) rc = sqlite3_bind_int(stmt, 2, static_cast<int>(change.value->index()));
+  if (rc == SQLITE_OK) rc = bindValue(stmt, 3, *change.value);
+  if (rc != SQLITE_OK) sqlite3_clear_bindings(stmt);
+  return rc;
+}
+
 int writeChange(const PrefConnection& conn, const PrefChange& change) {
   if (!change.value) {
     int rc = bindText(conn.deleteOne, 1, change.key);
     return rc == SQLITE_OK ? runWrite(conn.deleteOne) : rc;
   }
-  int rc = bindText(conn.upsert, 1, change.key);
-  if (rc == SQLITE_OK) rc = sqlite3_bind_int(conn.upsert, 2, static_cast<int>(change.value->index()));
-  if (rc == SQLITE_OK) rc = bindValue(conn.upsert, 3, *change.value);
-  if (rc != SQLITE_OK) {
-    sqlite3_clear_bindings(conn.upsert);
-    return rc;
-  }
-  return runWrite(conn.upsert);
+  int rc = bindEntry(conn.update, change);
+  if (rc == SQLITE_OK) rc = runWrite(conn.update);
+  if (rc != SQLITE_OK || sqlite3_changes(conn.db) > 0) return rc;
+  rc = bindEntry(conn.insert, change);
+  return rc == SQLITE_OK ? runWrite(conn.insert) : rc;
 }
 
 /// A sound file never gives these; anything else (busy, I/O, read-only) is not
@@ -265,7 +274,8 @@ void swap(PrefBatch& a, PrefBatch& b) noexcept {
 }
 
 void PrefConnection::Release() {
-  sqlite3_finalize(upsert);
+  sqlite3_finalize(update);
+  sqlite3_finalize(insert);
   sqlite3_finalize(deleteOne);
   sqlite3_close_v2(db);
   *this = PrefConnection();
@@ -278,8 +288,12 @@ std::string WritePrefBatch(const PrefConnection& conn, const PrefBatch& batch, b
   sqlite3* db = conn.db;
   int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
   if (rc == SQLITE_OK && batch.wipe()) rc = sqlite3_exec(db, "DELETE FROM prefs", nullptr, nullptr, nullptr);
-  for (std::size_t i = 0; rc == SQLITE_OK && i < batch.changes().size(); ++i)
-    rc = writeChange(conn, batch.changes()[i]);
+  // In key order: each write lands next to the last one in the key index.
+  std::vector<const PrefChange*> order;
+  order.reserve(batch.changes().size());
+  for (const PrefChange& change : batch.changes()) order.push_back(&change);
+  std::sort(order.begin(), order.end(), [](const PrefChange* a, const PrefChange* b) { return a->key < b->key; });
+  for (std::size_t i = 0; rc == SQLITE_OK && i < order.size(); ++i) rc = writeChange(conn, *order[i]);
   std::string why;
   if (rc == SQLITE_OK && injectFault) {
     rc = SQLITE_IOERR;
@@ -373,7 +387,9 @@ PrefOpenAttempt TryOpenPrefs(const std::string& path, bool fileExists, PrefAcces
   if (rc == SQLITE_OK && verdict == "fresh") rc = sqlite3_exec(db, kCreateTable, nullptr, nullptr, nullptr);
   if (rc == SQLITE_OK) rc = loadEntries(db, attempt);
   if (rc == SQLITE_OK)
-    rc = sqlite3_prepare_v3(db, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &attempt.conn.upsert, nullptr);
+    rc = sqlite3_prepare_v3(db, kUpdate, -1, SQLITE_PREPARE_PERSISTENT, &attempt.conn.update, nullptr);
+  if (rc == SQLITE_OK)
+    rc = sqlite3_prepare_v3(db, kInsert, -1, SQLITE_PREPARE_PERSISTENT, &attempt.conn.insert, nullptr);
   if (rc == SQLITE_OK)
     rc = sqlite3_prepare_v3(db, kDeleteOne, -1, SQLITE_PREPARE_PERSISTENT, &attempt.conn.deleteOne, nullptr);
   if (rc != SQLITE_OK) {

@@ -51,7 +51,8 @@ class PrefBatch {
 
 struct PrefConnection {
   sqlite3* db = nullptr;
-  sqlite3_stmt* upsert = nullptr;
+  sqlite3_stmt* update = nullptr;
+  sqlite3_stmt* insert = nullptr;
   sqlite3_stmt* deleteOne = nullptr;
 
   void Release();
