@@ -12,6 +12,9 @@
 //                      value)
 //   int: INTEGER; float: REAL of the float's value (NULL for NaN, which SQLite
 //   cannot store); text: TEXT, bytes as given. The file runs in WAL journal mode.
+//   A row whose value is not of the type it names (a blob, a number where text
+//   belongs, an int out of range) is read as a text entry of its bytes; a row
+//   whose key is not text is left unread, with one error line.
 //
 // Rules:
 // - Every entry has one type. Reading it as another type gives the default;

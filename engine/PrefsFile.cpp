@@ -183,10 +183,18 @@ int loadEntries(sqlite3* db, PrefOpenAttempt& attempt) {
       rc = step;
       break;
     }
-    std::optional<PrefValue> value = readValue(stmt, 2, sqlite3_column_int(stmt, 1));
-    if (!value || sqlite3_column_type(stmt, 0) != SQLITE_TEXT) {
+    if (sqlite3_column_type(stmt, 0) != SQLITE_TEXT) {
       ++attempt.skippedRows;
       continue;
+    }
+    std::optional<PrefValue> value = readValue(stmt, 2, sqlite3_column_int(stmt, 1));
+    if (!value) {
+      // A row whose value is not of the type it names (a blob, a number where
+      // text belongs, an int out of range): its bytes are served as text, so
+      // that the reader of the key can tell it is damaged and keep what it held.
+      const unsigned char* text = sqlite3_column_text(stmt, 2);
+      value = PrefValue(std::string(text != nullptr ? reinterpret_cast<const char*>(text) : "",
+                                    static_cast<std::size_t>(sqlite3_column_bytes(stmt, 2))));
     }
     const unsigned char* key = sqlite3_column_text(stmt, 0);
     int keyBytes = sqlite3_column_bytes(stmt, 0);

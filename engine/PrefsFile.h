@@ -66,7 +66,7 @@ struct PrefOpenAttempt {
   std::string reason;  ///< why it did not open
   PrefConnection conn;  ///< empty for a read-only attempt: it reads and lets go
   PrefEntries entries;
-  long long skippedRows = 0;  ///< rows of an unknown type or storage, left unread
+  long long skippedRows = 0;  ///< rows whose key is not text, left unread
 };
 
 /// Opens, checks and loads one database file (or ":memory:"). `injectedFault`,
