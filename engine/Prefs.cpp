@@ -135,8 +135,9 @@ bool reopenForWriting(State& s, bool lastTry) {
   return true;
 }
 
-/// Writes everything kept; the lines to report go to `lines`.
-void writeKept(State& s, bool lastTry, std::vector<std::string>& lines) {
+/// Writes everything kept, and empties `kept` into `written` when that worked;
+/// the lines to report go to `lines`.
+void writeKept(State& s, bool lastTry, PrefBatch& written, std::vector<std::string>& lines) {
   WriterSide& w = s.writer;
   if (w.kept.empty()) return;
   if (!w.conn.db && !reopenForWriting(s, lastTry)) return;
@@ -148,12 +149,13 @@ void writeKept(State& s, bool lastTry, std::vector<std::string>& lines) {
     return;
   }
   w.commitFailing = false;
-  w.kept.Clear();
+  swap(w.kept, written);
 }
 
 void writerLoop(State* s) {
   Handover& h = s->handover;
-  PrefBatch incoming;
+  PrefBatch incoming;  // empty between hand-overs
+  PrefBatch written;   // empty between hand-overs
   std::vector<std::string> lines;
   for (;;) {
     bool lastTry = false;
@@ -166,12 +168,13 @@ void writerLoop(State* s) {
     }
     const Clock::time_point start = Clock::now();
     s->writer.kept.Absorb(incoming);
-    writeKept(*s, lastTry, lines);
+    writeKept(*s, lastTry, written, lines);
     s->writerBusyNs += std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start).count();
     {
       std::lock_guard lock(h.mutex);
-      // Nothing can be handed while busy: give the main thread this batch's storage for its next frame.
-      swap(h.handed, incoming);
+      // Nothing can be handed while busy. The written batch goes back whole: the
+      // main thread that made its keys frees them and reuses its storage.
+      swap(h.handed, written);
       h.busy = false;
       h.owes = !s->writer.kept.empty();
       for (std::string& line : lines) h.reports.push_back(std::move(line));
@@ -195,7 +198,8 @@ void handOver(State& s, bool wait, bool lastTry) {
     h.changed.wait(lock, [&h] { return !h.busy; });
     lines.swap(h.reports);
     if (!s.pending.empty() || h.owes || lastTry) {
-      swap(h.handed, s.pending);  // the writer left `handed` empty
+      swap(h.handed, s.pending);  // `handed` held the batch the writer wrote last
+      s.pending.Clear();
       h.busy = true;
       h.lastTry = lastTry;
       lock.unlock();
