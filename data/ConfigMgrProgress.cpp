@@ -12,6 +12,7 @@
 #include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/NumberText.h"
+#include "engine/Prefs.h"
 #include "engine/Random.h"
 #include "engine/Time.h"
 #include "online/BuryingPoiMgr.h"
@@ -38,7 +39,8 @@ std::string ConfigMgr::InitRoleID() {
   if (RoleId.empty()) {
     RoleId = Int(engine::Time::UnixNow()) + Int(engine::Random::Range(1000, 9999));
     PrefsMgr::SetString(PrefsConst::PPConst_RoleID, RoleId);
-    BuryingPoiMgr::SetBuryingPoiMgr("用户注册", "UserLogon");
+    // A store file that could not be read may hold a player: none is registered over it.
+    if (!engine::Prefs::IsFileUnread()) BuryingPoiMgr::SetBuryingPoiMgr("用户注册", "UserLogon");
   }
   BuryingPoiMgr::SetBuryingPoiMgr("用户登录", "UserLogin");
   engine::Log::Info("roleID" + RoleId);

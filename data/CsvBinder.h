@@ -188,7 +188,7 @@ std::optional<CsvBindFailure> BindCsvRecords(const CsvReaderByString& reader, Cs
   // Row 1: the field of each column, matched once.
   std::vector<std::size_t> fieldOfColumn(static_cast<std::size_t>(colCount), kNoField);
   for (int c = 1; c <= colCount; ++c) {
-    const std::string& name = reader.Item(1, c);
+    const std::string_view name = reader.Item(1, c);
     for (std::size_t f = 0; f < kFieldCount; ++f) {
       if (kSlots[f].name == name) {
         fieldOfColumn[static_cast<std::size_t>(c - 1)] = f;
@@ -202,15 +202,15 @@ std::optional<CsvBindFailure> BindCsvRecords(const CsvReaderByString& reader, Cs
     T& record = out.records.emplace_back();
     bool keyed = false;
     for (int c = 1; c <= colCount; ++c) {
-      const std::string& cell = reader.Item(r, c);
+      const std::string_view cell = reader.Item(r, c);
       const std::size_t f = fieldOfColumn[static_cast<std::size_t>(c - 1)];
       const auto failure = [&](std::string message) {
-        return CsvBindFailure{r, reader.RowLine(r), c, reader.Item(1, c), std::move(message)};
+        return CsvBindFailure{r, reader.RowLine(r), c, std::string(reader.Item(1, c)), std::move(message)};
       };
       if (f == kNoField) return failure("the record has no field of that name");
       const bool isKey = csv_detail::isKeyColumn(kSlots[f].name);
       if (!kSetters[f](record, cell, isKey ? &keyText : nullptr)) {
-        return failure("\"" + cell + "\" is not a " + std::string(kSlots[f].kind));
+        return failure("\"" + std::string(cell) + "\" is not a " + std::string(kSlots[f].kind));
       }
       if (!isKey) continue;
       // The record is keyed when its key column is reached, as in the row order.

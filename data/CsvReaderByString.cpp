@@ -36,59 +36,84 @@ std::string unquote(std::string_view cell) {
 
 }  // namespace
 
-CsvReaderByString::CsvReaderByString(std::string_view text) {
-  std::string record;
+CsvReaderByString::CsvReaderByString(std::string_view text) : text_(text) {
+  std::string record;       // a record over several lines, joined
   bool recordOpen = false;  // a record has taken at least one line and is not complete
+  std::size_t recordQuotes = 0;
+  std::vector<std::size_t> commas;  // of the line at hand
   int lineNumber = 0;
+  const char* const data = text.data();
+  const std::size_t size = text.size();
   std::size_t pos = 0;
-  while (pos < text.size()) {
+  while (pos < size) {
     // A line ends at LF, CR LF or CR; a terminator at the very end adds no line.
-    const std::size_t end = text.find_first_of("\r\n", pos);
-    const std::string_view line = text.substr(pos, end == std::string_view::npos ? std::string_view::npos : end - pos);
-    if (end == std::string_view::npos) {
-      pos = text.size();
-    } else {
-      pos = end + 1;
-      if (text[end] == '\r' && pos < text.size() && text[pos] == '\n') ++pos;
+    // Its quotes and commas are found on the way: a record's quote parity is the
+    // sum of its lines', and a line without quotes splits at its commas.
+    std::size_t end = pos;
+    std::size_t quotes = 0;
+    commas.clear();
+    for (; end < size; ++end) {
+      const char c = data[end];
+      if (c == ',') {
+        commas.push_back(end);
+      } else if (c == kQuote) {
+        ++quotes;
+      } else if (c == '\n' || c == '\r') {
+        break;
+      }
     }
+    const std::string_view line = text.substr(pos, end - pos);
+    const std::size_t lineBegin = pos;
+    pos = end == size ? size : end + 1;
+    if (end < size && data[end] == '\r' && pos < size && data[pos] == '\n') ++pos;
     ++lineNumber;
 
-    if (record.empty()) {
+    if (!recordOpen) {
+      parseLine_ = lineNumber;
+      if (quotes % 2 == 0) {
+        rowLines_.push_back(parseLine_);
+        if (quotes == 0) {
+          AddPlainRecord(lineBegin, end, commas);
+        } else {
+          AddNewDataLine(line);
+        }
+        continue;
+      }
       record.assign(line);
-    } else {
-      record.append(kLineBreakMark);
-      record.append(line);
-    }
-    if (!recordOpen) parseLine_ = lineNumber;
-    if (IfOddQuota(record)) {
+      recordQuotes = quotes;
       recordOpen = true;
       continue;
     }
+    record.append(kLineBreakMark);
+    record.append(line);
+    recordQuotes += quotes;
+    if (recordQuotes % 2 != 0) continue;
     rowLines_.push_back(parseLine_);
     AddNewDataLine(record);
     record.clear();
     recordOpen = false;
   }
-  if (!record.empty()) {
+  if (recordOpen) {
     parseColumn_ = 0;
     fail("CSV文件的格式有错误");
   }
-  for (const auto& row : rowAL) colCount_ = std::max(colCount_, static_cast<int>(row.size()));
   parseLine_ = 0;
   parseColumn_ = 0;
 }
 
-int CsvReaderByString::RowCount() const { return static_cast<int>(rowAL.size()); }
+int CsvReaderByString::RowCount() const { return static_cast<int>(rowEnd_.size()); }
 
 int CsvReaderByString::ColCount() const { return colCount_; }
 
-const std::string& CsvReaderByString::Item(int row, int col) const {
-  static const std::string kEmpty;
+std::string_view CsvReaderByString::Item(int row, int col) const {
   CheckRowValid(row);
   CheckColValid(col);
-  const auto& cells = rowAL[static_cast<std::size_t>(row - 1)];
-  if (static_cast<int>(cells.size()) < col) return kEmpty;
-  return cells[static_cast<std::size_t>(col - 1)];
+  const auto r = static_cast<std::size_t>(row - 1);
+  const std::size_t first = r == 0 ? 0 : rowEnd_[r - 1];
+  const auto c = static_cast<std::size_t>(col - 1);
+  if (first + c >= rowEnd_[r]) return {};
+  const CellSpan& cell = cells_[first + c];
+  return std::string_view(text_).substr(cell.begin, cell.end - cell.begin);
 }
 
 int CsvReaderByString::RowLine(int row) const {
@@ -114,8 +139,31 @@ bool CsvReaderByString::IfOddStartQuota(std::string_view cell) { return leadingR
 
 bool CsvReaderByString::IfOddEndQuota(std::string_view cell) { return trailingRun(cell) % 2 != 0; }
 
+void CsvReaderByString::addCell(std::string_view cell) {
+  // A rebuilt cell goes after the text; spans are offsets, so a reallocation moves nothing.
+  const std::size_t begin = text_.size();
+  text_.append(cell);
+  cells_.push_back({begin, text_.size()});
+}
+
+void CsvReaderByString::endRow() {
+  const std::size_t first = rowEnd_.empty() ? 0 : rowEnd_.back();
+  rowEnd_.push_back(cells_.size());
+  colCount_ = std::max(colCount_, static_cast<int>(cells_.size() - first));
+}
+
+void CsvReaderByString::AddPlainRecord(std::size_t begin, std::size_t end, const std::vector<std::size_t>& commas) {
+  // n commas give n + 1 pieces, empty ones included.
+  for (const std::size_t comma : commas) {
+    cells_.push_back({begin, comma});
+    begin = comma + 1;
+  }
+  cells_.push_back({begin, end});
+  endRow();
+}
+
 void CsvReaderByString::AddNewDataLine(std::string_view record) {
-  std::vector<std::string> cells;
+  std::size_t cells = 0;
   std::string quoted;  // the cell text gathered since a quoted cell opened
   bool quotedOpen = false;
   std::size_t pos = 0;
@@ -124,18 +172,21 @@ void CsvReaderByString::AddNewDataLine(std::string_view record) {
     const std::size_t comma = record.find(',', pos);
     const std::string_view piece =
         record.substr(pos, comma == std::string_view::npos ? std::string_view::npos : comma - pos);
-    parseColumn_ = static_cast<int>(cells.size()) + 1;
+    parseColumn_ = static_cast<int>(cells) + 1;
     if (quotedOpen) {
       quoted.push_back(',');
       quoted.append(piece);
       if (IfOddEndQuota(piece)) {
-        cells.push_back(GetHandleData(quoted));
+        addCell(GetHandleData(quoted));
+        ++cells;
         quotedOpen = false;
       }
     } else if (!IfOddStartQuota(piece)) {
-      cells.push_back(GetHandleData(piece));
+      addCell(GetHandleData(piece));
+      ++cells;
     } else if (IfOddEndQuota(piece) && piece.size() >= 3 && !IfOddQuota(piece)) {
-      cells.push_back(GetHandleData(piece));
+      addCell(GetHandleData(piece));
+      ++cells;
     } else {
       quoted.assign(piece);
       quotedOpen = true;
@@ -144,7 +195,7 @@ void CsvReaderByString::AddNewDataLine(std::string_view record) {
     pos = comma + 1;
   }
   if (quotedOpen) fail("数据格式有问题");
-  rowAL.push_back(std::move(cells));
+  endRow();
 }
 
 std::string CsvReaderByString::GetHandleData(std::string_view cell) const {

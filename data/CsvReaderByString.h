@@ -13,6 +13,7 @@
 // Every fault is a CsvReaderError whose what() is the message and nothing else
 // (the table authors know these texts); the reader catches none of them.
 
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -47,11 +48,11 @@ class CsvReaderByString {
   int ColCount() const;
 
   // cells
-  /// The cell at 1-based `row` and `col`; the empty text where the column lies
-  /// within ColCount but past this row's own cells. Checks the row first
-  /// ("行数不能小于0", "没有当前行的数据"), then the column ("列数不能小于0",
-  /// "没有当前列的数据").
-  const std::string& Item(int row, int col) const;
+  /// The cell at 1-based `row` and `col`, valid while the reader lives; the
+  /// empty text where the column lies within ColCount but past this row's own
+  /// cells. Checks the row first ("行数不能小于0", "没有当前行的数据"), then the
+  /// column ("列数不能小于0", "没有当前列的数据").
+  std::string_view Item(int row, int col) const;
   /// The 1-based line of the text on which `row` starts (a record over several
   /// lines moves the rows after it down); 0 for a row that does not exist.
   int RowLine(int row) const;
@@ -71,8 +72,13 @@ class CsvReaderByString {
   static bool IfOddQuota(std::string_view text);
   static bool IfOddStartQuota(std::string_view cell);
   static bool IfOddEndQuota(std::string_view cell);
+  /// A one-line record without a quote starting at `begin` in the text: its
+  /// cells are the pieces between the commas, as they are.
+  void AddPlainRecord(std::size_t begin, std::size_t end, const std::vector<std::size_t>& commas);
   void AddNewDataLine(std::string_view record);
   std::string GetHandleData(std::string_view cell) const;
+  void addCell(std::string_view cell);
+  void endRow();
 
   // access checks
   void CheckRowValid(int row) const;
@@ -80,8 +86,18 @@ class CsvReaderByString {
 
   [[noreturn]] void fail(const std::string& message) const;
 
-  std::vector<std::vector<std::string>> rowAL;  ///< rows in text order; rows may differ in length
-  std::vector<int> rowLines_;                   ///< 1-based first line of each row
+  /// Where a cell's text lies in text_.
+  struct CellSpan {
+    std::size_t begin;
+    std::size_t end;
+  };
+  // One buffer for the table instead of a string per cell: the text as given,
+  // where a cell without quotes is read in place, then the cells that had to
+  // be rebuilt (quoted, or over several lines).
+  std::string text_;
+  std::vector<CellSpan> cells_;      ///< every cell, row after row
+  std::vector<std::size_t> rowEnd_;  ///< one past each row's last cell in cells_; rows may differ in length
+  std::vector<int> rowLines_;         ///< 1-based first line of each row
   int colCount_ = 0;                            ///< ColCount, walked once: the rows never change
   int parseLine_ = 0;                           ///< while parsing: first line of the record at hand
   int parseColumn_ = 0;                         ///< while parsing: cell of the record at hand

@@ -1,85 +1,74 @@
 #include "engine/Prefs.h"
 
-#include <sqlite3.h>
+#include <pthread.h>
+#include <sched.h>
 
-#include <array>
-#include <charconv>
-#include <chrono>
-#include <climits>
-#include <cmath>
-#include <cstdint>
+#include <atomic>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <limits>
-#include <functional>
+#include <mutex>
 #include <optional>
-#include <string_view>
 #include <system_error>
-#include <unordered_map>
+#include <thread>
 #include <utility>
-#include <variant>
 #include <vector>
+
+#include "engine/PrefsFile.h"
 
 namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
+using detail::PrefAccess;
+using detail::PrefBatch;
+using detail::PrefConnection;
+using detail::PrefDecimal;
+using detail::PrefEntries;
+using detail::PrefOpenAttempt;
+using detail::PrefOpenOutcome;
+using detail::PrefValue;
+using Clock = std::chrono::steady_clock;
 
-/// The variant index is the stored type: 0 int, 1 float, 2 text.
-using Value = std::variant<int, float, std::string>;
-using EntryMap = std::unordered_map<std::string, Value>;
+constexpr std::chrono::milliseconds kDefaultReopenInterval{3000};
 
-constexpr const char* kCreateTable =
-    "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL,"
-    " type INTEGER NOT NULL CHECK(type BETWEEN 0 AND 2), value)";
-constexpr const char* kUpsert =
-    "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3)"
-    " ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value";
-constexpr const char* kDeleteOne = "DELETE FROM prefs WHERE key = ?1";
-// Another connection (a tool, a test) may hold the write lock for a moment; a
-// frame must not stall long on it, and a busy commit is retried next frame.
-constexpr int kBusyTimeoutMs = 200;
-
-struct Column {
-  std::string_view name;
-  std::string_view type;
-  int notNull;
-  int primaryKey;
-};
-constexpr std::array<Column, 3> kColumns = {{
-    {"key", "TEXT", 1, 1},
-    {"type", "INTEGER", 1, 0},
-    {"value", "", 0, 0},
-}};
-
-struct Change {
-  std::string key;
-  std::optional<Value> value;  ///< nullopt: delete the key
+/// What the main thread and the writer share; every field under `mutex`.
+struct Handover {
+  std::mutex mutex;
+  std::condition_variable changed;
+  PrefBatch handed;          ///< the batch given to the writer, not yet taken
+  bool busy = false;         ///< a hand-over the writer has not finished trying
+  bool lastTry = false;      ///< the hand-over of Close: try a read-only store's file whatever the interval
+  bool stop = false;
+  bool owes = false;         ///< the writer keeps changes it could not write yet
+  std::vector<std::string> reports;  ///< error lines for the main thread's sink
 };
 
-struct Connection {
-  sqlite3* db = nullptr;
-  sqlite3_stmt* upsert = nullptr;
-  sqlite3_stmt* deleteOne = nullptr;
-
-  void Release() {
-    sqlite3_finalize(upsert);
-    sqlite3_finalize(deleteOne);
-    sqlite3_close_v2(db);
-    *this = Connection();
-  }
+/// The writer thread's own; the main thread touches it only while no writer runs.
+struct WriterSide {
+  PrefConnection conn;
+  PrefBatch kept;            ///< changes handed over and not written yet
+  std::string reopenPath;    ///< a read-only store's file, opened for writing once it can be
+  Clock::time_point nextReopen{};
+  bool commitFailing = false;  ///< the last commit failed: report again only after a success
 };
 
 struct State {
-  Connection conn;
-  EntryMap entries;  ///< what the database holds once the queue is written
-  // the queue of the current frame: one change per key, in order of first change
-  bool wipePending = false;  ///< DeleteAll since the last commit: clear the table first
-  std::vector<Change> pending;
-  std::unordered_map<std::string, std::size_t> pendingIndex;
-  bool commitFailing = false;  ///< the last commit failed: report again only after a success
+  PrefEntries entries;  ///< what the database holds once every change is written
+  PrefBatch pending;    ///< the changes of the current frame
+  bool running = false;     ///< a writer runs: a store is open
+  bool fileUnread = false;  ///< the last Open found a file it could not read
   std::function<void(const std::string&)> sink;
+
+  Handover handover;
+  WriterSide writer;
+  std::thread thread;
+  std::atomic<bool> writable{false};
+  std::atomic<int> openFault{0};
+  std::atomic<bool> openFaultReads{false};
+  std::atomic<int> commitFaults{0};
+  std::atomic<long long> reopenIntervalMs{kDefaultReopenInterval.count()};
+  std::atomic<long long> writerBusyNs{0};  ///< the writer's time taking and writing hand-overs
 
   ~State();
 };
@@ -97,13 +86,7 @@ void report(const State& s, const std::string& line) {
   }
 }
 
-std::string decimal(long long n) {
-  std::array<char, 24> buf{};
-  auto res = std::to_chars(buf.data(), buf.data() + buf.size(), n);
-  return std::string(buf.data(), res.ptr);
-}
-
-bool sameValue(const Value& a, const Value& b) {
+bool sameValue(const PrefValue& a, const PrefValue& b) {
   if (a.index() != b.index()) return false;
   if (const float* fa = std::get_if<float>(&a)) {
     // Bit for bit: 0 -> -0 is a change, and a NaN equals itself.
@@ -113,26 +96,11 @@ bool sameValue(const Value& a, const Value& b) {
   return a == b;
 }
 
-void clearQueue(State& s) {
-  s.wipePending = false;
-  s.pending.clear();
-  s.pendingIndex.clear();
-}
-
-void enqueue(State& s, const std::string& key, std::optional<Value> value) {
-  auto [it, inserted] = s.pendingIndex.try_emplace(key, s.pending.size());
-  if (inserted) {
-    s.pending.push_back({key, std::move(value)});
-  } else {
-    s.pending[it->second].value = std::move(value);
-  }
-}
-
-void set(const std::string& key, Value value) {
+void set(const std::string& key, PrefValue value) {
   State& s = state();
   auto it = s.entries.find(key);
   if (it != s.entries.end() && sameValue(it->second, value)) return;
-  enqueue(s, key, value);
+  s.pending.Put(key, value);
   if (it != s.entries.end()) {
     it->second = std::move(value);
   } else {
@@ -140,332 +108,222 @@ void set(const std::string& key, Value value) {
   }
 }
 
-int bindText(sqlite3_stmt* stmt, int index, const std::string& text) {
-  return sqlite3_bind_text64(stmt, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
-}
-
-int bindValue(sqlite3_stmt* stmt, int index, const Value& value) {
-  if (const int* i = std::get_if<int>(&value)) return sqlite3_bind_int(stmt, index, *i);
-  if (const float* f = std::get_if<float>(&value)) {
-    // SQLite would store a NaN as NULL anyway; bind NULL on purpose, the loader reads it back as NaN.
-    if (std::isnan(*f)) return sqlite3_bind_null(stmt, index);
-    return sqlite3_bind_double(stmt, index, static_cast<double>(*f));
+bool takeFault(std::atomic<int>& faults) {
+  int left = faults.load();
+  while (left > 0 && !faults.compare_exchange_weak(left, left - 1)) {
   }
-  return bindText(stmt, index, std::get<std::string>(value));
+  return left > 0;
 }
 
-/// Runs one prepared write and leaves the statement ready for the next.
-int runWrite(sqlite3_stmt* stmt) {
-  int rc = sqlite3_step(stmt);
-  sqlite3_reset(stmt);
-  sqlite3_clear_bindings(stmt);
-  return rc == SQLITE_DONE ? SQLITE_OK : rc;
+// ---------------------------------------------------------------------------
+// the writer thread
+
+/// A read-only store's file opened for writing, when its time has come.
+bool reopenForWriting(State& s, bool lastTry) {
+  WriterSide& w = s.writer;
+  if (w.reopenPath.empty()) return false;
+  const Clock::time_point now = Clock::now();
+  if (!lastTry && now < w.nextReopen) return false;
+  w.nextReopen = now + std::chrono::milliseconds(s.reopenIntervalMs.load());
+  // The file's entries are what was read at Open plus nothing: the kept changes come after them.
+  PrefOpenAttempt attempt =
+      detail::TryOpenPrefs(w.reopenPath, detail::PrefPathExists(w.reopenPath), PrefAccess::kReadWrite, s.openFault);
+  if (attempt.outcome != PrefOpenOutcome::kOpened) return false;
+  w.conn = attempt.conn;
+  w.reopenPath.clear();
+  s.writable = true;
+  return true;
 }
 
-int writeChange(const Connection& conn, const Change& change) {
-  if (!change.value) {
-    int rc = bindText(conn.deleteOne, 1, change.key);
-    return rc == SQLITE_OK ? runWrite(conn.deleteOne) : rc;
-  }
-  int rc = bindText(conn.upsert, 1, change.key);
-  if (rc == SQLITE_OK) rc = sqlite3_bind_int(conn.upsert, 2, static_cast<int>(change.value->index()));
-  if (rc == SQLITE_OK) rc = bindValue(conn.upsert, 3, *change.value);
-  if (rc != SQLITE_OK) {
-    sqlite3_clear_bindings(conn.upsert);
-    return rc;
-  }
-  return runWrite(conn.upsert);
-}
-
-void commit(State& s) {
-  if (!s.conn.db) return;  // in memory only: nothing to write to
-  if (!s.wipePending && s.pending.empty()) return;
-  sqlite3* db = s.conn.db;
-  int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-  if (rc == SQLITE_OK && s.wipePending) rc = sqlite3_exec(db, "DELETE FROM prefs", nullptr, nullptr, nullptr);
-  for (std::size_t i = 0; rc == SQLITE_OK && i < s.pending.size(); ++i) rc = writeChange(s.conn, s.pending[i]);
-  if (rc == SQLITE_OK) rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-  if (rc != SQLITE_OK) {
-    std::string why = sqlite3_errmsg(db);
-    if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-    // Keep the queue: the next frame tries again, nothing is lost meanwhile.
-    if (!s.commitFailing) report(s, "Prefs: commit failed (" + why + "); changes kept for the next try");
-    s.commitFailing = true;
+/// Writes everything kept, and empties `kept` into `written` when that worked;
+/// the lines to report go to `lines`.
+void writeKept(State& s, bool lastTry, PrefBatch& written, std::vector<std::string>& lines) {
+  WriterSide& w = s.writer;
+  if (w.kept.empty()) return;
+  if (!w.conn.db && !reopenForWriting(s, lastTry)) return;
+  const std::string why = detail::WritePrefBatch(w.conn, w.kept, takeFault(s.commitFaults));
+  if (!why.empty()) {
+    // Keep the changes: the next hand-over tries again, nothing is lost meanwhile.
+    if (!w.commitFailing) lines.push_back("Prefs: commit failed (" + why + "); changes kept for the next try");
+    w.commitFailing = true;
     return;
   }
-  s.commitFailing = false;
-  clearQueue(s);
+  w.commitFailing = false;
+  swap(w.kept, written);
+}
+
+void writerLoop(State* s) {
+  Handover& h = s->handover;
+  PrefBatch incoming;  // empty between hand-overs
+  PrefBatch written;   // empty between hand-overs
+  std::vector<std::string> lines;
+  for (;;) {
+    bool lastTry = false;
+    {
+      std::unique_lock lock(h.mutex);
+      h.changed.wait(lock, [&h] { return h.busy || h.stop; });
+      if (!h.busy) return;
+      swap(incoming, h.handed);
+      lastTry = h.lastTry;
+    }
+    const Clock::time_point start = Clock::now();
+    s->writer.kept.Absorb(incoming);
+    writeKept(*s, lastTry, written, lines);
+    s->writerBusyNs += std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start).count();
+    {
+      std::lock_guard lock(h.mutex);
+      // Nothing can be handed while busy. The written batch goes back whole: the
+      // main thread that made its keys frees them and reuses its storage.
+      swap(h.handed, written);
+      h.busy = false;
+      h.owes = !s->writer.kept.empty();
+      for (std::string& line : lines) h.reports.push_back(std::move(line));
+    }
+    lines.clear();
+    h.changed.notify_all();
+  }
+}
+
+// ---------------------------------------------------------------------------
+// the main thread's side
+
+/// Hands the frame's changes to the writer (after it finished the previous
+/// ones), optionally waits for it, then passes its error lines on.
+void handOver(State& s, bool wait, bool lastTry) {
+  if (!s.running) return;  // no store: the changes stay queued, dropped by the next Open
+  Handover& h = s.handover;
+  std::vector<std::string> lines;
+  {
+    std::unique_lock lock(h.mutex);
+    h.changed.wait(lock, [&h] { return !h.busy; });
+    lines.swap(h.reports);
+    if (!s.pending.empty() || h.owes || lastTry) {
+      swap(h.handed, s.pending);  // `handed` held the batch the writer wrote last
+      s.pending.Clear();
+      h.busy = true;
+      h.lastTry = lastTry;
+      lock.unlock();
+      // Told after the unlock, so that the writer does not wake into a held mutex.
+      h.changed.notify_all();
+      if (wait) {
+        lock.lock();
+        h.changed.wait(lock, [&h] { return !h.busy; });
+        for (std::string& line : h.reports) lines.push_back(std::move(line));
+        h.reports.clear();
+      }
+    }
+  }
+  for (const std::string& line : lines) report(s, line);
+}
+
+void startWriter(State& s, PrefConnection conn, std::string reopenPath) {
+  s.writer = WriterSide();
+  s.writer.conn = conn;
+  s.writer.reopenPath = std::move(reopenPath);
+  s.writer.nextReopen = Clock::now() + std::chrono::milliseconds(s.reopenIntervalMs.load());
+  s.writable = conn.db != nullptr;
+  {
+    std::lock_guard lock(s.handover.mutex);
+    s.handover.busy = false;
+    s.handover.stop = false;
+    s.handover.owes = false;
+  }
+  s.running = true;
+  s.thread = std::thread(writerLoop, &s);
+#if defined(__linux__)
+  // Woken at the end of a frame, the writer would otherwise take the frame
+  // loop's core at once and hold the main thread up for the length of a commit.
+  sched_param batch{};
+  pthread_setschedparam(s.thread.native_handle(), SCHED_BATCH, &batch);
+#endif
+}
+
+/// Writes what it can, ends the writer and closes its connection.
+void stopWriter(State& s) {
+  if (!s.running) return;
+  handOver(s, true, true);
+  {
+    std::lock_guard lock(s.handover.mutex);
+    s.handover.stop = true;
+  }
+  s.handover.changed.notify_all();
+  s.thread.join();
+  s.running = false;
+  if (!s.writer.kept.empty()) {
+    report(s, "Prefs: closing with " + PrefDecimal(static_cast<long long>(s.writer.kept.size())) +
+                  " unsaved changes");
+  }
+  s.writer.conn.Release();
+  s.writer = WriterSide();
+  s.handover.handed.Clear();
+  s.handover.reports.clear();
+  s.writable = false;
 }
 
 State::~State() {
   // The sink may point into an object that is already gone at exit.
   sink = nullptr;
-  commit(*this);
-  conn.Release();
+  stopWriter(*this);
 }
 
-// opening
-
-enum class Outcome : std::uint8_t { kOpened, kUnusable, kFailed };
-
-struct Attempt {
-  Outcome outcome = Outcome::kFailed;
-  std::string reason;  ///< why it did not open
-  Connection conn;
-  EntryMap entries;
-  long long skippedRows = 0;  ///< rows of an unknown type or storage, left unread
-};
-
-/// A sound file never gives these; anything else (busy, I/O, read-only) is not
-/// the file's fault and must not send the player's progress aside.
-bool isUnusable(int rc, bool fileExists) {
-  int primary = rc & 0xff;
-  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || (primary == SQLITE_CANTOPEN && fileExists);
-}
-
-/// Runs `sql` and hands every result row to `onRow`; the first SQLite error, else SQLITE_OK.
-int forEachRow(sqlite3* db, const char* sql, const std::function<void(sqlite3_stmt*)>& onRow) {
-  sqlite3_stmt* stmt = nullptr;
-  int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
-  while (rc == SQLITE_OK) {
-    const int step = sqlite3_step(stmt);
-    if (step == SQLITE_DONE) break;
-    if (step != SQLITE_ROW) {
-      rc = step;
-      break;
-    }
-    onRow(stmt);
-  }
-  sqlite3_finalize(stmt);
-  return rc;
-}
-
-std::string columnText(sqlite3_stmt* stmt, int col) {
-  const unsigned char* t = sqlite3_column_text(stmt, col);
-  return std::string(t ? reinterpret_cast<const char*>(t) : "");
-}
-
-/// Collects the first column of every row as text.
-int queryTexts(sqlite3* db, const char* sql, std::vector<std::string>& out) {
-  return forEachRow(db, sql, [&out](sqlite3_stmt* stmt) { out.push_back(columnText(stmt, 0)); });
-}
-
-/// "" when prefs has our layout; "fresh" when the file holds no table at all.
-int checkSchema(sqlite3* db, std::string& verdict) {
-  std::size_t rows = 0;
-  bool same = true;
-  int rc = forEachRow(db, "SELECT name, type, \"notnull\", pk FROM pragma_table_info('prefs')",
-                      [&](sqlite3_stmt* stmt) {
-                        if (rows < kColumns.size()) {
-                          const Column& want = kColumns[rows];
-                          same = same && columnText(stmt, 0) == want.name && columnText(stmt, 1) == want.type &&
-                                 sqlite3_column_int(stmt, 2) == want.notNull &&
-                                 sqlite3_column_int(stmt, 3) == want.primaryKey;
-                        }
-                        ++rows;
-                      });
-  if (rc != SQLITE_OK) return rc;
-  if (rows == 0) {
-    std::vector<std::string> count;
-    rc = queryTexts(db, "SELECT count(*) FROM sqlite_schema", count);
-    if (rc != SQLITE_OK) return rc;
-    verdict = (count.size() == 1 && count[0] == "0") ? "fresh" : "other tables, no prefs table";
-    return SQLITE_OK;
-  }
-  verdict = (same && rows == kColumns.size()) ? "" : "prefs table of another layout";
-  return SQLITE_OK;
-}
-
-std::optional<Value> readValue(sqlite3_stmt* stmt, int col, int type) {
-  int storage = sqlite3_column_type(stmt, col);
-  switch (type) {
-    case 0:
-      if (storage != SQLITE_INTEGER) return std::nullopt;
-      {
-        sqlite3_int64 n = sqlite3_column_int64(stmt, col);
-        if (n < INT_MIN || n > INT_MAX) return std::nullopt;
-        return Value(static_cast<int>(n));
-      }
-    case 1:
-      if (storage == SQLITE_NULL) return Value(std::numeric_limits<float>::quiet_NaN());
-      if (storage != SQLITE_FLOAT) return std::nullopt;
-      return Value(static_cast<float>(sqlite3_column_double(stmt, col)));
-    case 2: {
-      if (storage != SQLITE_TEXT) return std::nullopt;
-      const unsigned char* text = sqlite3_column_text(stmt, col);
-      int bytes = sqlite3_column_bytes(stmt, col);
-      return Value(std::string(reinterpret_cast<const char*>(text), static_cast<std::size_t>(bytes)));
-    }
-    default:
-      return std::nullopt;
-  }
-}
-
-int loadEntries(sqlite3* db, Attempt& attempt) {
-  sqlite3_stmt* stmt = nullptr;
-  int rc = sqlite3_prepare_v2(db, "SELECT key, type, value FROM prefs", -1, &stmt, nullptr);
-  while (rc == SQLITE_OK) {
-    int step = sqlite3_step(stmt);
-    if (step == SQLITE_DONE) break;
-    if (step != SQLITE_ROW) {
-      rc = step;
-      break;
-    }
-    std::optional<Value> value = readValue(stmt, 2, sqlite3_column_int(stmt, 1));
-    if (!value || sqlite3_column_type(stmt, 0) != SQLITE_TEXT) {
-      ++attempt.skippedRows;
-      continue;
-    }
-    const unsigned char* key = sqlite3_column_text(stmt, 0);
-    int keyBytes = sqlite3_column_bytes(stmt, 0);
-    attempt.entries.insert_or_assign(
-        std::string(reinterpret_cast<const char*>(key), static_cast<std::size_t>(keyBytes)), std::move(*value));
-  }
-  sqlite3_finalize(stmt);
-  return rc;
-}
-
-/// Whether a non-empty file starts like an SQLite database. Checked before
-/// SQLite sees it, which would otherwise rebuild the -shm of a foreign file.
-bool hasDatabaseHeader(const std::string& path) {
-  constexpr std::string_view kMagic("SQLite format 3\0", 16);
-  std::ifstream in(path, std::ios::binary);
-  std::array<char, kMagic.size()> head{};
-  in.read(head.data(), head.size());
-  if (in.gcount() == 0 && in.eof()) return true;  // empty: SQLite makes it a fresh database
-  return in.gcount() == static_cast<std::streamsize>(head.size()) &&
-         std::string_view(head.data(), head.size()) == kMagic;
-}
-
-/// Opens, checks and loads one database file (or ":memory:").
-Attempt tryOpen(const std::string& path, bool fileExists) {
-  Attempt attempt;
-  if (fileExists && !hasDatabaseHeader(path)) {
-    attempt.outcome = Outcome::kUnusable;
-    attempt.reason = "not a database";
-    return attempt;
-  }
-  sqlite3* db = nullptr;
-  // Records why the file did not open and lets go of it; `detail` replaces SQLite's message.
-  auto fail = [&](int code, const std::string& step, const std::string& detail = "") {
-    attempt.outcome = isUnusable(code, fileExists) ? Outcome::kUnusable : Outcome::kFailed;
-    attempt.reason = step + ": " + (!detail.empty() ? detail : db ? sqlite3_errmsg(db) : sqlite3_errstr(code));
-    attempt.conn.db = db;
-    attempt.conn.Release();
-    attempt.entries.clear();
-  };
-  int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-  if (rc != SQLITE_OK) {
-    fail(rc, "open");
-    return attempt;
-  }
-  sqlite3_extended_result_codes(db, 1);
-  sqlite3_busy_timeout(db, kBusyTimeoutMs);
-  // Until the file is known sound, closing must not fold its WAL into it or remove it.
-  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-
-  std::vector<std::string> check;
-  rc = queryTexts(db, "PRAGMA quick_check", check);
-  if (rc == SQLITE_OK && (check.size() != 1 || check[0] != "ok")) {
-    fail(SQLITE_CORRUPT, "quick check", check.empty() ? "no answer" : check[0]);
-    return attempt;
-  }
-  std::string verdict;
-  if (rc == SQLITE_OK) rc = checkSchema(db, verdict);
-  if (rc == SQLITE_OK && !verdict.empty() && verdict != "fresh") {
-    fail(SQLITE_CORRUPT, "schema", verdict);
-    return attempt;
-  }
-  std::vector<std::string> mode;
-  if (rc == SQLITE_OK) rc = queryTexts(db, "PRAGMA journal_mode = WAL", mode);
-  if (rc == SQLITE_OK) rc = sqlite3_exec(db, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
-  if (rc == SQLITE_OK && verdict == "fresh") rc = sqlite3_exec(db, kCreateTable, nullptr, nullptr, nullptr);
-  if (rc == SQLITE_OK) rc = loadEntries(db, attempt);
-  if (rc == SQLITE_OK)
-    rc = sqlite3_prepare_v3(db, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &attempt.conn.upsert, nullptr);
-  if (rc == SQLITE_OK)
-    rc = sqlite3_prepare_v3(db, kDeleteOne, -1, SQLITE_PREPARE_PERSISTENT, &attempt.conn.deleteOne, nullptr);
-  if (rc != SQLITE_OK) {
-    fail(rc, "check");
-    return attempt;
-  }
-  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
-  attempt.conn.db = db;
-  attempt.outcome = Outcome::kOpened;
-  return attempt;
-}
-
-bool pathExists(const fs::path& p) {
-  std::error_code ec;
-  return fs::symlink_status(p, ec).type() != fs::file_type::not_found && !ec;
-}
-
-/// Renames the file and its -wal/-shm to "<name>.corrupt-<unix seconds>[-n]";
-/// never overwrites an earlier copy. Returns the new main name, or nullopt.
-std::optional<fs::path> moveAside(const fs::path& file, std::string& why) {
-  const auto now =
-      std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
-  const std::string stem = file.string() + ".corrupt-" + decimal(now);
-  constexpr std::array<std::string_view, 2> kSidecars = {"-wal", "-shm"};
-  std::string target = stem;
-  for (int n = 2; pathExists(target) || pathExists(target + "-wal") || pathExists(target + "-shm"); ++n) {
-    target = stem + "-" + decimal(n);
-  }
-  // Sidecars first: a stale WAL left next to the fresh file would be replayed into it.
-  std::error_code ec;
-  for (std::string_view suffix : kSidecars) {
-    fs::path from = file.string() + std::string(suffix);
-    if (!pathExists(from)) continue;
-    fs::rename(from, target + std::string(suffix), ec);
-    if (ec) {
-      why = from.string() + ": " + ec.message();
-      return std::nullopt;
-    }
-  }
-  fs::rename(file, target, ec);
-  if (ec) {
-    why = ec.message();
-    return std::nullopt;
-  }
-  return fs::path(target);
-}
-
-void install(State& s, Attempt&& attempt) {
-  s.conn = attempt.conn;
+void install(State& s, PrefOpenAttempt& attempt) {
   s.entries = std::move(attempt.entries);
-  if (attempt.skippedRows > 0) report(s, "Prefs: " + decimal(attempt.skippedRows) + " unreadable entries left unread");
+  if (attempt.skippedRows > 0)
+    report(s, "Prefs: " + PrefDecimal(attempt.skippedRows) + " unreadable entries left unread");
+}
+
+/// Reads a file that exists but would not open for writing; false when even that fails.
+bool openReadOnly(State& s, const std::string& path, const std::string& whyNotWritable) {
+  PrefOpenAttempt attempt =
+      detail::TryOpenPrefs(path, true, PrefAccess::kReadOnly, s.openFaultReads ? s.openFault.load() : 0);
+  if (attempt.outcome != PrefOpenOutcome::kOpened) {
+    // Its player is unknown: nothing of this run may be written over it.
+    s.fileUnread = true;
+    report(s, "Prefs: cannot open " + path + " (" + whyNotWritable + ") nor read it (" + attempt.reason +
+                  "); preferences stay in memory only and nothing is written to it");
+    return false;
+  }
+  report(s, "Prefs: cannot open " + path + " for writing (" + whyNotWritable +
+                "); read it read-only, changes are kept and written once it opens");
+  install(s, attempt);
+  startWriter(s, PrefConnection(), path);
+  return true;
 }
 
 bool openPath(const std::string& path, bool onDisk) {
   State& s = state();
-  if (!s.conn.db && (s.wipePending || !s.pending.empty())) {
-    report(s, "Prefs: " + decimal(static_cast<long long>(s.pending.size()) + (s.wipePending ? 1 : 0)) +
+  if (!s.running && !s.pending.empty()) {
+    report(s, "Prefs: " + PrefDecimal(static_cast<long long>(s.pending.size())) +
                   " changes made while no store was open are dropped");
   }
   Prefs::Close();
-  Attempt attempt = tryOpen(path, onDisk && pathExists(path));
-  if (attempt.outcome == Outcome::kUnusable) {
+  s.fileUnread = false;
+  const bool exists = onDisk && detail::PrefPathExists(path);
+  PrefOpenAttempt attempt = detail::TryOpenPrefs(path, exists, PrefAccess::kReadWrite, onDisk ? s.openFault.load() : 0);
+  if (attempt.outcome == PrefOpenOutcome::kUnusable) {
     std::string why;
-    std::optional<fs::path> aside = moveAside(path, why);
+    std::optional<fs::path> aside = detail::MovePrefsAside(path, why);
     if (!aside) {
       report(s, "Prefs: " + path + " is unusable (" + attempt.reason + ") and cannot be moved aside (" + why +
                     "); preferences stay in memory only");
       return false;
     }
     std::string reason = attempt.reason;
-    attempt = tryOpen(path, false);
-    if (attempt.outcome != Outcome::kOpened) {
+    attempt = detail::TryOpenPrefs(path, false, PrefAccess::kReadWrite, s.openFault);
+    if (attempt.outcome != PrefOpenOutcome::kOpened) {
       report(s, "Prefs: " + path + " was unusable (" + reason + "), moved to " + aside->string() +
                     ", and a fresh store cannot be opened (" + attempt.reason + "); preferences stay in memory only");
       return false;
     }
     report(s, "Prefs: " + path + " was unusable (" + reason + "); moved to " + aside->string() +
                   ", started a fresh store");
-  } else if (attempt.outcome == Outcome::kFailed) {
+  } else if (attempt.outcome == PrefOpenOutcome::kFailed) {
+    if (exists) return openReadOnly(s, path, attempt.reason);
     report(s, "Prefs: cannot open " + path + " (" + attempt.reason + "); preferences stay in memory only");
     return false;
   }
-  install(s, std::move(attempt));
+  install(s, attempt);
+  startWriter(s, attempt.conn, "");
   return true;
 }
 
@@ -495,38 +353,35 @@ bool Prefs::OpenInMemory() { return openPath(":memory:", false); }
 
 void Prefs::Close() {
   State& s = state();
-  commit(s);
-  if (s.conn.db && (s.wipePending || !s.pending.empty())) {
-    report(s, "Prefs: closing with " + decimal(static_cast<long long>(s.pending.size())) + " unsaved changes");
-  }
-  s.conn.Release();
+  stopWriter(s);
   s.entries.clear();
-  clearQueue(s);
-  s.commitFailing = false;
+  s.pending.Clear();
 }
 
-bool Prefs::IsOpen() { return state().conn.db != nullptr; }
+bool Prefs::IsOpen() { return state().running; }
+bool Prefs::IsWritable() { return state().writable; }
+bool Prefs::IsFileUnread() { return state().fileUnread; }
 
-void Prefs::SetInt(const std::string& key, int value) { set(key, Value(value)); }
-void Prefs::SetFloat(const std::string& key, float value) { set(key, Value(value)); }
-void Prefs::SetString(const std::string& key, std::string value) { set(key, Value(std::move(value))); }
+void Prefs::SetInt(const std::string& key, int value) { set(key, PrefValue(value)); }
+void Prefs::SetFloat(const std::string& key, float value) { set(key, PrefValue(value)); }
+void Prefs::SetString(const std::string& key, std::string value) { set(key, PrefValue(std::move(value))); }
 
 int Prefs::GetInt(const std::string& key, int def) {
-  const EntryMap& entries = state().entries;
+  const PrefEntries& entries = state().entries;
   auto it = entries.find(key);
   const int* value = it != entries.end() ? std::get_if<int>(&it->second) : nullptr;
   return value ? *value : def;
 }
 
 float Prefs::GetFloat(const std::string& key, float def) {
-  const EntryMap& entries = state().entries;
+  const PrefEntries& entries = state().entries;
   auto it = entries.find(key);
   const float* value = it != entries.end() ? std::get_if<float>(&it->second) : nullptr;
   return value ? *value : def;
 }
 
 std::string Prefs::GetString(const std::string& key, std::string def) {
-  const EntryMap& entries = state().entries;
+  const PrefEntries& entries = state().entries;
   auto it = entries.find(key);
   const std::string* value = it != entries.end() ? std::get_if<std::string>(&it->second) : nullptr;
   return value ? *value : def;
@@ -537,7 +392,7 @@ bool Prefs::HasKey(const std::string& key) { return state().entries.count(key) !
 void Prefs::DeleteKey(const std::string& key) {
   State& s = state();
   if (s.entries.erase(key) == 0) return;
-  enqueue(s, key, std::nullopt);
+  s.pending.Put(key, std::nullopt);
 }
 
 void Prefs::DeleteAll() {
@@ -545,14 +400,34 @@ void Prefs::DeleteAll() {
   if (s.entries.empty()) return;
   s.entries.clear();
   // Whatever was queued is wiped by the clear that now comes first.
-  s.pending.clear();
-  s.pendingIndex.clear();
-  s.wipePending = true;
+  s.pending.Wipe();
 }
 
-void Prefs::CommitFrame() { commit(state()); }
-void Prefs::Save() { commit(state()); }
+void Prefs::CommitFrame() { handOver(state(), false, false); }
+void Prefs::Commit() { handOver(state(), true, false); }
+void Prefs::Save() { Commit(); }
+
+void Prefs::WaitForWriter() {
+  State& s = state();
+  if (!s.running) return;
+  std::vector<std::string> lines;
+  {
+    std::unique_lock lock(s.handover.mutex);
+    s.handover.changed.wait(lock, [&s] { return !s.handover.busy; });
+    lines.swap(s.handover.reports);
+  }
+  for (const std::string& line : lines) report(s, line);
+}
+
+double Prefs::WriterBusySeconds() { return static_cast<double>(state().writerBusyNs.load()) * 1e-9; }
 
 void Prefs::SetErrorSink(std::function<void(const std::string&)> sink) { state().sink = std::move(sink); }
+
+void Prefs::InjectOpenFault(int sqliteCode, bool readsToo) {
+  state().openFault = sqliteCode;
+  state().openFaultReads = readsToo;
+}
+void Prefs::InjectCommitFaults(int count) { state().commitFaults = count; }
+void Prefs::SetReopenInterval(std::chrono::milliseconds interval) { state().reopenIntervalMs = interval.count(); }
 
 }  // namespace engine

@@ -1,9 +1,12 @@
 #include "engine/Resources.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <exception>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <utility>
 
@@ -71,32 +74,66 @@ bool IsFile(const std::filesystem::path& p) {
   return std::filesystem::is_regular_file(p, ec);
 }
 
+/// The rest of an open file; false on a read error. Closes `fd`.
+bool readAll(int fd, std::string& text) {
+  struct stat st {};
+  bool ok = ::fstat(fd, &st) == 0;
+  if (ok) text.resize(static_cast<std::size_t>(st.st_size));
+  std::size_t done = 0;
+  while (ok) {
+    if (done == text.size()) text.resize(done + 4096 + done / 2);  // a file that grew since the stat
+    const ssize_t n = ::read(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ok = n == 0;
+      break;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  text.resize(done);
+  ::close(fd);
+  return ok;
+}
+
+/// A regular file opened for reading, or -1.
+int openRegular(const std::filesystem::path& file) {
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) return fd;
+  ::close(fd);
+  return -1;
+}
+
 std::optional<std::string> ReadFile(const std::string& relative, std::string_view caller) {
-  std::ifstream in(state().root / relative, std::ios::binary);
   std::string text;
-  if (in) text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (!in || in.bad()) {
+  const int fd = ::open((state().root / relative).c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0 || !readAll(fd, text)) {
     Log::Error(std::string(caller) + ": cannot read \"" + relative + "\"");
     return std::nullopt;
   }
   return text;
 }
 
-/// The file of a text asset relative to the root: the first known extension, else the manifest's file.
-std::optional<std::string> FindTextFile(std::string_view path) {
+/// A text asset's bytes: the first known extension that is a file, else the manifest's file.
+std::optional<std::string> ReadText(std::string_view path, std::string_view caller) {
+  // Each candidate is opened straight away: a miss costs one failed open, a hit no extra look-up.
+  std::string candidate(path);
   for (const char* ext : kTextExtensions) {
-    std::string candidate = std::string(path) + ext;
-    if (IsFile(state().root / candidate)) return candidate;
+    candidate.resize(path.size());
+    candidate += ext;
+    const int fd = openRegular(state().root / candidate);
+    if (fd < 0) continue;
+    std::string text;
+    if (!readAll(fd, text)) {
+      Log::Error(std::string(caller) + ": cannot read \"" + candidate + "\"");
+      return std::nullopt;
+    }
+    return text;
   }
   if (const AssetEntry* entry = Resources::FindAsset(path); entry != nullptr && !entry->file.empty())
-    if (IsFile(state().root / entry->file)) return entry->file;
+    if (IsFile(state().root / entry->file)) return ReadFile(entry->file, caller);
   return std::nullopt;
-}
-
-std::optional<std::string> ReadText(std::string_view path, std::string_view caller) {
-  std::optional<std::string> file = FindTextFile(path);
-  if (!file) return std::nullopt;
-  return ReadFile(*file, caller);
 }
 
 // manifest

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -13,6 +14,7 @@
 
 #include "ConfigLoadWorld.h"
 #include "data/DayMgr.h"
+#include "data/GameData.h"
 #include "engine/Http.h"
 #include "engine/Json.h"
 #include "engine/NumberText.h"
@@ -224,7 +226,7 @@ class ConfigProgressWrites : public ConfigProgress, public ::testing::WithParamI
 TEST_P(ConfigProgressWrites, NothingIsStoredBeforeTheLastLoadStep) {
   UseStoreFile();
   if (GetParam()) SetReturning({{"GameData_Money", "99"}});
-  Prefs::CommitFrame();
+  Prefs::Commit();
   const std::string before = StoreRows(storeFile);
   StartLoad();
   for (int frame = 1; frame < kLoadFrames; ++frame) {
@@ -296,6 +298,67 @@ TEST_F(ConfigProgress, ThePlayerIdIsMadeOnceAndItsActionsCarryIt) {
   }
   EXPECT_EQ(actions, (std::vector<std::string>{"用户注册", "用户登录", "用户登录"}));
   EXPECT_EQ(CountLogs(engine::LogType::Log, "roleID" + id), 2);
+}
+
+/// The actions posted so far, by their message.
+std::vector<std::string> PostedActions() {
+  std::vector<std::string> actions;
+  for (const engine::HttpRequest& request : engine::Http::scripted()->requests()) {
+    const auto start = request.body.find("\"msg\":\"") + 7;
+    actions.push_back(request.body.substr(start, request.body.find('"', start) - start));
+  }
+  return actions;
+}
+
+TEST_F(ConfigProgress, AReturningPlayerWhoseStoreWillNotOpenForWritingIsPlayedAndSavedLater) {
+  engine::AppSettings settings = engine::Settings::Get();
+  settings.logServer.host = "logs.test";
+  engine::Settings::Set(settings);
+  LauncherOwned::Add<DayMgr>(engine::CreateObject("DayHost"));
+  UseStoreFile();
+  SetReturning({{"GameData_Money", "777.5"}, {"RoleID", "17000000004321"}});
+  Prefs::Close();
+
+  Prefs::InjectOpenFault(SQLITE_FULL);  // "database or disk is full"
+  Prefs::SetReopenInterval(std::chrono::milliseconds(0));
+  ExpectError("for writing");
+  ASSERT_TRUE(Prefs::Open(storeFile));
+  RunLoad();
+  EXPECT_EQ(CountLogs(engine::LogType::Log, "全新旧用户"), 1) << "not played as the returning player";
+  EXPECT_EQ(record().Money, 777.5);
+  EXPECT_EQ(config().InitRoleID(), "17000000004321");
+  EXPECT_EQ(PostedActions(), (std::vector<std::string>{"用户登录"})) << "a new player was registered";
+
+  // The posts stay unanswered: the store's frame end is enough from here.
+  GameData::Instance().saveData("GameData_Money", "900");
+  Prefs::Commit();
+  EXPECT_EQ(StoreRows(storeFile).find("GameData_Money|2|900"), std::string::npos) << "written while unwritable";
+  Prefs::InjectOpenFault(0);
+  Prefs::Commit();
+  EXPECT_TRUE(Prefs::IsWritable());
+  EXPECT_NE(StoreRows(storeFile).find("GameData_Money|2|900"), std::string::npos) << StoreRows(storeFile);
+  EXPECT_NE(StoreRows(storeFile).find("RoleID|2|17000000004321"), std::string::npos);
+  Prefs::InjectOpenFault(0);
+  Prefs::SetReopenInterval(std::chrono::seconds(3));
+}
+
+TEST_F(ConfigProgress, AStoreFileThatCannotBeReadRegistersNoNewPlayer) {
+  engine::AppSettings settings = engine::Settings::Get();
+  settings.logServer.host = "logs.test";
+  engine::Settings::Set(settings);
+  LauncherOwned::Add<DayMgr>(engine::CreateObject("DayHost"));
+  UseStoreFile();
+  SetReturning({{"RoleID", "17000000004321"}});
+  Prefs::Close();
+
+  Prefs::InjectOpenFault(SQLITE_IOERR, true);
+  ExpectError("nor read it");
+  EXPECT_FALSE(Prefs::Open(storeFile));
+  Prefs::InjectOpenFault(0);
+  config().InitRoleID();
+  EXPECT_EQ(PostedActions(), (std::vector<std::string>{"用户登录"}));
+  Prefs::Close();
+  EXPECT_NE(StoreRows(storeFile).find("RoleID|2|17000000004321"), std::string::npos) << "the stored player was replaced";
 }
 
 }  // namespace

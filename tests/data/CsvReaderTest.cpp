@@ -26,7 +26,7 @@ Rows ReadAll(const CsvReaderByString& reader) {
   Rows rows;
   for (int r = 1; r <= reader.RowCount(); ++r) {
     rows.emplace_back();
-    for (int c = 1; c <= reader.ColCount(); ++c) rows.back().push_back(reader.Item(r, c));
+    for (int c = 1; c <= reader.ColCount(); ++c) rows.back().emplace_back(reader.Item(r, c));
   }
   return rows;
 }

@@ -2,6 +2,9 @@
 // save that survives closing and reopening the store, and a damaged value that
 // costs nothing but its own key.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <filesystem>
 
 #include <functional>
 #include <string>
@@ -261,6 +264,52 @@ TEST_F(SaveStoreTest, AbsentEmptyAndNullEntriesAndPartialRecords) {
   PrefsMgr::SetString("2_GameData_studentMaxCount", "4");
   EXPECT_EQ(readRecord().map[2].droneMaxCount, 25);
   EXPECT_EQ(readRecord().map[2].studentMaxCount, 10);
+}
+
+TEST_F(SaveStoreTest, ADamagedStoreFileCostsOnlyTheDamagedKey) {
+  struct Case {
+    const char* what;
+    const char* key;
+    const char* row;  ///< SQL "type = ..., value = ..." laid on the key's row of a sound store
+    std::string bad;  ///< what "<key>.unreadable" holds
+    std::function<void(GData&)> backToDefault;
+  };
+  const std::vector<Case> cases = {
+      {"a number beyond a double", "GameData_Money", "type = 2, value = '1e999'", "1e999",
+       [](GData& r) { r.Money = GData{}.Money; }},
+      {"invalid UTF-8 inside JSON", "GameData_buffDatas", "type = 2, value = CAST(X'5B22FF225D' AS TEXT)",
+       std::string("[\"\xFF\"]"), [](GData& r) { r.buffDatas.clear(); }},
+      {"a text row holding a number", "GameData_Boss", "type = 2, value = 1.5", "1.5",
+       [](GData& r) { r.boss = DBoss{}; }},
+      {"a row that says float over text", "1_GameData_studentMaxCount", "type = 1, value = 'ten'", "ten",
+       [](GData& r) { r.map[1].studentMaxCount = 10; }},
+      {"a blob", "GameData_CurrPlayerLevel", "type = 2, value = X'00FF37'", std::string("\0\xFF" "7", 3),
+       [](GData& r) { r.CurrPlayerLevel = 1; }},
+  };
+  const auto file = tempDir() / "prefs.sqlite";
+  const GData saved = sampleRecord();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(file);
+    ASSERT_TRUE(engine::Prefs::Open(file));
+    GameData::Instance().SaveRecord(saved);
+    engine::Prefs::Close();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    const std::string sql = std::string("UPDATE prefs SET ") + c.row + " WHERE key = '" + c.key + "'";
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    EXPECT_EQ(sqlite3_changes(db), 1);
+    sqlite3_close(db);
+
+    ASSERT_TRUE(engine::Prefs::Open(file));
+    const int warningsBefore = CountLogs(LogType::Warning, c.key);
+    GData expected = saved;
+    c.backToDefault(expected);
+    EXPECT_EQ(engine::ToJson(readRecord()), engine::ToJson(expected)) << "more than the damaged key was lost";
+    EXPECT_EQ(CountLogs(LogType::Warning, c.key), warningsBefore + 1) << "not one warning naming the key";
+    EXPECT_TRUE(PrefsMgr::GetString(GameData::UnreadableKey(c.key)) == c.bad) << "the bad text was not kept";
+    engine::Prefs::Close();
+  }
 }
 
 }  // namespace

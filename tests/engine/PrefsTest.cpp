@@ -123,6 +123,9 @@ class PrefsTest : public ::testing::Test {
   }
   void TearDown() override {
     Prefs::Close();
+    Prefs::InjectOpenFault(0);
+    Prefs::InjectCommitFaults(0);
+    Prefs::SetReopenInterval(std::chrono::seconds(3));
     Prefs::SetErrorSink(nullptr);
     EXPECT_TRUE(errors_.empty()) << "unexpected error: " << errors_.front();
     fs::remove_all(dir_);
@@ -185,6 +188,7 @@ TEST_F(PrefsTest, AnotherConnectionSeesAFrameOnlyAfterItsCommit) {
   EXPECT_EQ(Prefs::GetInt("gold"), 5) << "sets are visible to reads at once";
   EXPECT_TRUE(raw.Rows().empty()) << "nothing may reach the file before the frame ends";
   Prefs::CommitFrame();
+  Prefs::WaitForWriter();  // the writer's commit of the frame has completed
   EXPECT_EQ(raw.Rows(), (std::map<std::string, std::string>{{"gold", "0:5"}, {"hero", "2:'飞'"}}));
 
   Prefs::DeleteKey("gold");
@@ -288,6 +292,7 @@ TEST_F(PrefsTest, AFramesChangesReplayInOrder) {
     Prefs::CommitFrame();
     c.frame();
     Prefs::CommitFrame();
+    Prefs::WaitForWriter();
     EXPECT_EQ(RawDb(file_).Rows(), c.expected) << c.what;
     Reopen();
     for (const auto& [key, text] : c.expected) EXPECT_TRUE(Prefs::HasKey(key)) << c.what << ": " << key;
@@ -301,6 +306,7 @@ TEST_F(PrefsTest, AFrameWithNothingChangedCommitsNothing) {
   Prefs::SetFloat("f", 0.0f);
   Prefs::SetString("s", "x");
   Prefs::CommitFrame();
+  Prefs::WaitForWriter();
   RawDb raw(file_);
   // data_version moves whenever another connection commits a write.
   const std::string before = raw.Scalar("PRAGMA data_version");
@@ -319,6 +325,7 @@ TEST_F(PrefsTest, AFrameWithNothingChangedCommitsNothing) {
 
   Prefs::SetFloat("f", -0.0f);
   Prefs::CommitFrame();
+  Prefs::WaitForWriter();
   EXPECT_NE(raw.Scalar("PRAGMA data_version"), before) << "0 -> -0 is a change";
 }
 
@@ -329,10 +336,12 @@ TEST_F(PrefsTest, AFailedCommitKeepsItsChangesForTheNextFrame) {
   Prefs::SetInt("gold", 9);
   Prefs::CommitFrame();
   Prefs::CommitFrame();
+  Prefs::WaitForWriter();  // the retry, too, has given up on the lock
   EXPECT_EQ(TakeErrors().size(), 1u) << "a failing commit reports once, not every frame";
   raw.Exec("ROLLBACK");
   EXPECT_TRUE(raw.Rows().empty());
   Prefs::CommitFrame();
+  Prefs::WaitForWriter();
   EXPECT_EQ(raw.Rows(), (std::map<std::string, std::string>{{"gold", "0:9"}}));
 }
 
@@ -462,6 +471,201 @@ TEST_F(PrefsTest, InMemoryStoreStartsEmptyEachTime) {
   Prefs::CommitFrame();
   ASSERT_TRUE(Prefs::OpenInMemory());
   EXPECT_FALSE(Prefs::HasKey("a"));
+}
+
+// ---------------------------------------------------------------------------
+// the writer thread
+
+TEST_F(PrefsTest, AFramesChangesAreOnDiskOnceItsCommitHasCompleted) {
+  ASSERT_TRUE(Prefs::Open(file_));
+  RawDb raw(file_);
+  auto stored = [&raw] {
+    const std::string text = raw.Scalar("SELECT value FROM prefs WHERE key = 'frame'");
+    return text.empty() ? 0 : std::stoi(text);
+  };
+  for (int frame = 1; frame <= 30; ++frame) {
+    Prefs::SetInt("frame", frame);
+    for (int i = 0; i < 20; ++i) Prefs::SetInt("key." + std::to_string(i), frame * 100 + i);
+    Prefs::CommitFrame();
+    // One frame in flight at most: the hand-over of frame n waited for frame n - 1.
+    const int onDisk = stored();
+    EXPECT_TRUE(onDisk == frame - 1 || onDisk == frame) << "frame " << frame << " with " << onDisk << " on disk";
+    EXPECT_EQ(Prefs::GetInt("frame"), frame) << "reads come from memory at once";
+  }
+  Prefs::WaitForWriter();
+  EXPECT_EQ(stored(), 30);
+  EXPECT_EQ(raw.Scalar("SELECT value FROM prefs WHERE key = 'key.19'"), "3019");
+}
+
+TEST_F(PrefsTest, TheExitAndCommitWaitForTheWriter) {
+  constexpr int kKeys = 300;
+  // The process ends right after handing a frame over; the store's teardown must finish the write.
+  EXPECT_EXIT(
+      {
+        Prefs::SetErrorSink(nullptr);
+        if (!Prefs::Open(file_)) std::exit(2);
+        for (int i = 0; i < kKeys; ++i) Prefs::SetString("k" + std::to_string(i), std::string(200, 'x'));
+        Prefs::CommitFrame();
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
+  EXPECT_EQ(RawDb(file_).Rows().size(), static_cast<std::size_t>(kKeys)) << "the exit did not wait";
+
+  ASSERT_TRUE(Prefs::Open(file_));
+  Prefs::DeleteAll();
+  Prefs::SetInt("gold", 3);
+  Prefs::Commit();
+  EXPECT_EQ(RawDb(file_).Rows(), (std::map<std::string, std::string>{{"gold", "0:3"}})) << "Commit returned early";
+}
+
+TEST_F(PrefsTest, ACommitFailingOnTheWriterIsRetriedWithNothingLost) {
+  using Rows = std::map<std::string, std::string>;
+  struct Case {
+    const char* what;
+    std::vector<void (*)()> failingFrames;  ///< each frame's commit fails
+    Rows expected;                          ///< the table once a commit succeeds; it held a=1 and b=2
+  };
+  const std::vector<Case> cases = {
+      {"sets over two failed frames",
+       {[] {
+          Prefs::SetInt("a", 10);
+          Prefs::SetInt("c", 3);
+        },
+        [] { Prefs::SetInt("a", 11); }},
+       {{"a", "0:11"}, {"b", "0:2"}, {"c", "0:3"}}},
+      {"a delete after a failed set", {[] { Prefs::SetInt("c", 3); }, [] {
+                                         Prefs::DeleteKey("c");
+                                         Prefs::DeleteKey("b");
+                                       }},
+       {{"a", "0:1"}}},
+      {"a wipe in a later frame", {[] { Prefs::SetInt("a", 5); }, [] {
+                                     Prefs::DeleteAll();
+                                     Prefs::SetInt("d", 4);
+                                   }},
+       {{"d", "0:4"}}},
+      {"a set after a failed wipe", {[] { Prefs::DeleteAll(); }, [] { Prefs::SetInt("b", 7); }}, {{"b", "0:7"}}},
+      {"a type change over frames", {[] { Prefs::SetString("a", "x"); }, [] { Prefs::SetFloat("a", 0.5f); }},
+       {{"a", "1:0.5"}, {"b", "0:2"}}},
+      {"three failures, then nothing new", {[] { Prefs::SetInt("a", 2); }, [] {}, [] {}},
+       {{"a", "0:2"}, {"b", "0:2"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(Prefs::Open(file_));
+    Prefs::DeleteAll();
+    Prefs::SetInt("a", 1);
+    Prefs::SetInt("b", 2);
+    Prefs::Commit();
+    RawDb raw(file_);
+    const Rows before = raw.Rows();
+    Prefs::InjectCommitFaults(static_cast<int>(c.failingFrames.size()));
+    for (auto frame : c.failingFrames) {
+      frame();
+      Prefs::Commit();
+      EXPECT_EQ(raw.Rows(), before) << "a failed commit wrote something";
+    }
+    EXPECT_EQ(TakeErrors().size(), 1u) << "a failing commit reports once";
+    Prefs::CommitFrame();  // nothing new: the writer retries what it kept
+    Prefs::WaitForWriter();
+    EXPECT_EQ(raw.Rows(), c.expected);
+    Reopen();
+    EXPECT_EQ(RawDb(file_).Rows(), c.expected) << "after a reopen";
+    for (const auto& [key, text] : c.expected) EXPECT_TRUE(Prefs::HasKey(key)) << key;
+    Prefs::Close();
+    EXPECT_TRUE(TakeErrors().empty());
+  }
+}
+
+// ---------------------------------------------------------------------------
+// a store that cannot be opened for writing
+
+/// A store of a returning player: two entries, closed.
+void makeReturningStore(const fs::path& file) {
+  ASSERT_TRUE(Prefs::Open(file));
+  Prefs::SetString("RoleID", "17000000001234");
+  Prefs::SetInt("gold", 5);
+  Prefs::Close();
+}
+
+TEST_F(PrefsTest, AStoreThatWillNotOpenForWritingIsReadAndWrittenOnceItOpens) {
+  struct Case {
+    const char* what;
+    int fault;
+  };
+  const Case cases[] = {{"a full disk", SQLITE_FULL}, {"an I/O error", SQLITE_IOERR}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(dir_);
+    makeReturningStore(file_);
+    Prefs::InjectOpenFault(c.fault);
+    Prefs::SetReopenInterval(std::chrono::milliseconds(0));
+
+    ASSERT_TRUE(Prefs::Open(file_)) << "the file's entries are read";
+    const std::vector<std::string> errors = TakeErrors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("read-only"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find(sqlite3_errstr(c.fault)), std::string::npos) << errors[0];
+    EXPECT_TRUE(Prefs::IsOpen());
+    EXPECT_FALSE(Prefs::IsWritable());
+    EXPECT_FALSE(Prefs::IsFileUnread());
+    EXPECT_EQ(Prefs::GetString("RoleID"), "17000000001234");
+    EXPECT_EQ(Prefs::GetInt("gold"), 5);
+
+    RawDb raw(file_);
+    const auto before = raw.Rows();
+    Prefs::SetInt("gold", 6);
+    Prefs::SetString("hero", "飞");
+    Prefs::Commit();
+    EXPECT_EQ(raw.Rows(), before) << "written while the file would not open";
+    EXPECT_EQ(Prefs::GetInt("gold"), 6);
+
+    Prefs::InjectOpenFault(0);  // the disk has room again
+    Prefs::DeleteKey("RoleID");
+    Prefs::Commit();
+    EXPECT_TRUE(Prefs::IsWritable());
+    EXPECT_EQ(raw.Rows(), (std::map<std::string, std::string>{{"gold", "0:6"}, {"hero", "2:'飞'"}}));
+    Prefs::SetInt("gold", 7);
+    Prefs::Commit();
+    EXPECT_EQ(raw.Rows().at("gold"), "0:7") << "later frames are written as usual";
+    Prefs::Close();
+    EXPECT_TRUE(TakeErrors().empty());
+  }
+}
+
+TEST_F(PrefsTest, AReadOnlyStoreRetriesOnlyEveryFewSecondsAndOnceMoreAtClose) {
+  makeReturningStore(file_);
+  Prefs::InjectOpenFault(SQLITE_FULL);
+  Prefs::SetReopenInterval(std::chrono::hours(1));
+  ASSERT_TRUE(Prefs::Open(file_));
+  EXPECT_EQ(TakeErrors().size(), 1u);
+  Prefs::InjectOpenFault(0);
+  Prefs::SetInt("gold", 8);
+  for (int frame = 0; frame < 5; ++frame) Prefs::Commit();
+  EXPECT_FALSE(Prefs::IsWritable()) << "tried again before the interval was over";
+  EXPECT_EQ(RawDb(file_).Rows().at("gold"), "0:5");
+  Prefs::Close();
+  EXPECT_EQ(RawDb(file_).Rows().at("gold"), "0:8") << "Close tries once more";
+}
+
+TEST_F(PrefsTest, AStoreFileThatCannotBeReadAtAllIsNeverWrittenOver) {
+  makeReturningStore(file_);
+  const std::string bytes = readFile(file_);
+  Prefs::InjectOpenFault(SQLITE_IOERR, true);
+  Prefs::SetReopenInterval(std::chrono::milliseconds(0));
+  EXPECT_FALSE(Prefs::Open(file_));
+  EXPECT_EQ(TakeErrors().size(), 1u);
+  EXPECT_TRUE(Prefs::IsFileUnread());
+  EXPECT_FALSE(Prefs::IsOpen());
+  Prefs::SetString("RoleID", "new player");
+  Prefs::Commit();
+  Prefs::InjectOpenFault(0);
+  Prefs::Commit();
+  Prefs::Close();
+  EXPECT_TRUE(readFile(file_) == bytes) << "the unread store changed";
+
+  ASSERT_TRUE(Prefs::Open(file_));
+  EXPECT_FALSE(Prefs::IsFileUnread());
+  EXPECT_EQ(Prefs::GetString("RoleID"), "17000000001234");
 }
 
 }  // namespace

@@ -64,6 +64,8 @@ void TestWorld::Step(int frames) {
   for (int i = 0; i < frames; ++i) {
     clock_->Advance(engine::Time::kHeadlessFrame);
     engine::Engine::Frame(engine::Time::kHeadlessFrame);
+    // The store writes on its own thread: a test that looks at the file after a frame sees that frame's changes.
+    engine::Prefs::WaitForWriter();
   }
 }
 
