@@ -21,13 +21,15 @@ void Component::SetEnabled(bool enabled) {
   const bool wasActive = isActiveAndEnabled();
   enabled_ = enabled;
   const bool nowActive = isActiveAndEnabled();
-  if (!awake_ || wasActive == nowActive || owner_->IsDestroying()) return;
+  if (!awake_ || wasActive == nowActive || IsDestroying()) return;
   if (nowActive) {
     detail::GuardHook("OnActivated", *this, [this] { OnActivated(); });
   } else {
     detail::GuardHook("OnDeactivated", *this, [this] { OnDeactivated(); });
   }
 }
+
+bool Component::IsDestroying() const { return destroyQueued_ || (owner_ != nullptr && owner_->IsDestroying()); }
 
 bool Component::isActiveAndEnabled() const { return enabled_ && owner_ != nullptr && owner_->activeInHierarchy(); }
 
