@@ -17,10 +17,12 @@ GameObject::GameObject(std::string name, std::unique_ptr<Transform> transform) :
 
 GameObject::~GameObject() = default;
 
-bool GameObject::activeInHierarchy() const {
-  for (const Transform* t = transform_; t != nullptr; t = t->parent())
-    if (!t->gameObject().activeSelf_) return false;
-  return true;
+void GameObject::RefreshActive() {
+  const GameObject* parent = parentObject();
+  const bool now = activeSelf_ && (parent == nullptr || parent->activeInHierarchy_);
+  if (now == activeInHierarchy_) return;  // the subtree below follows this object already
+  activeInHierarchy_ = now;
+  for (Transform* child : transform_->children()) child->gameObject().RefreshActive();
 }
 
 namespace {
@@ -58,6 +60,7 @@ void GameObject::SetActive(bool active) {
   before.reserve(subtree.size());
   for (auto& o : subtree) before.push_back(o->activeInHierarchy());
   activeSelf_ = active;
+  RefreshActive();
   for (std::size_t i = 0; i < subtree.size(); ++i) {
     GameObject* o = subtree[i].Get();
     if (o == nullptr || o->destroying_) continue;
@@ -76,6 +79,7 @@ void GameObject::RefreshDestroying() {
 
 void GameObject::Reparented(bool wasActive) {
   RefreshDestroying();
+  RefreshActive();
   const bool now = activeInHierarchy();
   if (now == wasActive) return;
   // Only objects active below this one change with it; an inactive one keeps

@@ -32,7 +32,7 @@ class GameObject final : public Object {
 
   // activity
   bool activeSelf() const { return activeSelf_; }
-  bool activeInHierarchy() const;
+  bool activeInHierarchy() const { return activeInHierarchy_; }  ///< kept up to date on every change
   /// Sends OnActivated / OnDeactivated to the enabled components of every object
   /// below whose activity in the hierarchy changes; deactivation ends their routines.
   /// A change of parent does the same (Transform::SetParent).
@@ -92,11 +92,13 @@ class GameObject final : public Object {
   /// the subtree gets the activation bookkeeping when its activity changed.
   void Reparented(bool wasActive);
   void RefreshDestroying();
+  void RefreshActive();  ///< activeInHierarchy_ of this subtree from its parent's
 
   std::string name_;
   std::string tag_ = "Untagged";
   int layer_ = 0;
   bool activeSelf_ = true;
+  bool activeInHierarchy_ = true;  ///< activeSelf_ here and on every ancestor
   bool destroying_ = false;         ///< destroyRequested_ here or on an ancestor
   bool destroyRequested_ = false;  ///< Destroy was called on this very object
   bool freeing_ = false;           ///< being freed now, with the subtree it was destroyed in

@@ -132,7 +132,10 @@ void Scene::DestroyNow(GameObject& object) {
     Transform& t = o->transform();
     if (t.parent_ != nullptr && !t.parent_->gameObject().freeing_) t.Unlink();
     for (Transform* child : t.children())
-      if (!child->gameObject().freeing_) child->parent_ = nullptr;
+      if (!child->gameObject().freeing_) {
+        child->parent_ = nullptr;
+        child->gameObject().RefreshActive();
+      }
   }
   for (auto& ref : refs)
     if (GameObject* o = ref.Get()) {

@@ -31,9 +31,9 @@ struct EarlierFirst {  // std heaps keep the greatest on top: invert for the ear
 };
 
 struct CallLater {
-  template <class P>
-  bool operator()(const P& a, const P& b) const {
-    return a->dueTicks != b->dueTicks ? a->dueTicks > b->dueTicks : a->seq > b->seq;
+  template <class Q>
+  bool operator()(const Q& a, const Q& b) const {
+    return a.dueTicks != b.dueTicks ? a.dueTicks > b.dueTicks : a.seq > b.seq;
   }
 };
 
@@ -287,13 +287,15 @@ void Scheduler::ResumeEndOfFrame() {
 
 void Scheduler::PushCall(InvocationPtr inv) {
   inv->inHeap = true;
-  calls_.push_back(std::move(inv));
+  const std::int64_t due = inv->dueTicks;
+  const std::uint64_t seq = inv->seq;
+  calls_.push_back({due, seq, std::move(inv)});
   std::push_heap(calls_.begin(), calls_.end(), CallLater{});
 }
 
 Scheduler::InvocationPtr Scheduler::PopCall() {
   std::pop_heap(calls_.begin(), calls_.end(), CallLater{});
-  InvocationPtr inv = std::move(calls_.back());
+  InvocationPtr inv = std::move(calls_.back().inv);
   calls_.pop_back();
   inv->inHeap = false;
   return inv;
@@ -350,9 +352,9 @@ bool Scheduler::IsInvoking(InstanceId host, std::string_view name) const {
 
 void Scheduler::RunDueInvokes() {
   if (staleCalls_ > invokeCount_ + kStaleSlack) {
-    std::erase_if(calls_, [](const InvocationPtr& c) {
-      if (c->cancelled) c->inHeap = false;
-      return c->cancelled;
+    std::erase_if(calls_, [](const QueuedCall& c) {
+      if (c.inv->cancelled) c.inv->inHeap = false;
+      return c.inv->cancelled;
     });
     std::make_heap(calls_.begin(), calls_.end(), CallLater{});
     staleCalls_ = 0;
@@ -362,7 +364,7 @@ void Scheduler::RunDueInvokes() {
   std::vector<InvocationPtr> held;  // made in this frame: due from the next one
   int ran = 0;
   // The earliest due call first; ties in the order they were made.
-  while (ran < kMaxRepeatsPerFrame && !calls_.empty() && calls_.front()->dueTicks <= now) {
+  while (ran < kMaxRepeatsPerFrame && !calls_.empty() && calls_.front().dueTicks <= now) {
     InvocationPtr inv = PopCall();
     if (inv->cancelled) {
       if (staleCalls_ > 0) --staleCalls_;

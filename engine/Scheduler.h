@@ -80,6 +80,12 @@ class Scheduler {
     bool inHeap = false;
   };
   using InvocationPtr = std::shared_ptr<Invocation>;
+  /// A call's place in the queue, its key kept inline: ordering reads no call.
+  struct QueuedCall {
+    std::int64_t dueTicks;
+    std::uint64_t seq;
+    InvocationPtr inv;
+  };
   struct HostCalls {
     std::vector<InvocationPtr> calls;  ///< may hold ended ones; swept when they outnumber the live
     std::size_t live = 0;
@@ -113,7 +119,7 @@ class Scheduler {
   std::size_t staleEntries_ = 0;   ///< entries left behind by stopped routines
 
   // delayed calls
-  std::vector<InvocationPtr> calls_;  ///< min-heap by (due time, seq)
+  std::vector<QueuedCall> calls_;  ///< min-heap by (due time, seq)
   std::unordered_map<InstanceId, HostCalls> hostCalls_;
   std::size_t invokeCount_ = 0;
   std::size_t staleCalls_ = 0;  ///< cancelled calls still in the heap

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -51,7 +52,10 @@ void EventMgr::Add(std::string_view key, std::shared_ptr<const Listener> listene
   List& list = it->second;
   // Handlers of destroyed owners go in the sweeps too, so a key that is never raised does not pile them up.
   if (list.slots.size() >= list.sweepAt) Sweep(list);
-  list.byIdentity[listener->identity()].push_back(list.slots.size());
+  const std::size_t slot = list.slots.size();
+  auto [last, first] = list.lastEqual.try_emplace(listener->identity(), slot);
+  list.earlierEqual.push_back(first ? List::kNone : last->second);
+  last->second = slot;
   list.slots.push_back(std::move(listener));
   ++list.live;
 }
@@ -70,8 +74,12 @@ void EventMgr::Sweep(List& list) {
   list.slots = std::move(kept);
   list.live = list.slots.size();
   list.sweepAt = std::max<std::size_t>(16, 2 * list.slots.size());
-  list.byIdentity.clear();
-  for (std::size_t i = 0; i < list.slots.size(); ++i) list.byIdentity[list.slots[i]->identity()].push_back(i);
+  list.lastEqual.clear();
+  list.earlierEqual.assign(list.slots.size(), List::kNone);
+  for (std::size_t i = 0; i < list.slots.size(); ++i) {
+    auto [last, first] = list.lastEqual.try_emplace(list.slots[i]->identity(), i);
+    if (!first) list.earlierEqual[i] = std::exchange(last->second, i);
+  }
 }
 
 void EventMgr::Vacate(std::map<std::string, List, std::less<>>::iterator key, std::size_t slot) {
@@ -88,27 +96,32 @@ void EventMgr::Vacate(std::map<std::string, List, std::less<>>::iterator key, st
 void EventMgr::RemoveLastEqual(std::string_view key, const Identity& identity) {
   auto it = dic.find(key);
   if (it == dic.end()) return;
-  auto found = it->second.byIdentity.find(identity);
-  if (found == it->second.byIdentity.end()) return;
-  const std::size_t slot = found->second.back();
-  found->second.pop_back();
-  if (found->second.empty()) it->second.byIdentity.erase(found);
+  List& list = it->second;
+  auto last = list.lastEqual.find(identity);
+  if (last == list.lastEqual.end()) return;
+  const std::size_t slot = last->second;
+  if (list.earlierEqual[slot] == List::kNone) {
+    list.lastEqual.erase(last);
+  } else {
+    last->second = list.earlierEqual[slot];
+  }
   Vacate(it, slot);
 }
 
 void EventMgr::Drop(std::string_view key, const Listener* listener) {
   auto it = dic.find(key);
   if (it == dic.end()) return;
+  List& list = it->second;
   const Identity identity = listener->identity();
-  auto found = it->second.byIdentity.find(identity);
-  if (found == it->second.byIdentity.end()) return;
-  auto& slots = found->second;
-  auto at = std::find_if(slots.begin(), slots.end(),
-                         [&](std::size_t s) { return it->second.slots[s].get() == listener; });
-  if (at == slots.end()) return;
-  const std::size_t slot = *at;
-  slots.erase(at);
-  if (slots.empty()) it->second.byIdentity.erase(found);
+  auto last = list.lastEqual.find(identity);
+  if (last == list.lastEqual.end()) return;
+  // Along the chain of equal registrations (one, nearly always) to this very handler.
+  std::size_t* link = &last->second;
+  while (*link != List::kNone && list.slots[*link].get() != listener) link = &list.earlierEqual[*link];
+  if (*link == List::kNone) return;
+  const std::size_t slot = *link;
+  *link = list.earlierEqual[slot];
+  if (last->second == List::kNone) list.lastEqual.erase(last);
   if (identity.kind == &kLambdaKind) tokenKeys_.erase(static_cast<ListenerToken>(identity.owner));
   Vacate(it, slot);
 }

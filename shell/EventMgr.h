@@ -96,14 +96,20 @@ class EventMgr : public SceneSingleton<EventMgr> {
   class LambdaListener;
   /// One key's handlers in registration order; a removed one leaves an empty slot.
   struct List {
+    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
     std::vector<std::shared_ptr<const Listener>> slots;
-    std::size_t live = 0;  ///< filled slots
+    std::vector<std::size_t> earlierEqual;  ///< per slot: the previous filled slot of the same identity, or kNone
+    std::unordered_map<Identity, std::size_t, IdentityHash> lastEqual;  ///< the latest filled slot of each identity
+    std::size_t live = 0;      ///< filled slots
     std::size_t sweepAt = 16;  ///< an addition sweeps at this many slots: twice the count after the last sweep
-    std::unordered_map<Identity, std::vector<std::size_t>, IdentityHash> byIdentity;  ///< slots, in order
   };
 
   template <class Owner, class C>
   static std::shared_ptr<const Listener> MakeListener(Owner* owner, Method<C> method);
+  template <class C>
+  static Identity MemberIdentity(const C* target, engine::InstanceId ownerId, Method<C> method);
+  template <class Owner, class C>
+  static engine::InstanceId OwnerId(Owner* owner);
   static Identity LambdaIdentity(ListenerToken token);
   void Add(std::string_view key, std::shared_ptr<const Listener> listener);
   void RemoveLastEqual(std::string_view key, const Identity& identity);
@@ -127,22 +133,34 @@ class EventMgr::MemberListener final : public EventMgr::Listener {
 
   bool Alive() const override { return handle_.id() == 0 || handle_.Get() != nullptr; }
   void Call(const std::string& key, const std::any& udata) const override { (target_->*method_)(key, udata); }
-  Identity identity() const override {
-    static_assert(sizeof(Method<C>) <= sizeof(Identity::method));
-    static const char kKind = 0;  // one address per method's class
-    Identity id;
-    id.kind = &kKind;
-    id.byId = handle_.id() != 0;
-    id.owner = id.byId ? static_cast<std::uintptr_t>(handle_.id()) : reinterpret_cast<std::uintptr_t>(target_);
-    std::memcpy(id.method.data(), &method_, sizeof(method_));
-    return id;
-  }
+  Identity identity() const override { return MemberIdentity(target_, handle_.id(), method_); }
 
  private:
   C* target_;
   engine::Ref<engine::Object> handle_;
   Method<C> method_;
 };
+
+template <class C>
+EventMgr::Identity EventMgr::MemberIdentity(const C* target, engine::InstanceId ownerId, Method<C> method) {
+  static_assert(sizeof(Method<C>) <= sizeof(Identity::method));
+  static const char kKind = 0;  // one address per method's class
+  Identity id;
+  id.kind = &kKind;
+  id.byId = ownerId != 0;
+  id.owner = id.byId ? static_cast<std::uintptr_t>(ownerId) : reinterpret_cast<std::uintptr_t>(target);
+  std::memcpy(id.method.data(), &method, sizeof(method));
+  return id;
+}
+
+template <class Owner, class C>
+engine::InstanceId EventMgr::OwnerId(Owner* owner) {
+  if constexpr (std::is_base_of_v<engine::Object, Owner>) {
+    return static_cast<const engine::Object*>(owner)->GetInstanceID();
+  } else {
+    return 0;
+  }
+}
 
 template <class Owner, class C>
 std::shared_ptr<const EventMgr::Listener> EventMgr::MakeListener(Owner* owner, Method<C> method) {
@@ -165,5 +183,5 @@ template <class Owner, class C>
   requires std::is_base_of_v<C, Owner>
 void EventMgr::RemoveListener(std::string_view key, Owner* owner, Method<C> method) {
   if (owner == nullptr || method == nullptr) return;
-  RemoveLastEqual(key, MakeListener(owner, method)->identity());
+  RemoveLastEqual(key, MemberIdentity<C>(static_cast<C*>(owner), OwnerId<Owner, C>(owner), method));
 }
