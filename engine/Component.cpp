@@ -29,9 +29,6 @@ void Component::SetEnabled(bool enabled) {
   }
 }
 
-bool Component::IsDestroying() const { return destroyQueued_ || (owner_ != nullptr && owner_->IsDestroying()); }
-
-bool Component::isActiveAndEnabled() const { return enabled_ && owner_ != nullptr && owner_->activeInHierarchy(); }
 
 std::string Component::typeName() const {
   if (const ComponentType* t = ComponentRegistry::FindByType(typeid(*this))) return t->name;

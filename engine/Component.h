@@ -52,7 +52,7 @@ class Component : public Object {
   bool enabled() const { return enabled_; }
   /// Switching a component off sends OnDeactivated, on again OnActivated (when its object is active).
   void SetEnabled(bool enabled);
-  bool isActiveAndEnabled() const;
+  bool isActiveAndEnabled() const;  ///< (inline, in GameObject.h)
   bool hasStarted() const { return started_; }
   /// Destroyed on its own or with its object: gone at the end of the frame, no further hooks in this one.
   bool IsDestroying() const;
@@ -131,7 +131,7 @@ T* Component::As() {
     const int self = TypeId();
     const int wanted = detail::TypeIdOf<T>();
     if (self == wanted) return static_cast<T*>(this);
-    std::int8_t& known = detail::TypeRelation(self, wanted);
+    std::int8_t& known = detail::TypeRelationFast(self, wanted);
     if (known < 0) known = dynamic_cast<T*>(this) != nullptr ? 1 : 0;
     return known != 0 ? static_cast<T*>(this) : nullptr;
   } else {

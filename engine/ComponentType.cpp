@@ -1,5 +1,6 @@
 #include "engine/ComponentType.h"
 
+#include <algorithm>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -12,12 +13,6 @@ std::unordered_map<std::type_index, int>& ids() {
   return table;
 }
 
-/// relations()[d][t]: whether class d is a t; rows grow as classes come.
-std::vector<std::vector<std::int8_t>>& relations() {
-  static std::vector<std::vector<std::int8_t>> table;
-  return table;
-}
-
 }  // namespace
 
 int TypeIdOf(const std::type_info& type) {
@@ -26,11 +21,24 @@ int TypeIdOf(const std::type_info& type) {
 }
 
 std::int8_t& TypeRelation(int dynamicType, int type) {
-  auto& rows = relations();
-  if (rows.size() <= static_cast<std::size_t>(dynamicType)) rows.resize(static_cast<std::size_t>(dynamicType) + 1);
-  auto& row = rows[static_cast<std::size_t>(dynamicType)];
-  if (row.size() <= static_cast<std::size_t>(type)) row.resize(static_cast<std::size_t>(type) + 1, -1);
-  return row[static_cast<std::size_t>(type)];
+  TypeTable& table = gTypeTable;
+  const auto d = static_cast<std::size_t>(dynamicType);
+  const auto t = static_cast<std::size_t>(type);
+  if (t >= table.stride) {
+    // Wider rows: room for the classes still to come, so this happens rarely.
+    const std::size_t stride = std::max<std::size_t>(2 * table.stride, std::max<std::size_t>(t + 1, 64));
+    std::vector<std::int8_t> cells(table.rows * stride, -1);
+    for (std::size_t r = 0; r < table.rows; ++r)
+      std::copy_n(table.cells.begin() + static_cast<std::ptrdiff_t>(r * table.stride), table.stride,
+                  cells.begin() + static_cast<std::ptrdiff_t>(r * stride));
+    table.cells = std::move(cells);
+    table.stride = stride;
+  }
+  if (d >= table.rows) {
+    table.rows = std::max(d + 1, 2 * table.rows);
+    table.cells.resize(table.rows * table.stride, -1);
+  }
+  return table.cells[d * table.stride + t];
 }
 
 }  // namespace engine::detail

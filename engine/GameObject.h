@@ -112,6 +112,14 @@ class GameObject final : public Object {
 
 #include "engine/Component.h"
 
+inline bool engine::Component::IsDestroying() const {
+  return destroyQueued_ || (owner_ != nullptr && owner_->IsDestroying());
+}
+
+inline bool engine::Component::isActiveAndEnabled() const {
+  return enabled_ && owner_ != nullptr && owner_->activeInHierarchy();
+}
+
 template <class T>
 T* engine::GameObject::GetComponent() const {
   for (const auto& c : components_)

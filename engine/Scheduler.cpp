@@ -103,6 +103,10 @@ void Scheduler::Enqueue(RoutineState& state) {
   const Entry e{state.id, state.waitSeq};
   switch (w.kind) {
     case WaitKind::Frames:
+      if (w.targetFrame <= w.issuedFrame + 1) {
+        nextFrame_.push_back(e);
+        return;
+      }
       frameQueue_.push_back({w.targetFrame, e});
       std::push_heap(frameQueue_.begin(), frameQueue_.end(), EarlierFirst<Timed<int>>{});
       return;
@@ -211,6 +215,7 @@ void Scheduler::SweepQueues() {
   sweepHeap(frameQueue_);
   sweepHeap(scaledQueue_);
   sweepHeap(realQueue_);
+  std::erase_if(nextFrame_, [this](const Entry& e) { return Valid(e) == nullptr; });
   std::erase_if(polled_, [this](const Entry& e) { return Valid(e) == nullptr; });
   std::erase_if(endOfFrame_, [this](const Entry& e) { return Valid(e) == nullptr; });
   staleEntries_ = 0;
@@ -227,13 +232,23 @@ void Scheduler::ResumeDue() {
   std::vector<Entry> due;
   due.swap(dueScratch_);
   due.clear();
+  {
+    std::vector<Entry> next;
+    next.swap(nextFrame_);
+    for (const Entry& e : next) {
+      const RoutineState* s = Valid(e);
+      if (s == nullptr) continue;
+      (s->handle.promise().wait.issuedFrame < frame ? due : nextFrame_).push_back(e);
+    }
+  }
   Drain(frameQueue_, [frame](int f) { return f <= frame; }, due);
   Drain(scaledQueue_, [now](std::int64_t t) { return t <= now; }, due);
   Drain(realQueue_, [real](double r) { return r <= real; }, due);
   for (const Entry& e : polled_)
     if (Valid(e) != nullptr) due.push_back(e);
   polled_.clear();
-  std::sort(due.begin(), due.end(), [](const Entry& a, const Entry& b) { return a.id < b.id; });
+  auto byStart = [](const Entry& a, const Entry& b) { return a.id < b.id; };
+  if (!std::is_sorted(due.begin(), due.end(), byStart)) std::sort(due.begin(), due.end(), byStart);
   for (const Entry& e : due) {
     RoutineState* s = Valid(e);
     if (s == nullptr) continue;
@@ -405,6 +420,7 @@ void Scheduler::Clear() {
   invokeCount_ = 0;
   staleCalls_ = 0;
   frameQueue_.clear();
+  nextFrame_.clear();
   scaledQueue_.clear();
   realQueue_.clear();
   polled_.clear();

@@ -113,6 +113,7 @@ class Scheduler {
   std::vector<Timed<std::int64_t>> scaledQueue_;  ///< min-heaps by the time the wait ends
   std::vector<Timed<double>> realQueue_;
   std::vector<Timed<int>> frameQueue_;
+  std::vector<Entry> nextFrame_;   ///< waits for the next frame, the most common: no heap
   std::vector<Entry> polled_;      ///< condition waits, checked every frame
   std::vector<Entry> endOfFrame_;  ///< step-8 waits
   std::vector<Entry> dueScratch_;
