@@ -185,14 +185,20 @@ void Scene::FlushDestroys() {
   }
   // OnDestroyed may destroy more: drain until both queues are empty.
   while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
-    auto components = std::move(componentDestroyQueue_);
-    componentDestroyQueue_.clear();
+    // Over the queues as they stand (hooks queue more); their buffers are handed
+    // back afterwards, so a busy frame does not reallocate them.
+    std::vector<Ref<Component>> components;
+    components.swap(componentDestroyQueue_);
     for (auto& ref : components)
       if (Component* c = ref.Get()) DestroyComponentNow(*c);
-    auto objects = std::move(destroyQueue_);
-    destroyQueue_.clear();
+    components.clear();
+    if (componentDestroyQueue_.empty()) componentDestroyQueue_.swap(components);
+    std::vector<Ref<GameObject>> objects;
+    objects.swap(destroyQueue_);
     for (auto& ref : objects)
       if (GameObject* o = ref.Get()) DestroyNow(*o);
+    objects.clear();
+    if (destroyQueue_.empty()) destroyQueue_.swap(objects);
   }
   Compact();
 }
