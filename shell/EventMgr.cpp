@@ -61,6 +61,13 @@ void EventMgr::Add(std::string_view key, std::shared_ptr<const Listener> listene
 }
 
 void EventMgr::Sweep(List& list) {
+  // Nothing to drop (the common case while a key fills up): keep the index as it is.
+  const bool anyGone = list.live != list.slots.size() ||
+                       std::any_of(list.slots.begin(), list.slots.end(), [](const auto& l) { return !l->Alive(); });
+  if (!anyGone) {
+    list.sweepAt = std::max<std::size_t>(16, 2 * list.slots.size());
+    return;
+  }
   std::vector<std::shared_ptr<const Listener>> kept;
   kept.reserve(list.live);
   for (auto& l : list.slots) {
