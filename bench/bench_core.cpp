@@ -182,7 +182,7 @@ GROWTH(BM_RoutinesResumingEveryFrame);
 GROWTH(BM_LongWaits);
 GROWTH(BM_RepeatingCallsDueEveryFrame);
 GROWTH(BM_BusListenersAddRemove);
-GROWTH(BM_DestroyInOneFrame)->Arg(30000);  // flat from here: what grows below is the caches
+GROWTH(BM_DestroyInOneFrame);
 GROWTH(BM_TweensEveryFrame);
 GROWTH(BM_GetComponent);
 
