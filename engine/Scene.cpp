@@ -94,20 +94,48 @@ void Scene::DontDestroyOnLoad(GameObject& object) { object.transform().root()->g
 
 namespace {
 
-void PostOrder(GameObject& root, std::vector<GameObject*>& out) {
+void PostOrder(GameObject& root, std::vector<Ref<GameObject>>& out) {
   for (Transform* child : root.transform().children()) PostOrder(child->gameObject(), out);
-  out.push_back(&root);
+  out.emplace_back(&root);
 }
+
+// A buffer lent from a pool and handed back cleared, its capacity kept:
+// destroying N objects allocates no list per object. Nested destroys take another.
+template <class T>
+class Scratch {
+ public:
+  explicit Scratch(std::vector<std::vector<T>>& pool) : pool_(pool) {
+    if (!pool_.empty()) {
+      buffer_ = std::move(pool_.back());
+      pool_.pop_back();
+    }
+  }
+  ~Scratch() {
+    buffer_.clear();
+    pool_.push_back(std::move(buffer_));
+  }
+  Scratch(const Scratch&) = delete;
+  Scratch& operator=(const Scratch&) = delete;
+  std::vector<T>& get() { return buffer_; }
+
+ private:
+  std::vector<std::vector<T>>& pool_;
+  std::vector<T> buffer_;
+};
+
+std::vector<std::vector<Ref<GameObject>>> gObjectScratch;
+std::vector<std::vector<Ref<Component>>> gComponentScratch;
 
 }  // namespace
 
 void Scene::DestroyNow(GameObject& object) {
-  std::vector<GameObject*> doomed;
-  PostOrder(object, doomed);
-  std::vector<Ref<GameObject>> refs(doomed.begin(), doomed.end());
+  Scratch<Ref<GameObject>> objectScratch(gObjectScratch);
+  std::vector<Ref<GameObject>>& refs = objectScratch.get();
+  PostOrder(object, refs);
   // Every hook of the subtree runs before anything is freed: OnDestroyed may
   // still look at its parent or children.
-  std::vector<Ref<Component>> comps;
+  Scratch<Ref<Component>> componentScratch(gComponentScratch);
+  std::vector<Ref<Component>>& comps = componentScratch.get();
   for (auto& ref : refs) {
     GameObject* o = ref.Get();
     if (o == nullptr) continue;
