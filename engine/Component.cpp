@@ -21,7 +21,7 @@ void Component::SetEnabled(bool enabled) {
   const bool wasActive = isActiveAndEnabled();
   enabled_ = enabled;
   const bool nowActive = isActiveAndEnabled();
-  if (!awake_ || wasActive == nowActive || owner_->IsDestroying()) return;
+  if (!awake_ || wasActive == nowActive || IsDestroying()) return;
   if (nowActive) {
     detail::GuardHook("OnActivated", *this, [this] { OnActivated(); });
   } else {
@@ -29,7 +29,6 @@ void Component::SetEnabled(bool enabled) {
   }
 }
 
-bool Component::isActiveAndEnabled() const { return enabled_ && owner_ != nullptr && owner_->activeInHierarchy(); }
 
 std::string Component::typeName() const {
   if (const ComponentType* t = ComponentRegistry::FindByType(typeid(*this))) return t->name;

@@ -17,14 +17,20 @@
 // except OnCreated (always, at once when the component is added) and
 // OnDestroyed (always). A component gets no OnFixedStep, OnFrame, OnLateFrame
 // or contact before its OnStarted, and a component created during a frame
-// starts in the next one. An exception thrown from a hook is caught, logged as
-// an exception, and the frame goes on.
+// starts in the next one. A component destroyed (on its own or with its
+// object) gets no further frame hooks in that frame; OnDeactivated and
+// OnDestroyed come at its end, and after them its routines and delayed calls
+// end, those they started included. An exception thrown from a hook is
+// caught, logged as an exception, and the frame goes on.
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
+#include "engine/ComponentType.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
 
@@ -46,8 +52,10 @@ class Component : public Object {
   bool enabled() const { return enabled_; }
   /// Switching a component off sends OnDeactivated, on again OnActivated (when its object is active).
   void SetEnabled(bool enabled);
-  bool isActiveAndEnabled() const;
+  bool isActiveAndEnabled() const;  ///< (inline, in GameObject.h)
   bool hasStarted() const { return started_; }
+  /// Destroyed on its own or with its object: gone at the end of the frame, no further hooks in this one.
+  bool IsDestroying() const;
 
   /// The registered type name ("MainUI_UICtrl"), or the C++ type's name when unregistered.
   std::string typeName() const;
@@ -55,6 +63,13 @@ class Component : public Object {
   // components of the same object
   template <class T>
   T* GetComponent() const;
+
+  /// This component as a T (a base class or interface included), or nullptr.
+  /// For component classes an integer check once the class pair is known.
+  template <class T>
+  T* As();
+  template <class T>
+  const T* As() const { return const_cast<Component*>(this)->As<T>(); }
 
   // hooks (see the frame order above)
   virtual void OnCreated() {}
@@ -92,13 +107,37 @@ class Component : public Object {
   friend class Scene;
   friend class Engine;
 
+  int TypeId();
+
   GameObject* owner_ = nullptr;
   std::uint64_t order_ = 0;     ///< creation order: the order of OnFrame calls
+  std::size_t sceneIndex_ = 0;  ///< its slot in the scene's component list
   int createdFrame_ = 0;        ///< frame in which it was added; it starts in a later one
+  int typeId_ = -1;             ///< dense id of its C++ class, learnt at the first look-up
   bool enabled_ = true;
   bool started_ = false;
   bool awake_ = false;          ///< OnCreated has run
+  bool destroyQueued_ = false;  ///< Destroy(component) was called
 };
+
+inline int Component::TypeId() {
+  if (typeId_ < 0) typeId_ = detail::TypeIdOf(typeid(*this));
+  return typeId_;
+}
+
+template <class T>
+T* Component::As() {
+  if constexpr (std::is_base_of_v<Component, T>) {
+    const int self = TypeId();
+    const int wanted = detail::TypeIdOf<T>();
+    if (self == wanted) return static_cast<T*>(this);
+    std::int8_t& known = detail::TypeRelationFast(self, wanted);
+    if (known < 0) known = dynamic_cast<T*>(this) != nullptr ? 1 : 0;
+    return known != 0 ? static_cast<T*>(this) : nullptr;
+  } else {
+    return dynamic_cast<T*>(this);
+  }
+}
 
 }  // namespace engine
 

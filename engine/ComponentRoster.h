@@ -24,7 +24,7 @@ class Roster {
     const std::size_t n = entries_.size();
     for (std::size_t i = 0; i < n; ++i) {
       T* c = entries_[i].Get();  // by index: a callback may add entries
-      if (c == nullptr || !c->isActiveAndEnabled() || c->gameObject().IsDestroying()) continue;
+      if (c == nullptr || !c->isActiveAndEnabled() || c->IsDestroying()) continue;
       f(*c);
     }
     std::erase_if(entries_, [](const Ref<T>& r) { return r.Get() == nullptr; });

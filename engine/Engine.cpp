@@ -50,11 +50,12 @@ void RunHooks(FramePhase phase) {
 }
 
 bool Runs(const Component* c) {
-  return c != nullptr && c->hasStarted() && c->isActiveAndEnabled() && !c->gameObject().IsDestroying();
+  return c != nullptr && c->hasStarted() && c->isActiveAndEnabled() && !c->IsDestroying();
 }
 
 // Calls `hook` on every started, active component that existed when the pass
-// began, in creation order. By index: the list may grow during the pass.
+// began, in creation order. By index: the list may grow during the pass, and
+// never shrinks inside one (FlushDestroys is refused until step 8).
 template <class F>
 void ForEachRunning(const char* name, F&& hook) {
   const auto& all = Scene::Get().AllComponents();
@@ -115,7 +116,7 @@ void Engine::Frame(double unscaledSeconds) {
     for (std::size_t i = 0; i < n; ++i) {
       Component* c = all[i];
       if (c == nullptr || c->started_ || c->createdFrame_ >= frame) continue;
-      if (!c->isActiveAndEnabled() || c->gameObject().IsDestroying()) continue;
+      if (!c->isActiveAndEnabled() || c->IsDestroying()) continue;
       c->started_ = true;
       detail::GuardHook("OnStarted", *c, [c] { c->OnStarted(); });
     }

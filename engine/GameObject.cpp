@@ -17,10 +17,12 @@ GameObject::GameObject(std::string name, std::unique_ptr<Transform> transform) :
 
 GameObject::~GameObject() = default;
 
-bool GameObject::activeInHierarchy() const {
-  for (const Transform* t = transform_; t != nullptr; t = t->parent())
-    if (!t->gameObject().activeSelf_) return false;
-  return true;
+void GameObject::RefreshActive() {
+  const GameObject* parent = parentObject();
+  const bool now = activeSelf_ && (parent == nullptr || parent->activeInHierarchy_);
+  if (now == activeInHierarchy_) return;  // the subtree below follows this object already
+  activeInHierarchy_ = now;
+  for (Transform* child : transform_->children()) child->gameObject().RefreshActive();
 }
 
 namespace {
@@ -32,6 +34,24 @@ void CollectSubtree(GameObject& root, std::vector<Ref<GameObject>>& out) {
 
 }  // namespace
 
+void GameObject::SendActivity(GameObject& object, bool active) {
+  // Over handles: a hook may add, remove or destroy components.
+  std::vector<Ref<Component>> comps;
+  comps.reserve(object.components_.size());
+  for (auto& c : object.components_) comps.emplace_back(c.get());
+  for (auto& ref : comps) {
+    Component* c = ref.Get();
+    if (c == nullptr) continue;
+    if (!active) detail::Scheduler::Get().StopHost(c->GetInstanceID());
+    if (!c->awake_ || !c->enabled_) continue;
+    if (active) {
+      detail::GuardHook("OnActivated", *c, [c] { c->OnActivated(); });
+    } else {
+      detail::GuardHook("OnDeactivated", *c, [c] { c->OnDeactivated(); });
+    }
+  }
+}
+
 void GameObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
   std::vector<Ref<GameObject>> subtree;
@@ -40,25 +60,44 @@ void GameObject::SetActive(bool active) {
   before.reserve(subtree.size());
   for (auto& o : subtree) before.push_back(o->activeInHierarchy());
   activeSelf_ = active;
+  RefreshActive();
   for (std::size_t i = 0; i < subtree.size(); ++i) {
     GameObject* o = subtree[i].Get();
     if (o == nullptr || o->destroying_) continue;
     const bool now = o->activeInHierarchy();
-    if (now == before[i]) continue;
-    // Over handles: a hook may add, remove or destroy components.
-    std::vector<Ref<Component>> comps;
-    for (auto& c : o->components_) comps.emplace_back(c.get());
-    for (auto& ref : comps) {
-      Component* c = ref.Get();
-      if (c == nullptr) continue;
-      if (!now) detail::Scheduler::Get().StopHost(c->GetInstanceID());
-      if (!c->awake_ || !c->enabled_) continue;
-      if (now) {
-        detail::GuardHook("OnActivated", *c, [c] { c->OnActivated(); });
-      } else {
-        detail::GuardHook("OnDeactivated", *c, [c] { c->OnDeactivated(); });
-      }
-    }
+    if (now != before[i]) SendActivity(*o, now);
+  }
+}
+
+void GameObject::RefreshDestroying() {
+  const GameObject* parent = parentObject();
+  const bool now = destroyRequested_ || (parent != nullptr && parent->destroying_);
+  if (now == destroying_) return;  // the subtree below follows this object already
+  destroying_ = now;
+  for (Transform* child : transform_->children()) child->gameObject().RefreshDestroying();
+}
+
+void GameObject::Reparented(bool wasActive) {
+  RefreshDestroying();
+  RefreshActive();
+  const bool now = activeInHierarchy();
+  if (now == wasActive) return;
+  // Only objects active below this one change with it; an inactive one keeps
+  // its subtree inactive before and after.
+  std::vector<Ref<GameObject>> changed;
+  std::vector<GameObject*> stack{this};
+  while (!stack.empty()) {
+    GameObject* o = stack.back();
+    stack.pop_back();
+    if (!o->activeSelf_) continue;
+    changed.emplace_back(o);
+    const auto& children = o->transform_->children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(&(*it)->gameObject());
+  }
+  for (auto& ref : changed) {
+    GameObject* o = ref.Get();
+    if (o == nullptr || o->destroying_ || o->activeInHierarchy() != now) continue;
+    SendActivity(*o, now);
   }
 }
 

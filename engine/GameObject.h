@@ -32,13 +32,15 @@ class GameObject final : public Object {
 
   // activity
   bool activeSelf() const { return activeSelf_; }
-  bool activeInHierarchy() const;
+  bool activeInHierarchy() const { return activeInHierarchy_; }  ///< kept up to date on every change
   /// Sends OnActivated / OnDeactivated to the enabled components of every object
   /// below whose activity in the hierarchy changes; deactivation ends their routines.
+  /// A change of parent does the same (Transform::SetParent).
   void SetActive(bool active);
 
   // lifetime
-  bool IsDestroying() const { return destroying_; }  ///< destroyed, gone at the end of the frame
+  /// Destroyed, or below a destroyed object as the tree stands now: gone at the end of the frame.
+  bool IsDestroying() const { return destroying_; }
   bool IsPersistent() const { return persistent_; }  ///< kept across scene loads
 
   Transform& transform() const { return *transform_; }
@@ -56,19 +58,11 @@ class GameObject final : public Object {
   /// Adds a component by its registered type name; nullptr (and an error) when unknown.
   Component* AddComponent(std::string_view typeName);
 
+  /// The first component that is a T (a base class included), in the order added.
   template <class T>
-  T* GetComponent() const {
-    for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
-    return nullptr;
-  }
+  T* GetComponent() const;
   template <class T>
-  std::vector<T*> GetComponents() const {
-    std::vector<T*> out;
-    for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
-    return out;
-  }
+  std::vector<T*> GetComponents() const;
   /// This object and its descendants, depth first.
   template <class T>
   T* GetComponentInChildren(bool includeInactive = false) const;
@@ -89,19 +83,57 @@ class GameObject final : public Object {
 
  private:
   friend class Scene;
+  friend class Transform;
   GameObject(std::string name, std::unique_ptr<Transform> transform);
+
+  /// Hooks for a change of this object's activity in the hierarchy (not destroying).
+  static void SendActivity(GameObject& object, bool active);
+  /// After a change of parent: the destroying state follows the new tree, and
+  /// the subtree gets the activation bookkeeping when its activity changed.
+  void Reparented(bool wasActive);
+  void RefreshDestroying();
+  void RefreshActive();  ///< activeInHierarchy_ of this subtree from its parent's
 
   std::string name_;
   std::string tag_ = "Untagged";
   int layer_ = 0;
   bool activeSelf_ = true;
-  bool destroying_ = false;
+  bool activeInHierarchy_ = true;  ///< activeSelf_ here and on every ancestor
+  bool destroying_ = false;         ///< destroyRequested_ here or on an ancestor
+  bool destroyRequested_ = false;  ///< Destroy was called on this very object
+  bool freeing_ = false;           ///< being freed now, with the subtree it was destroyed in
   bool persistent_ = false;
+  std::size_t sceneIndex_ = 0;     ///< its slot in the scene's object list
   Transform* transform_ = nullptr;
   std::vector<std::unique_ptr<Component>> components_;
 };
 
 }  // namespace engine
+
+#include "engine/Component.h"
+
+inline bool engine::Component::IsDestroying() const {
+  return destroyQueued_ || (owner_ != nullptr && owner_->IsDestroying());
+}
+
+inline bool engine::Component::isActiveAndEnabled() const {
+  return enabled_ && owner_ != nullptr && owner_->activeInHierarchy();
+}
+
+template <class T>
+T* engine::GameObject::GetComponent() const {
+  for (const auto& c : components_)
+    if (T* t = c->template As<T>()) return t;
+  return nullptr;
+}
+
+template <class T>
+std::vector<T*> engine::GameObject::GetComponents() const {
+  std::vector<T*> out;
+  for (const auto& c : components_)
+    if (T* t = c->template As<T>()) out.push_back(t);
+  return out;
+}
 
 template <class T>
 T* engine::GameObject::GetComponentInChildren(bool includeInactive) const {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/Engine.h"
 #include "engine/Hooks.h"
 #include "engine/Log.h"
 #include "engine/Scheduler.h"
@@ -21,6 +22,7 @@ GameObject& Scene::CreateObject(std::string name, Transform* parent) {
 
 GameObject& Scene::Adopt(std::unique_ptr<GameObject> object, Transform* parent) {
   GameObject& ref = *object;
+  ref.sceneIndex_ = objects_.size();
   objects_.push_back(std::move(object));
   if (parent != nullptr) ref.transform().SetParent(parent, false);
   return ref;
@@ -29,21 +31,29 @@ GameObject& Scene::Adopt(std::unique_ptr<GameObject> object, Transform* parent) 
 void Scene::RegisterComponent(Component& c) {
   c.order_ = nextOrder_++;
   c.createdFrame_ = Time::frameCount();
+  c.sceneIndex_ = components_.size();
   components_.push_back(&c);
 }
 
 void Scene::UnregisterComponent(Component& c) {
-  auto it = std::find(components_.begin(), components_.end(), &c);
-  if (it != components_.end()) {
-    *it = nullptr;
+  // By its slot: tearing down N components costs N, whatever the scene holds.
+  if (c.sceneIndex_ < components_.size() && components_[c.sceneIndex_] == &c) {
+    components_[c.sceneIndex_] = nullptr;
     ++deadComponents_;
   }
 }
 
-void Scene::CompactComponents() {
-  if (deadComponents_ == 0) return;
-  std::erase(components_, nullptr);
-  deadComponents_ = 0;
+void Scene::Compact() {
+  if (deadComponents_ != 0) {
+    std::erase(components_, nullptr);
+    for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->sceneIndex_ = i;
+    deadComponents_ = 0;
+  }
+  if (deadObjects_ != 0) {
+    std::erase(objects_, nullptr);
+    for (std::size_t i = 0; i < objects_.size(); ++i) objects_[i]->sceneIndex_ = i;
+    deadObjects_ = 0;
+  }
 }
 
 void Scene::MarkDestroying(GameObject& object) {
@@ -52,71 +62,124 @@ void Scene::MarkDestroying(GameObject& object) {
 }
 
 void Scene::Destroy(GameObject& object) {
-  if (object.destroying_) return;
+  if (object.destroyRequested_) return;
+  object.destroyRequested_ = true;
+  // Below it, the state follows the tree: a child moved out before the flush lives on.
   MarkDestroying(object);
   destroyQueue_.emplace_back(&object);
 }
 
 void Scene::Destroy(Component& component) {
-  if (dynamic_cast<Transform*>(&component) != nullptr) {
+  if (component.As<Transform>() != nullptr) {
     Log::Error("Destroy: the Transform of \"" + component.name() + "\" cannot be destroyed alone");
     return;
   }
+  if (component.destroyQueued_) return;
+  component.destroyQueued_ = true;
   componentDestroyQueue_.emplace_back(&component);
 }
 
 void Scene::DestroyImmediate(GameObject& object) {
+  object.destroyRequested_ = true;
   MarkDestroying(object);
   DestroyNow(object);
+}
+
+void Scene::TearDown(Component& c) {
+  // After every hook of the host: what they started or added ends here too.
+  detail::Scheduler::Get().DropHost(c.GetInstanceID());
 }
 
 void Scene::DontDestroyOnLoad(GameObject& object) { object.transform().root()->gameObject().persistent_ = true; }
 
 namespace {
 
-void PostOrder(GameObject& root, std::vector<GameObject*>& out) {
+void PostOrder(GameObject& root, std::vector<Ref<GameObject>>& out) {
   for (Transform* child : root.transform().children()) PostOrder(child->gameObject(), out);
-  out.push_back(&root);
+  out.emplace_back(&root);
 }
+
+// A buffer lent from a pool and handed back cleared, its capacity kept:
+// destroying N objects allocates no list per object. Nested destroys take another.
+template <class T>
+class Scratch {
+ public:
+  explicit Scratch(std::vector<std::vector<T>>& pool) : pool_(pool) {
+    if (!pool_.empty()) {
+      buffer_ = std::move(pool_.back());
+      pool_.pop_back();
+    }
+  }
+  ~Scratch() {
+    buffer_.clear();
+    pool_.push_back(std::move(buffer_));
+  }
+  Scratch(const Scratch&) = delete;
+  Scratch& operator=(const Scratch&) = delete;
+  std::vector<T>& get() { return buffer_; }
+
+ private:
+  std::vector<std::vector<T>>& pool_;
+  std::vector<T> buffer_;
+};
+
+std::vector<std::vector<Ref<GameObject>>> gObjectScratch;
+std::vector<std::vector<Ref<Component>>> gComponentScratch;
 
 }  // namespace
 
 void Scene::DestroyNow(GameObject& object) {
-  std::vector<GameObject*> doomed;
-  PostOrder(object, doomed);
-  std::vector<Ref<GameObject>> refs(doomed.begin(), doomed.end());
+  Scratch<Ref<GameObject>> objectScratch(gObjectScratch);
+  std::vector<Ref<GameObject>>& refs = objectScratch.get();
+  PostOrder(object, refs);
   // Every hook of the subtree runs before anything is freed: OnDestroyed may
   // still look at its parent or children.
+  Scratch<Ref<Component>> componentScratch(gComponentScratch);
+  std::vector<Ref<Component>>& comps = componentScratch.get();
   for (auto& ref : refs) {
     GameObject* o = ref.Get();
     if (o == nullptr) continue;
     const bool active = o->activeInHierarchy();
-    std::vector<Ref<Component>> comps;
+    comps.clear();
     for (auto& c : o->components_) comps.emplace_back(c.get());
     for (auto& cref : comps) {
       Component* c = cref.Get();
-      if (c == nullptr) continue;
-      detail::Scheduler::Get().DropHost(c->GetInstanceID());
-      if (!c->awake_) continue;
+      if (c == nullptr || !c->awake_) continue;
       if (active && c->enabled_) detail::GuardHook("OnDeactivated", *c, [c] { c->OnDeactivated(); });
       detail::GuardHook("OnDestroyed", *c, [c] { c->OnDestroyed(); });
     }
   }
+  // The subtree as it was taken: objects that hooks moved out are freed with it
+  // all the same, and left their new parents first.
+  for (auto& ref : refs)
+    if (GameObject* o = ref.Get()) o->freeing_ = true;
+  // Unlinked while all of it is still there; objects that hooks moved in become roots.
   for (auto& ref : refs) {
     GameObject* o = ref.Get();
     if (o == nullptr) continue;
-    // Routines started by OnDestroyed end too.
+    Transform& t = o->transform();
+    if (t.parent_ != nullptr && !t.parent_->gameObject().freeing_) t.Unlink();
+    for (Transform* child : t.children())
+      if (!child->gameObject().freeing_) {
+        child->parent_ = nullptr;
+        child->gameObject().RefreshActive();
+      }
+  }
+  for (auto& ref : refs)
+    if (GameObject* o = ref.Get()) {
+      o->transform_->parent_ = nullptr;
+      o->transform_->children_.clear();
+    }
+  for (auto& ref : refs) {
+    GameObject* o = ref.Get();
+    if (o == nullptr) continue;
     for (auto& c : o->components_) {
-      detail::Scheduler::Get().DropHost(c->GetInstanceID());
+      TearDown(*c);
       UnregisterComponent(*c);
     }
-    o->transform().Unlink();
-    for (Transform* child : o->transform().children()) child->parent_ = nullptr;
-    o->transform_->children_.clear();
-    auto it = std::find_if(objects_.begin(), objects_.end(), [o](const auto& p) { return p.get() == o; });
-    if (it != objects_.end()) {
-      auto owned = std::move(*it);
-      objects_.erase(it);
+    if (o->sceneIndex_ < objects_.size() && objects_[o->sceneIndex_].get() == o) {
+      auto owned = std::move(objects_[o->sceneIndex_]);
+      ++deadObjects_;
       owned.reset();
     }
   }
@@ -125,7 +188,6 @@ void Scene::DestroyNow(GameObject& object) {
 void Scene::DestroyComponentNow(Component& component) {
   GameObject& owner = component.gameObject();
   Component* c = &component;
-  detail::Scheduler::Get().DropHost(c->GetInstanceID());
   if (c->awake_) {
     Ref<Component> ref(c);
     if (c->isActiveAndEnabled()) detail::GuardHook("OnDeactivated", *c, [c] { c->OnDeactivated(); });
@@ -133,6 +195,7 @@ void Scene::DestroyComponentNow(Component& component) {
     detail::GuardHook("OnDestroyed", *c, [c] { c->OnDestroyed(); });
     if (ref.Get() == nullptr) return;
   }
+  TearDown(*c);
   UnregisterComponent(*c);
   auto& list = owner.components_;
   auto it = std::find_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; });
@@ -143,18 +206,29 @@ void Scene::DestroyComponentNow(Component& component) {
 }
 
 void Scene::FlushDestroys() {
+  // The frame passes walk the component list by index: it may not shrink under them.
+  if (const int step = Engine::currentStep(); step >= 1 && step <= 7) {
+    Log::Error("Scene::FlushDestroys: refused inside a frame pass; the destroys run at the end of the frame");
+    return;
+  }
   // OnDestroyed may destroy more: drain until both queues are empty.
   while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
-    auto components = std::move(componentDestroyQueue_);
-    componentDestroyQueue_.clear();
+    // Over the queues as they stand (hooks queue more); their buffers are handed
+    // back afterwards, so a busy frame does not reallocate them.
+    std::vector<Ref<Component>> components;
+    components.swap(componentDestroyQueue_);
     for (auto& ref : components)
       if (Component* c = ref.Get()) DestroyComponentNow(*c);
-    auto objects = std::move(destroyQueue_);
-    destroyQueue_.clear();
+    components.clear();
+    if (componentDestroyQueue_.empty()) componentDestroyQueue_.swap(components);
+    std::vector<Ref<GameObject>> objects;
+    objects.swap(destroyQueue_);
     for (auto& ref : objects)
       if (GameObject* o = ref.Get()) DestroyNow(*o);
+    objects.clear();
+    if (destroyQueue_.empty()) destroyQueue_.swap(objects);
   }
-  CompactComponents();
+  Compact();
 }
 
 GameObject* Scene::Find(std::string_view nameOrPath) const {
@@ -162,7 +236,7 @@ GameObject* Scene::Find(std::string_view nameOrPath) const {
   const bool isPath = nameOrPath.find('/') != std::string_view::npos;
   if (!isPath) {
     for (const auto& o : objects_)
-      if (o->name() == nameOrPath && o->activeInHierarchy() && !o->IsDestroying()) return o.get();
+      if (o && o->name() == nameOrPath && o->activeInHierarchy() && !o->IsDestroying()) return o.get();
     return nullptr;
   }
   if (nameOrPath.front() == '/') nameOrPath.remove_prefix(1);
@@ -170,7 +244,7 @@ GameObject* Scene::Find(std::string_view nameOrPath) const {
   const std::string_view rootName = nameOrPath.substr(0, slash);
   const std::string_view rest = slash == std::string_view::npos ? std::string_view{} : nameOrPath.substr(slash + 1);
   for (const auto& o : objects_) {
-    if (o->transform().parent() != nullptr || o->name() != rootName || o->IsDestroying()) continue;
+    if (!o || o->transform().parent() != nullptr || o->name() != rootName || o->IsDestroying()) continue;
     if (Transform* t = o->transform().Find(rest); t != nullptr && t->gameObject().activeInHierarchy())
       return &t->gameObject();
   }
@@ -180,26 +254,26 @@ GameObject* Scene::Find(std::string_view nameOrPath) const {
 std::vector<GameObject*> Scene::FindGameObjectsWithTag(std::string_view tag) const {
   std::vector<GameObject*> out;
   for (const auto& o : objects_)
-    if (o->CompareTag(tag) && o->activeInHierarchy() && !o->IsDestroying()) out.push_back(o.get());
+    if (o && o->CompareTag(tag) && o->activeInHierarchy() && !o->IsDestroying()) out.push_back(o.get());
   return out;
 }
 
 GameObject* Scene::FindWithTag(std::string_view tag) const {
   for (const auto& o : objects_)
-    if (o->CompareTag(tag) && o->activeInHierarchy() && !o->IsDestroying()) return o.get();
+    if (o && o->CompareTag(tag) && o->activeInHierarchy() && !o->IsDestroying()) return o.get();
   return nullptr;
 }
 
 std::vector<GameObject*> Scene::Roots() const {
   std::vector<GameObject*> out;
   for (const auto& o : objects_)
-    if (o->transform().parent() == nullptr) out.push_back(o.get());
+    if (o && o->transform().parent() == nullptr) out.push_back(o.get());
   return out;
 }
 
 bool Scene::IsFindable(const Component& c, bool includeInactive) {
   const GameObject& o = c.gameObject();
-  if (o.IsDestroying()) return false;
+  if (c.IsDestroying()) return false;
   return includeInactive || o.activeInHierarchy();
 }
 
@@ -242,12 +316,17 @@ void Scene::Load(const std::function<void()>& build) {
 void Scene::Clear() {
   destroyQueue_.clear();
   componentDestroyQueue_.clear();
-  while (!objects_.empty()) {
-    GameObject* root = &objects_.front()->transform().root()->gameObject();
-    MarkDestroying(*root);
-    DestroyNow(*root);
+  for (std::size_t i = 0; i < objects_.size(); ++i) {
+    while (objects_[i]) {
+      GameObject* root = &objects_[i]->transform().root()->gameObject();
+      root->destroyRequested_ = true;
+      MarkDestroying(*root);
+      DestroyNow(*root);
+    }
   }
   FlushDestroys();
+  objects_.clear();
+  deadObjects_ = 0;
   components_.clear();
   deadComponents_ = 0;
 }

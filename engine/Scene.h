@@ -27,13 +27,14 @@ class Scene {
                  parent);
   }
 
-  // destruction (deferred to the end of the frame; children go with their parent)
+  // destruction (deferred to the end of the frame; the subtree as it stands then goes with it)
   void Destroy(GameObject& object);
   void Destroy(Component& component);  ///< a Transform cannot be destroyed alone
   /// Destroys now, with OnDestroyed: for teardown, never from inside a hook.
   void DestroyImmediate(GameObject& object);
   void DontDestroyOnLoad(GameObject& object);  ///< a root object; its root when it is a child
   /// Runs the deferred destroys (end of frame; OnDestroyed may destroy more).
+  /// Refused with an error inside the frame's passes (steps 1 to 7).
   void FlushDestroys();
 
   // lookup
@@ -48,14 +49,14 @@ class Scene {
   template <class T>
   T* FindObjectOfType(bool includeInactive = false) const {
     for (Component* c : components_)
-      if (auto* t = dynamic_cast<T*>(c); t != nullptr && IsFindable(*c, includeInactive)) return t;
+      if (T* t = c != nullptr ? c->As<T>() : nullptr; t != nullptr && IsFindable(*c, includeInactive)) return t;
     return nullptr;
   }
   template <class T>
   std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
     std::vector<T*> out;
     for (Component* c : components_)
-      if (auto* t = dynamic_cast<T*>(c); t != nullptr && IsFindable(*c, includeInactive)) out.push_back(t);
+      if (T* t = c != nullptr ? c->As<T>() : nullptr; t != nullptr && IsFindable(*c, includeInactive)) out.push_back(t);
     return out;
   }
 
@@ -64,7 +65,7 @@ class Scene {
   /// the objects `build` makes (a template instantiation, usually).
   void Load(const std::function<void()>& build);
 
-  std::size_t ObjectCount() const { return objects_.size(); }
+  std::size_t ObjectCount() const { return objects_.size() - deadObjects_; }
 
   // template instantiation
   /// Runs OnCreated, then OnActivated when active and enabled, for every component
@@ -89,11 +90,14 @@ class Scene {
   void MarkDestroying(GameObject& object);
   void DestroyNow(GameObject& object);
   void DestroyComponentNow(Component& component);
-  void CompactComponents();
+  /// The one teardown point of a component: its routines and delayed calls end.
+  void TearDown(Component& c);
+  void Compact();  ///< drops the slots of destroyed objects and components
   static bool IsFindable(const Component& c, bool includeInactive);
 
-  std::vector<std::unique_ptr<GameObject>> objects_;  ///< roots and children alike, creation order
+  std::vector<std::unique_ptr<GameObject>> objects_;  ///< roots and children alike, creation order; empty once destroyed
   std::vector<Component*> components_;                 ///< creation order; nullptr once destroyed
+  std::size_t deadObjects_ = 0;                        ///< empty slots until the next compaction
   std::size_t deadComponents_ = 0;
   std::vector<Ref<GameObject>> destroyQueue_;
   std::vector<Ref<Component>> componentDestroyQueue_;

@@ -11,6 +11,9 @@ namespace {
 
 // A repeating call with a rate far below the frame time must not stall the frame.
 constexpr int kMaxRepeatsPerFrame = 1000;
+// Stale queue entries (of stopped routines, cancelled calls) are swept once
+// they outnumber the live ones by this much: memory stays in step with the work.
+constexpr std::size_t kStaleSlack = 64;
 
 std::string ExceptionText(const std::exception_ptr& e) {
   try {
@@ -22,12 +25,27 @@ std::string ExceptionText(const std::exception_ptr& e) {
   }
 }
 
+template <class T>
+struct EarlierFirst {  // std heaps keep the greatest on top: invert for the earliest
+  bool operator()(const T& a, const T& b) const { return a.key > b.key; }
+};
+
+struct CallLater {
+  template <class Q>
+  bool operator()(const Q& a, const Q& b) const {
+    return a.dueTicks != b.dueTicks ? a.dueTicks > b.dueTicks : a.seq > b.seq;
+  }
+};
+
 }  // namespace
 
 Scheduler& Scheduler::Get() {
   static Scheduler s;
   return s;
 }
+
+// ---------------------------------------------------------------------------
+// routines
 
 RoutineId Scheduler::Start(InstanceId host, Routine routine) {
   Routine::Handle h = routine.Release();
@@ -39,6 +57,9 @@ RoutineId Scheduler::Start(InstanceId host, Routine routine) {
   RoutineState& ref = *state;
   const RoutineId id = ref.id;
   routines_.emplace(id, std::move(state));
+  HostRoutines& index = hostRoutines_[host];
+  index.ids.push_back(id);
+  ++index.live;
   Resume(ref);  // the first segment runs inside the start call
   return id;
 }
@@ -48,9 +69,12 @@ Scheduler::RoutineState* Scheduler::FindRoutine(RoutineId id) {
   return it == routines_.end() ? nullptr : it->second.get();
 }
 
-bool Scheduler::IsRunning(RoutineId id) const {
-  return routines_.count(id) != 0;
+Scheduler::RoutineState* Scheduler::Valid(const Entry& e) {
+  RoutineState* s = FindRoutine(e.id);
+  return s != nullptr && s->waitSeq == e.seq && !s->running ? s : nullptr;
 }
+
+bool Scheduler::IsRunning(RoutineId id) const { return routines_.count(id) != 0; }
 
 void Scheduler::Resume(RoutineState& state) {
   const RoutineId id = state.id;
@@ -58,7 +82,6 @@ void Scheduler::Resume(RoutineState& state) {
   h.promise().wait = Wait{};
   state.running = true;
   h.resume();
-  // `state` may have moved if routines_ grew during the resume: look it up again.
   RoutineState* s = FindRoutine(id);
   if (s == nullptr) return;
   s->running = false;
@@ -67,7 +90,43 @@ void Scheduler::Resume(RoutineState& state) {
     Finish(id);
     return;
   }
-  if (h.done() || s->stopRequested) Finish(id);
+  if (h.done() || s->stopRequested) {
+    Finish(id);
+    return;
+  }
+  s->waitSeq = nextWait_++;
+  Enqueue(*s);
+}
+
+void Scheduler::Enqueue(RoutineState& state) {
+  const Wait& w = state.handle.promise().wait;
+  const Entry e{state.id, state.waitSeq};
+  switch (w.kind) {
+    case WaitKind::Frames:
+      if (w.targetFrame <= w.issuedFrame + 1) {
+        nextFrame_.push_back(e);
+        return;
+      }
+      frameQueue_.push_back({w.targetFrame, e});
+      std::push_heap(frameQueue_.begin(), frameQueue_.end(), EarlierFirst<Timed<int>>{});
+      return;
+    case WaitKind::ScaledTime:
+      scaledQueue_.push_back({w.targetTicks, e});
+      std::push_heap(scaledQueue_.begin(), scaledQueue_.end(), EarlierFirst<Timed<std::int64_t>>{});
+      return;
+    case WaitKind::RealTime:
+      realQueue_.push_back({w.targetReal, e});
+      std::push_heap(realQueue_.begin(), realQueue_.end(), EarlierFirst<Timed<double>>{});
+      return;
+    case WaitKind::EndOfFrame:
+      endOfFrame_.push_back(e);
+      return;
+    case WaitKind::None:
+    case WaitKind::Until:
+    case WaitKind::Routine:
+      polled_.push_back(e);
+      return;
+  }
 }
 
 void Scheduler::Finish(RoutineId id) {
@@ -75,6 +134,14 @@ void Scheduler::Finish(RoutineId id) {
   if (it == routines_.end()) return;
   auto owned = std::move(it->second);
   routines_.erase(it);
+  if (owned->indexed) {
+    auto host = hostRoutines_.find(owned->host);
+    if (host != hostRoutines_.end() && --host->second.live == 0) {
+      hostRoutines_.erase(host);
+    } else if (host != hostRoutines_.end() && host->second.ids.size() > 2 * host->second.live + 8) {
+      std::erase_if(host->second.ids, [this](RoutineId r) { return routines_.count(r) == 0; });
+    }
+  }
   owned->handle.destroy();
 }
 
@@ -85,13 +152,17 @@ void Scheduler::Stop(RoutineId id) {
     s->stopRequested = true;  // it ends when it next suspends
     return;
   }
+  ++staleEntries_;  // its queue entry stays behind until swept
   Finish(id);
 }
 
 void Scheduler::StopHost(InstanceId host) {
-  std::vector<RoutineId> ids;
-  for (auto& [id, r] : routines_)
-    if (r->host == host) ids.push_back(id);
+  auto it = hostRoutines_.find(host);
+  if (it == hostRoutines_.end()) return;
+  const std::vector<RoutineId> ids = std::move(it->second.ids);
+  hostRoutines_.erase(it);
+  for (RoutineId id : ids)
+    if (RoutineState* s = FindRoutine(id)) s->indexed = false;
   for (RoutineId id : ids) Stop(id);
 }
 
@@ -110,41 +181,143 @@ bool Scheduler::IsDue(const Wait& wait) const {
   return false;
 }
 
-void Scheduler::ResumeDue() {
-  // Over the ids present now: a routine started during this pass has run its
-  // first segment already, and its wait cannot be due before the next frame.
-  std::vector<RoutineId> ids;
-  ids.reserve(routines_.size());
-  for (auto& [id, r] : routines_) ids.push_back(id);
-  for (RoutineId id : ids) {
-    RoutineState* s = FindRoutine(id);
-    if (s == nullptr || s->running) continue;
-    bool due = false;
-    try {
-      due = IsDue(s->handle.promise().wait);
-    } catch (const std::exception& ex) {
-      Log::Exception(std::string("Routine wait condition threw: ") + ex.what());
-      Finish(id);
+template <class Key, class Reached>
+void Scheduler::Drain(std::vector<Timed<Key>>& queue, Reached reached, std::vector<Entry>& out) {
+  const int frame = Time::frameCount();
+  std::vector<Timed<Key>> held;  // waits issued in this frame: due from the next one
+  while (!queue.empty() && reached(queue.front().key)) {
+    std::pop_heap(queue.begin(), queue.end(), EarlierFirst<Timed<Key>>{});
+    const Timed<Key> t = queue.back();
+    queue.pop_back();
+    const RoutineState* s = Valid(t.entry);
+    if (s == nullptr) {
+      if (staleEntries_ > 0) --staleEntries_;
       continue;
     }
-    if (due) Resume(*s);
+    if (s->handle.promise().wait.issuedFrame >= frame) {
+      held.push_back(t);
+    } else {
+      out.push_back(t.entry);
+    }
   }
+  for (const Timed<Key>& t : held) {
+    queue.push_back(t);
+    std::push_heap(queue.begin(), queue.end(), EarlierFirst<Timed<Key>>{});
+  }
+}
+
+void Scheduler::SweepQueues() {
+  auto sweepHeap = [this](auto& queue) {
+    using T = typename std::decay_t<decltype(queue)>::value_type;
+    std::erase_if(queue, [this](const T& t) { return Valid(t.entry) == nullptr; });
+    std::make_heap(queue.begin(), queue.end(), EarlierFirst<T>{});
+  };
+  sweepHeap(frameQueue_);
+  sweepHeap(scaledQueue_);
+  sweepHeap(realQueue_);
+  std::erase_if(nextFrame_, [this](const Entry& e) { return Valid(e) == nullptr; });
+  std::erase_if(polled_, [this](const Entry& e) { return Valid(e) == nullptr; });
+  std::erase_if(endOfFrame_, [this](const Entry& e) { return Valid(e) == nullptr; });
+  staleEntries_ = 0;
+}
+
+void Scheduler::ResumeDue() {
+  if (staleEntries_ > routines_.size() + kStaleSlack) SweepQueues();
+  const int frame = Time::frameCount();
+  const std::int64_t now = Time::timeTicks();
+  const double real = Time::realtimeSinceStartup();
+  // The routines due now and those with conditions, in start order: a
+  // routine started during this pass has run its first segment already, and
+  // its wait cannot be due before the next frame.
+  std::vector<Entry> due;
+  due.swap(dueScratch_);
+  due.clear();
+  {
+    std::vector<Entry> next;
+    next.swap(nextFrame_);
+    for (const Entry& e : next) {
+      const RoutineState* s = Valid(e);
+      if (s == nullptr) continue;
+      (s->handle.promise().wait.issuedFrame < frame ? due : nextFrame_).push_back(e);
+    }
+  }
+  Drain(frameQueue_, [frame](int f) { return f <= frame; }, due);
+  Drain(scaledQueue_, [now](std::int64_t t) { return t <= now; }, due);
+  Drain(realQueue_, [real](double r) { return r <= real; }, due);
+  for (const Entry& e : polled_)
+    if (Valid(e) != nullptr) due.push_back(e);
+  polled_.clear();
+  auto byStart = [](const Entry& a, const Entry& b) { return a.id < b.id; };
+  if (!std::is_sorted(due.begin(), due.end(), byStart)) std::sort(due.begin(), due.end(), byStart);
+  for (const Entry& e : due) {
+    RoutineState* s = Valid(e);
+    if (s == nullptr) continue;
+    if (Object::FindById(s->host) == nullptr) {  // never resume on a host that is gone
+      Finish(e.id);
+      continue;
+    }
+    bool ready = false;
+    try {
+      ready = IsDue(s->handle.promise().wait);
+    } catch (const std::exception& ex) {
+      Log::Exception(std::string("Routine wait condition threw: ") + ex.what());
+      Finish(e.id);
+      continue;
+    }
+    if (ready) {
+      Resume(*s);
+    } else {
+      Enqueue(*s);  // a condition that does not hold yet: checked again next frame
+    }
+  }
+  due.clear();
+  dueScratch_.swap(due);
 }
 
 void Scheduler::ResumeEndOfFrame() {
-  std::vector<RoutineId> ids;
   const int frame = Time::frameCount();
-  for (auto& [id, r] : routines_) {
-    const Wait& w = r->handle.promise().wait;
-    if (w.kind == WaitKind::EndOfFrame && !r->running && (w.issuedFrame < frame || !w.issuedAtEndOfFrame))
-      ids.push_back(id);
+  std::vector<Entry> ready;
+  std::vector<Entry> later;  // issued in step 8 of this frame: the next frame's end
+  for (const Entry& e : endOfFrame_) {
+    const RoutineState* s = Valid(e);
+    if (s == nullptr) continue;
+    const Wait& w = s->handle.promise().wait;
+    (w.issuedFrame < frame || !w.issuedAtEndOfFrame ? ready : later).push_back(e);
   }
-  for (RoutineId id : ids)
-    if (RoutineState* s = FindRoutine(id)) Resume(*s);
+  endOfFrame_ = std::move(later);
+  std::sort(ready.begin(), ready.end(), [](const Entry& a, const Entry& b) { return a.id < b.id; });
+  for (const Entry& e : ready) {
+    RoutineState* s = Valid(e);
+    if (s == nullptr) continue;
+    if (Object::FindById(s->host) == nullptr) {
+      Finish(e.id);
+      continue;
+    }
+    Resume(*s);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// delayed calls
+
+void Scheduler::PushCall(InvocationPtr inv) {
+  inv->inHeap = true;
+  const std::int64_t due = inv->dueTicks;
+  const std::uint64_t seq = inv->seq;
+  calls_.push_back({due, seq, std::move(inv)});
+  std::push_heap(calls_.begin(), calls_.end(), CallLater{});
+}
+
+Scheduler::InvocationPtr Scheduler::PopCall() {
+  std::pop_heap(calls_.begin(), calls_.end(), CallLater{});
+  InvocationPtr inv = std::move(calls_.back().inv);
+  calls_.pop_back();
+  inv->inHeap = false;
+  return inv;
 }
 
 void Scheduler::Invoke(InstanceId host, std::string name, double delay, double rate, std::function<void()> call) {
-  auto inv = std::make_unique<Invocation>();
+  auto inv = std::make_shared<Invocation>();
   inv->host = host;
   inv->name = std::move(name);
   inv->dueTicks = Time::timeTicks() + Time::SecondsToTicks(std::max(0.0, delay));
@@ -152,61 +325,108 @@ void Scheduler::Invoke(InstanceId host, std::string name, double delay, double r
   inv->issuedFrame = Time::frameCount();
   inv->seq = nextSeq_++;
   inv->call = std::move(call);
-  invokes_.push_back(std::move(inv));
+  HostCalls& index = hostCalls_[host];
+  index.calls.push_back(inv);
+  ++index.live;
+  ++invokeCount_;
+  PushCall(std::move(inv));
+}
+
+void Scheduler::Retire(Invocation& inv, HostCalls& index) {
+  inv.cancelled = true;
+  --index.live;
+  --invokeCount_;
+  if (inv.inHeap) ++staleCalls_;
+}
+
+void Scheduler::Tidy(InstanceId host) {
+  auto it = hostCalls_.find(host);
+  if (it == hostCalls_.end()) return;
+  HostCalls& index = it->second;
+  if (index.live == 0) {
+    hostCalls_.erase(it);
+  } else if (index.calls.size() > 2 * index.live + 8) {
+    std::erase_if(index.calls, [](const InvocationPtr& c) { return c->cancelled; });
+  }
 }
 
 void Scheduler::Cancel(InstanceId host, std::string_view name) {
-  for (auto& inv : invokes_)
-    if (inv->host == host && (name.empty() || inv->name == name)) inv->cancelled = true;
+  auto it = hostCalls_.find(host);
+  if (it == hostCalls_.end()) return;
+  for (const InvocationPtr& inv : it->second.calls)
+    if (!inv->cancelled && (name.empty() || inv->name == name)) Retire(*inv, it->second);
+  Tidy(host);
 }
 
 bool Scheduler::IsInvoking(InstanceId host, std::string_view name) const {
-  return std::any_of(invokes_.begin(), invokes_.end(), [&](const auto& inv) {
-    return !inv->cancelled && inv->host == host && (name.empty() || inv->name == name);
-  });
+  auto it = hostCalls_.find(host);
+  if (it == hostCalls_.end()) return false;
+  return std::any_of(it->second.calls.begin(), it->second.calls.end(),
+                     [&](const InvocationPtr& inv) { return !inv->cancelled && (name.empty() || inv->name == name); });
 }
 
 void Scheduler::RunDueInvokes() {
+  if (staleCalls_ > invokeCount_ + kStaleSlack) {
+    std::erase_if(calls_, [](const QueuedCall& c) {
+      if (c.inv->cancelled) c.inv->inHeap = false;
+      return c.inv->cancelled;
+    });
+    std::make_heap(calls_.begin(), calls_.end(), CallLater{});
+    staleCalls_ = 0;
+  }
   const int frame = Time::frameCount();
   const std::int64_t now = Time::timeTicks();
-  for (int pass = 0; pass < kMaxRepeatsPerFrame; ++pass) {
-    // The earliest due call first; ties in the order they were made.
-    Invocation* next = nullptr;
-    for (auto& inv : invokes_) {
-      if (inv->cancelled || inv->issuedFrame >= frame || inv->dueTicks > now) continue;
-      if (Object::FindById(inv->host) == nullptr) {
-        inv->cancelled = true;
-        continue;
-      }
-      if (next == nullptr || inv->dueTicks < next->dueTicks ||
-          (inv->dueTicks == next->dueTicks && inv->seq < next->seq))
-        next = inv.get();
+  std::vector<InvocationPtr> held;  // made in this frame: due from the next one
+  int ran = 0;
+  // The earliest due call first; ties in the order they were made.
+  while (ran < kMaxRepeatsPerFrame && !calls_.empty() && calls_.front().dueTicks <= now) {
+    InvocationPtr inv = PopCall();
+    if (inv->cancelled) {
+      if (staleCalls_ > 0) --staleCalls_;
+      continue;
     }
-    if (next == nullptr) break;
-    std::function<void()> call = next->call;  // the call may cancel or add calls
-    if (next->rateTicks > 0) {
-      next->dueTicks += next->rateTicks;
-    } else {
-      next->cancelled = true;
+    if (inv->issuedFrame >= frame) {
+      held.push_back(std::move(inv));
+      continue;
+    }
+    ++ran;
+    if (inv->rateTicks > 0) {
+      inv->dueTicks += inv->rateTicks;
+      PushCall(inv);
+    } else if (auto it = hostCalls_.find(inv->host); it != hostCalls_.end()) {
+      Retire(*inv, it->second);
+      Tidy(inv->host);
     }
     try {
-      if (call) call();
+      // `inv` keeps the call alive: the call may cancel or add calls
+      if (inv->call) inv->call();
     } catch (const std::exception& ex) {
       Log::Exception(std::string("Delayed call threw: ") + ex.what());
     } catch (...) {
       Log::Exception("Delayed call threw an unknown exception");
     }
   }
-  std::erase_if(invokes_, [](const auto& inv) { return inv->cancelled; });
+  for (InvocationPtr& inv : held) PushCall(std::move(inv));
 }
 
 void Scheduler::DropHost(InstanceId host) {
-  Cancel(host, {});  // erased after the next pass over the calls
+  Cancel(host, {});
   StopHost(host);
 }
 
 void Scheduler::Clear() {
-  invokes_.clear();
+  calls_.clear();
+  hostCalls_.clear();
+  invokeCount_ = 0;
+  staleCalls_ = 0;
+  frameQueue_.clear();
+  nextFrame_.clear();
+  scaledQueue_.clear();
+  realQueue_.clear();
+  polled_.clear();
+  endOfFrame_.clear();
+  hostRoutines_.clear();
+  staleEntries_ = 0;
   // Destroying a frame runs the destructors of its locals; none may start routines.
   auto routines = std::move(routines_);
   routines_.clear();

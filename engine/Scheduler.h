@@ -1,12 +1,19 @@
 #pragma once
 // Internal: the routines and delayed calls of every host, run by the frame loop.
+//
+// Waits on time and frames sit in timer queues, so a routine waiting long
+// costs nothing per frame; only condition waits (WaitUntil, awaiting another
+// routine) are polled. Due routines resume in start order, whatever they wait
+// on. Delayed calls sit in one queue by due time, ties in the order they were
+// made. Each host's routines and calls are indexed, so ending them with the
+// host costs what the host has.
 
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/Object.h"
@@ -33,6 +40,7 @@ class Scheduler {
   bool IsInvoking(InstanceId host, std::string_view name) const;
   void RunDueInvokes();     ///< step 5, after the routines
   void DropHost(InstanceId host);  ///< the host is gone: its calls and routines end
+  std::size_t InvokeCount() const { return invokeCount_; }  ///< pending calls, cancelled ones excluded
 
   void Clear();
 
@@ -41,8 +49,24 @@ class Scheduler {
     RoutineId id;
     InstanceId host;
     Routine::Handle handle;
+    std::uint64_t waitSeq = 0;  ///< names its current wait: queue entries of older waits are stale
     bool running = false;
     bool stopRequested = false;
+    bool indexed = true;  ///< still listed under its host
+  };
+  struct HostRoutines {
+    std::vector<RoutineId> ids;  ///< may hold ended ones; swept when they outnumber the live
+    std::size_t live = 0;
+  };
+  /// A routine's place in a queue; stale once the routine has gone or waits anew.
+  struct Entry {
+    RoutineId id;
+    std::uint64_t seq;
+  };
+  template <class Key>
+  struct Timed {
+    Key key;
+    Entry entry;
   };
   struct Invocation {
     InstanceId host;
@@ -52,17 +76,54 @@ class Scheduler {
     int issuedFrame;
     std::uint64_t seq;
     std::function<void()> call;
-    bool cancelled = false;
+    bool cancelled = false;  ///< cancelled, or a single call that ran
+    bool inHeap = false;
+  };
+  using InvocationPtr = std::shared_ptr<Invocation>;
+  /// A call's place in the queue, its key kept inline: ordering reads no call.
+  struct QueuedCall {
+    std::int64_t dueTicks;
+    std::uint64_t seq;
+    InvocationPtr inv;
+  };
+  struct HostCalls {
+    std::vector<InvocationPtr> calls;  ///< may hold ended ones; swept when they outnumber the live
+    std::size_t live = 0;
   };
 
   RoutineState* FindRoutine(RoutineId id);
+  RoutineState* Valid(const Entry& e);  ///< the routine when `e` is its current, idle wait
   void Resume(RoutineState& state);
+  void Enqueue(RoutineState& state);  ///< files its current wait in the queue of its kind
   void Finish(RoutineId id);
   bool IsDue(const Wait& wait) const;
+  template <class Key, class Reached>
+  void Drain(std::vector<Timed<Key>>& queue, Reached reached, std::vector<Entry>& out);
+  void SweepQueues();
+  void PushCall(InvocationPtr inv);
+  InvocationPtr PopCall();
+  void Retire(Invocation& inv, HostCalls& index);
+  void Tidy(InstanceId host);
 
-  std::map<RoutineId, std::unique_ptr<RoutineState>> routines_;  ///< by id: start order
+  // routines
+  std::unordered_map<RoutineId, std::unique_ptr<RoutineState>> routines_;
+  std::unordered_map<InstanceId, HostRoutines> hostRoutines_;
   RoutineId nextRoutine_ = 1;
-  std::vector<std::unique_ptr<Invocation>> invokes_;
+  std::uint64_t nextWait_ = 1;
+  std::vector<Timed<std::int64_t>> scaledQueue_;  ///< min-heaps by the time the wait ends
+  std::vector<Timed<double>> realQueue_;
+  std::vector<Timed<int>> frameQueue_;
+  std::vector<Entry> nextFrame_;   ///< waits for the next frame, the most common: no heap
+  std::vector<Entry> polled_;      ///< condition waits, checked every frame
+  std::vector<Entry> endOfFrame_;  ///< step-8 waits
+  std::vector<Entry> dueScratch_;
+  std::size_t staleEntries_ = 0;   ///< entries left behind by stopped routines
+
+  // delayed calls
+  std::vector<QueuedCall> calls_;  ///< min-heap by (due time, seq)
+  std::unordered_map<InstanceId, HostCalls> hostCalls_;
+  std::size_t invokeCount_ = 0;
+  std::size_t staleCalls_ = 0;  ///< cancelled calls still in the heap
   std::uint64_t nextSeq_ = 1;
 };
 

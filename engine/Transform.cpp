@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/GameObject.h"
 #include "engine/Log.h"
 
 namespace engine {
@@ -39,6 +40,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   const Vector3 worldPos = position();
   const Quaternion worldRot = rotation();
   const Vector3 worldScale = lossyScale();
+  const bool wasActive = gameObject().activeInHierarchy();
   Unlink();
   parent_ = parent;
   if (parent_ != nullptr) parent_->children_.push_back(this);
@@ -51,6 +53,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     auto div = [](float a, float b) { return b != 0 ? a / b : a; };
     SetLocalScale({div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)});
   }
+  gameObject().Reparented(wasActive);  // last: its hooks see the new tree and pose
 }
 
 void Transform::Unlink() {

@@ -17,16 +17,21 @@
 // the next emit on, one removed during it still runs. A nested emit runs
 // completely first. A throwing handler stops that dispatch and the exception
 // reaches the emitter. A text literal payload is passed on as std::string.
-// Main thread only; the bus takes no lock.
+// Main thread only; the bus takes no lock. Adding and removing a handler
+// costs the same however many a key holds: each key indexes its handlers by
+// identity, and a removed one leaves an empty slot, swept once they pile up.
 
 #include <any>
+#include <array>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/Log.h"
@@ -68,25 +73,54 @@ class EventMgr : public SceneSingleton<EventMgr> {
   std::size_t ListenerCount(std::string_view key) const;
 
  private:
+  /// A handler's identity: equal for (owner, method's class, method), or for one token.
+  struct Identity {
+    const void* kind = nullptr;  ///< one tag per method's class; the lambda tag for tokens
+    std::uintptr_t owner = 0;    ///< the owner's instance id, its address for a plain owner, or the token
+    bool byId = false;
+    std::array<unsigned char, 2 * sizeof(void*)> method{};
+    friend bool operator==(const Identity&, const Identity&) = default;
+  };
+  struct IdentityHash {
+    std::size_t operator()(const Identity& id) const noexcept;
+  };
   class Listener {
    public:
     virtual ~Listener() = default;
     virtual bool Alive() const = 0;
     virtual void Call(const std::string& key, const std::any& udata) const = 0;
-    virtual bool Same(const Listener& other) const = 0;
+    virtual Identity identity() const = 0;
   };
   template <class C>
   class MemberListener;
   class LambdaListener;
-  using List = std::vector<std::shared_ptr<const Listener>>;
+  /// One key's handlers in registration order; a removed one leaves an empty slot.
+  struct List {
+    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+    std::vector<std::shared_ptr<const Listener>> slots;
+    std::vector<std::size_t> earlierEqual;  ///< per slot: the previous filled slot of the same identity, or kNone
+    std::unordered_map<Identity, std::size_t, IdentityHash> lastEqual;  ///< the latest filled slot of each identity
+    std::size_t live = 0;      ///< filled slots
+    std::size_t sweepAt = 16;  ///< an addition sweeps at this many slots: twice the count after the last sweep
+  };
 
   template <class Owner, class C>
   static std::shared_ptr<const Listener> MakeListener(Owner* owner, Method<C> method);
+  template <class C>
+  static Identity MemberIdentity(const C* target, engine::InstanceId ownerId, Method<C> method);
+  template <class Owner, class C>
+  static engine::InstanceId OwnerId(Owner* owner);
+  static Identity LambdaIdentity(ListenerToken token);
   void Add(std::string_view key, std::shared_ptr<const Listener> listener);
-  void RemoveLastEqual(std::string_view key, const Listener& probe);
+  void RemoveLastEqual(std::string_view key, const Identity& identity);
   void Drop(std::string_view key, const Listener* listener);
+  /// Empties the slot; the key goes once it holds no handler.
+  void Vacate(std::map<std::string, List, std::less<>>::iterator key, std::size_t slot);
+  /// Drops empty slots and handlers of destroyed owners, and renumbers the index.
+  void Sweep(List& list);
 
   std::map<std::string, List, std::less<>> dic;  ///< every key has at least one handler
+  std::unordered_map<ListenerToken, std::string> tokenKeys_;  ///< the key of each token's handler
   ListenerToken nextToken_ = 1;
 };
 
@@ -99,17 +133,34 @@ class EventMgr::MemberListener final : public EventMgr::Listener {
 
   bool Alive() const override { return handle_.id() == 0 || handle_.Get() != nullptr; }
   void Call(const std::string& key, const std::any& udata) const override { (target_->*method_)(key, udata); }
-  bool Same(const Listener& other) const override {
-    const auto* o = dynamic_cast<const MemberListener*>(&other);
-    if (o == nullptr || o->method_ != method_) return false;
-    return handle_.id() != 0 ? o->handle_.id() == handle_.id() : o->handle_.id() == 0 && o->target_ == target_;
-  }
+  Identity identity() const override { return MemberIdentity(target_, handle_.id(), method_); }
 
  private:
   C* target_;
   engine::Ref<engine::Object> handle_;
   Method<C> method_;
 };
+
+template <class C>
+EventMgr::Identity EventMgr::MemberIdentity(const C* target, engine::InstanceId ownerId, Method<C> method) {
+  static_assert(sizeof(Method<C>) <= sizeof(Identity::method));
+  static const char kKind = 0;  // one address per method's class
+  Identity id;
+  id.kind = &kKind;
+  id.byId = ownerId != 0;
+  id.owner = id.byId ? static_cast<std::uintptr_t>(ownerId) : reinterpret_cast<std::uintptr_t>(target);
+  std::memcpy(id.method.data(), &method, sizeof(method));
+  return id;
+}
+
+template <class Owner, class C>
+engine::InstanceId EventMgr::OwnerId(Owner* owner) {
+  if constexpr (std::is_base_of_v<engine::Object, Owner>) {
+    return static_cast<const engine::Object*>(owner)->GetInstanceID();
+  } else {
+    return 0;
+  }
+}
 
 template <class Owner, class C>
 std::shared_ptr<const EventMgr::Listener> EventMgr::MakeListener(Owner* owner, Method<C> method) {
@@ -132,5 +183,5 @@ template <class Owner, class C>
   requires std::is_base_of_v<C, Owner>
 void EventMgr::RemoveListener(std::string_view key, Owner* owner, Method<C> method) {
   if (owner == nullptr || method == nullptr) return;
-  RemoveLastEqual(key, *MakeListener(owner, method));
+  RemoveLastEqual(key, MemberIdentity<C>(static_cast<C*>(owner), OwnerId<Owner, C>(owner), method));
 }

@@ -206,3 +206,69 @@ TEST_F(RoutineTest, DelayedCallsByName) {
   Step(60);
   EXPECT_EQ(calls.back(), "Tick@60") << "cancelled, and a destroyed host's calls never run";
 }
+
+namespace {
+
+struct OrderLog {
+  std::vector<std::string> resumed;  ///< "<name>@<frame>"
+};
+
+Routine Named(OrderLog* log, std::string name, int kind) {
+  switch (kind) {
+    case 0: co_await WaitSeconds{1.0}; break;
+    case 1: co_await WaitRealSeconds{1.0}; break;
+    case 2: co_await WaitFrames{60}; break;
+    case 3: co_await WaitUntil{[] { return Time::frameCount() >= 60; }}; break;
+    default:  // waits twice: queued again half-way
+      co_await WaitSeconds{0.5};
+      co_await WaitSeconds{0.5};
+      break;
+  }
+  log->resumed.push_back(name + "@" + std::to_string(Time::frameCount()));
+}
+
+// Stops its victim when it resumes: the victim is due in the same frame.
+Routine Stopper(Host* host, RoutineHandle* victim, OrderLog* log) {
+  co_await WaitSeconds{1.0};
+  log->resumed.push_back("stopper@" + std::to_string(Time::frameCount()));
+  host->StopRoutine(*victim);
+}
+
+Routine LongWait(OrderLog* log) {
+  co_await WaitSeconds{1000.0};
+  log->resumed.push_back("long");
+}
+
+}  // namespace
+
+TEST_F(RoutineTest, WaitsEndingInOneFrameResumeInStartOrderWhateverTheyWaitOn) {
+  OrderLog log;
+  // Start order differs from the order of the kinds' queues on purpose.
+  host().StartRoutine(Named(&log, "twice", 4));
+  host().StartRoutine(Named(&log, "until", 3));
+  host().StartRoutine(Named(&log, "real", 1));
+  host().StartRoutine(Named(&log, "frames", 2));
+  host().StartRoutine(Named(&log, "scaled", 0));
+  Step(59);
+  EXPECT_TRUE(log.resumed.empty()) << "none is due before frame 60";
+  Step(1);
+  EXPECT_EQ(log.resumed, (std::vector<std::string>{"twice@60", "until@60", "real@60", "frames@60", "scaled@60"}));
+}
+
+TEST_F(RoutineTest, ARoutineStoppedWhileQueuedNeverResumes) {
+  OrderLog log;
+  RoutineHandle stoppedEarly = host().StartRoutine(LongWait(&log));
+  host().StopRoutine(stoppedEarly);
+  RoutineHandle victim;
+  host().StartRoutine(Stopper(&host(), &victim, &log));
+  victim = host().StartRoutine(Named(&log, "victim", 0));  // due with the stopper, after it
+  // Many stopped long waits leave their queue entries behind; they are swept, never resumed.
+  for (int i = 0; i < 200; ++i) host().StopRoutine(host().StartRoutine(LongWait(&log)));
+  RunFor(2.0);
+  EXPECT_EQ(log.resumed, (std::vector<std::string>{"stopper@60"})) << "the victim was stopped in its own frame";
+  EXPECT_FALSE(stoppedEarly.IsRunning());
+  EXPECT_FALSE(victim.IsRunning());
+  Time::SetTimeScale(100);
+  RunFor(11.0);  // 1,100 s of game time
+  EXPECT_EQ(log.resumed.size(), 1u) << "no stopped routine resumes when its wait would have ended";
+}

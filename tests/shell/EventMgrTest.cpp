@@ -179,6 +179,45 @@ TEST_F(EventMgrTest, PlainOwnersAndTokenLambdasAndAnEmptyBus) {
   EXPECT_EQ(bus().AddListener(kKey, EventHandler{}), 0u);
 }
 
+TEST_F(EventMgrTest, ManyHandlersKeepTheirOrderThroughRemovalsAndSweeps) {
+  // Enough handlers that emptied slots are swept several times on the way.
+  std::vector<Ear*> ears;
+  std::vector<ListenerToken> tokens;
+  Heard expected;
+  for (int i = 0; i < 60; ++i) {
+    Ear& ear = MakeEar("e" + std::to_string(i));
+    ears.push_back(&ear);
+    bus().AddListener(kKey, &ear, &Ear::Hear);
+    const std::string lambdaTag = "t" + std::to_string(i);
+    tokens.push_back(bus().AddListener(kKey, [lambdaTag](const std::string&, const std::any&) {
+      gHeard.push_back(lambdaTag);
+    }));
+    bus().AddListener(kInner, &ear, &Ear::Hear);  // the same identity under another key
+  }
+  for (int i = 0; i < 60; ++i) {
+    if (i % 3 == 0) bus().RemoveListener(kKey, ears[static_cast<std::size_t>(i)], &Ear::Hear);
+    if (i % 2 == 0) bus().RemoveListener(tokens[static_cast<std::size_t>(i)]);
+  }
+  for (int i = 0; i < 60; ++i) {
+    if (i % 3 != 0) expected.push_back("e" + std::to_string(i));
+    if (i % 2 != 0) expected.push_back("t" + std::to_string(i));
+  }
+  EXPECT_EQ(EmitAndTake(kKey), expected) << "registration order survives removals";
+  EXPECT_EQ(EmitAndTake(kInner).size(), 60u) << "removals under one key leave the other alone";
+
+  // Destroyed owners are dropped by the sweeps of later additions (each time the list has doubled),
+  // even on a key never raised.
+  for (int i = 0; i < 60; ++i) Destroy(ears[static_cast<std::size_t>(i)]->gameObject());
+  Step();
+  PlainEar plain;
+  for (int i = 0; i < 80; ++i) bus().AddListener(kInner, &plain, &PlainEar::Hear);
+  EXPECT_EQ(bus().ListenerCount(kInner), 80u) << "the handlers of destroyed owners were swept";
+  for (int i = 0; i < 80; ++i) bus().RemoveListener(kInner, &plain, &PlainEar::Hear);
+  EXPECT_EQ(bus().ListenerCount(kInner), 0u);
+  for (int i = 1; i < 60; i += 2) bus().RemoveListener(tokens[static_cast<std::size_t>(i)]);
+  EXPECT_EQ(bus().ListenerCount(kKey), 0u) << "the lambdas were the last handlers of the key";
+}
+
 TEST_F(EventMgrTest, PayloadsReachHandlersWithTheirExactType) {
   Ear& ear = MakeEar("ear");
   std::optional<std::string> text;

@@ -1,0 +1,44 @@
+#include "engine/ComponentType.h"
+
+#include <algorithm>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+namespace engine::detail {
+namespace {
+
+std::unordered_map<std::type_index, int>& ids() {
+  static std::unordered_map<std::type_index, int> table;
+  return table;
+}
+
+}  // namespace
+
+int TypeIdOf(const std::type_info& type) {
+  auto& table = ids();
+  return table.emplace(std::type_index(type), static_cast<int>(table.size())).first->second;
+}
+
+std::int8_t& TypeRelation(int dynamicType, int type) {
+  TypeTable& table = gTypeTable;
+  const auto d = static_cast<std::size_t>(dynamicType);
+  const auto t = static_cast<std::size_t>(type);
+  if (t >= table.stride) {
+    // Wider rows: room for the classes still to come, so this happens rarely.
+    const std::size_t stride = std::max<std::size_t>(2 * table.stride, std::max<std::size_t>(t + 1, 64));
+    std::vector<std::int8_t> cells(table.rows * stride, -1);
+    for (std::size_t r = 0; r < table.rows; ++r)
+      std::copy_n(table.cells.begin() + static_cast<std::ptrdiff_t>(r * table.stride), table.stride,
+                  cells.begin() + static_cast<std::ptrdiff_t>(r * stride));
+    table.cells = std::move(cells);
+    table.stride = stride;
+  }
+  if (d >= table.rows) {
+    table.rows = std::max(d + 1, 2 * table.rows);
+    table.cells.resize(table.rows * table.stride, -1);
+  }
+  return table.cells[d * table.stride + t];
+}
+
+}  // namespace engine::detail
