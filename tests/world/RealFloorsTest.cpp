@@ -23,10 +23,11 @@ namespace {
 class RealFloorsTest : public TestWorld {
  protected:
   bool StepUntil(const std::function<bool()>& done, int limit = 3600) {
+    app::StartWatch watch(true, true);
     for (int frame = 0; frame < limit; ++frame) {
       if (done()) return true;
       Step();
-      app::PressStartButtons(true, true);
+      watch.PressStartButtons();
     }
     return done();
   }
