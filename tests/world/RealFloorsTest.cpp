@@ -175,6 +175,12 @@ void ExpectCarved(const engine::GameObject& root) {
 
 class RealFloorsTest : public TestWorld {
  protected:
+  /// The content asks for nothing it does not hold: no slot, model or animator complains.
+  void ExpectNoContentWarnings(int floor) {
+    for (const char* about : {"MapCreator", "Animator", "MapMgr", "template"})
+      EXPECT_EQ(CountLogs(engine::LogType::Warning, about), 0) << "floor " << floor << ": " << about;
+  }
+
   /// The mesh point under a start pose (the avatar's pivot stands above its feet).
   static engine::Vector3 NavMeshHitCheck(engine::Vector3 pose, int floor) {
     engine::NavMeshHit hit;
@@ -245,6 +251,7 @@ TEST_F(RealFloorsTest, ANewGameBuildsEveryFloorInTurn) {
     EXPECT_EQ(ConfigMgr::Instance().GetCurrBuildCount(floor), 0) << floor;
     // the start pose stands on the floor's ground
     NavMeshHitCheck(MapMgr::Instance().GetStartPostion(floor), floor);
+    ExpectNoContentWarnings(floor);
   }
 }
 
@@ -262,6 +269,7 @@ TEST_P(FullyBuiltFloorTest, BuildsFromAFullyBuiltSave) {
   EXPECT_GT(ConfigMgr::Instance().GetCurrBuildCount(floor), 0);
   EXPECT_EQ(ConfigMgr::Instance().CheckBuildProgress(floor), 100);
   ExpectCarved(*root);
+  ExpectNoContentWarnings(floor);
 
   // One build of the floor serves the walks too: from the start pose to every place.
   const engine::Vector3 start = NavMeshHitCheck(MapMgr::Instance().GetStartPostion(floor), floor);
