@@ -5,6 +5,7 @@
 // complete path that stays on the mesh, within a minute at the slowest pace.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <sstream>
@@ -36,6 +37,8 @@ constexpr float kSlowestWalker = 4.0f;   ///< students' and teachers' base speed
 constexpr float kLongestWalk = 60.0f;    ///< seconds from the start pose to any place
 constexpr float kAlongStep = 0.5f;       ///< how finely a path is checked for leaving the mesh
 constexpr float kUpperLevelFrom = 3.0f;  ///< floor 1's upper level: farther above its start than this
+/// A carving box at least this wide keeps its centre a cell beyond the mesh's reach (radius 0.5 around it).
+constexpr float kSurelyCarvedWidth = 2.0f * (engine::NavMesh::kHorizontalReach + engine::NavMesh::kCellSize - engine::NavMesh::kAgentRadius);
 
 float FlatDistance(engine::Vector3 a, engine::Vector3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
@@ -164,8 +167,15 @@ void ExpectCarved(const engine::GameObject& root) {
         continue;
       }
       for (int b = 0; b < nav->childCount(); ++b) {
-        const auto* obstacle = nav->GetChild(b)->gameObject().GetComponent<engine::NavMeshObstacle>();
-        EXPECT_TRUE(obstacle != nullptr && obstacle->carving) << nav->GetChild(b)->gameObject().name();
+        const engine::Transform& box = *nav->GetChild(b);
+        const auto* obstacle = box.gameObject().GetComponent<engine::NavMeshObstacle>();
+        EXPECT_TRUE(obstacle != nullptr && obstacle->carving) << box.gameObject().name();
+        // a box wide enough that its centre lies beyond the mesh's reach once carved
+        const engine::Vector3 scale = box.lossyScale();
+        if (std::min(scale.x, scale.z) >= kSurelyCarvedWidth) {
+          const engine::Vector3 centre = box.position();
+          EXPECT_FALSE(engine::NavMesh::IsWalkable({centre.x, model.position().y, centre.z})) << "not carved";
+        }
         ++carved;
       }
     }
