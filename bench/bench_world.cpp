@@ -1,13 +1,29 @@
 // The world services' costs: the navigation mesh of a floor (its build, a path
 // query, agents walking, an obstacle's update), and rigid bodies crossing
-// triggers in the fixed step.
+// triggers in the fixed step; with the shipped content, a fully built floor's
+// build and one frame of it with every seat in use.
+#include <cmath>  // before the records: `floor` (data/floor.h)
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
+
+#include "app/StartUp.h"
+#include "characters/AIBase.h"
+#include "characters/AiMgr.h"
+#include "characters/FloorAi.h"
+#include "engine/Prefs.h"
+#include "engine/Resources.h"
+#include "shell/PrefsConst.h"
+#include "shell/StandInCalls.h"
+#include "world/MapCreator.h"
+#include "world/MapMgr.h"
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -249,10 +265,152 @@ void BM_ContactsInFixedStep(benchmark::State& state) {
   Engine::Reset();
 }
 
+// --- the shipped floors ------------------------------------------------------------
+
+/// Every item of the floor built at level 1, as a returning player's floor record holds it.
+void SaveFloorFullyBuilt(int floor) {
+  const std::optional<std::string> text = Resources::LoadText("AssetsPackage/Excels/itemPro");
+  std::istringstream lines(text.value_or(""));
+  const std::string prefix = "_" + std::to_string(floor) + "_";
+  std::string rooms = "{";
+  int open = -1;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind(prefix, 0) != 0) continue;
+    const std::string id = line.substr(0, line.find(','));
+    const int classroom = std::stoi(id.substr(prefix.size(), 2));
+    if (classroom != open) {
+      rooms += (open < 0 ? "\"" : "}},\"") + std::to_string(classroom) + "\":{\"buildItemList\":{";
+      open = classroom;
+    } else {
+      rooms += ",";
+    }
+    rooms += "\"" + id + "\":{\"uid\":\"" + id + "\",\"lv\":1}";
+  }
+  rooms += open < 0 ? "}" : "}}}";
+  Prefs::SetString(std::to_string(floor) + "_GameData_roomList", rooms);
+}
+
+bool FloorReady(int floor) {
+  const FloorAi* coordinator = AiMgr::Instance().GetFloor(floor);
+  return coordinator != nullptr && coordinator->is_ready;
+}
+
+constexpr int kLastBuildFrame = 50;  // the floor build's buffs and gold pickups come at frame 50
+constexpr int kFrameLimit = 3600;
+
+/// A returning player with every item of floors 1 and 6 built, started on `floor`
+/// up to the end of that floor's build; false when the game never got there.
+bool StartOnFullyBuiltFloor(const std::shared_ptr<ManualClock>& clock, int floor) {
+  Prefs::OpenInMemory();
+  Resources::SetRoot(Resources::DefaultRoot());
+  Prefs::SetInt(PrefsConst::PPConst_newSave, 1);
+  Prefs::SetString("GameData_CurMapLayer", std::to_string(floor));
+  Prefs::SetString("GameData_MaxMapLayer", "6");
+  SaveFloorFullyBuilt(1);
+  SaveFloorFullyBuilt(6);
+  if (!app::LoadStartScene()) return false;
+  app::StartWatch watch(true, true);
+  for (int frame = 0; frame < kFrameLimit && !(app::GameStarted() && FloorReady(floor)); ++frame) {
+    clock->Advance(Time::kHeadlessFrame);
+    Engine::Frame(Time::kHeadlessFrame);
+    watch.PressStartButtons();
+  }
+  return app::GameStarted() && FloorReady(floor);
+}
+
+/// Floor 1 or 6 built from a fully built save, from the floor change to the end of
+/// its build (its last step done and its students in place). The game starts on
+/// the other floor, whose teardown is left out of the time.
+void BM_FullyBuiltFloorBuild(benchmark::State& state) {
+  const int floor = static_cast<int>(state.range(0));
+  int frames = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto clock = StartWorld();
+    if (!StartOnFullyBuiltFloor(clock, floor == 1 ? 6 : 1)) {
+      state.SkipWithError("the game did not start");
+      break;
+    }
+    MapMgr::Instance().DeleteMap(floor == 1 ? 6 : 1);
+    clock->Advance(Time::kHeadlessFrame);
+    Engine::Frame(Time::kHeadlessFrame);  // the old floor's objects are gone
+    StandInCalls::Clear();
+    state.ResumeTiming();
+    MapMgr::Instance().ChangeFloor(floor);
+    for (frames = 0; frames < kFrameLimit && !(frames > kLastBuildFrame && FloorReady(floor)); ++frames) {
+      clock->Advance(Time::kHeadlessFrame);
+      Engine::Frame(Time::kHeadlessFrame);
+    }
+    if (!FloorReady(floor)) state.SkipWithError("the floor's build never ended");
+  }
+  state.counters["frames"] = frames;
+  state.SetLabel("floor " + std::to_string(floor) + ", every item built");
+  Engine::Reset();
+}
+
+/// Keeps a visitor on every seat it was given: a visit that has paid its last
+/// payout ends and the same visitor sits down again, as a floor's students do.
+class SeatVisitors : public Component {
+ public:
+  void OnFrame() override {
+    for (std::size_t i = 0; i < seats.size(); ++i) {
+      MapCreator* seat = seats[i].Get();
+      if (seat == nullptr || (seat->IsLearn && seat->tempTimes > 0)) continue;
+      seat->stopSkillAnimator();
+      seat->playSkillAnimator(visitors[i], std::string(), {}, 1, 1);
+      ++visits;
+    }
+  }
+  std::vector<Ref<MapCreator>> seats;
+  std::vector<Ref<AIBase>> visitors;
+  long visits = 0;
+};
+
+/// One frame of fully built floor 6 with every study seat paying its visitor
+/// (payouts, talk bubbles, progress bars, the seated clips' loop); with argument
+/// 0 the seats stay empty, which leaves the floor's standing cost.
+void BM_FullyBuiltFloorFrame(benchmark::State& state) {
+  const bool seated = state.range(0) != 0;
+  auto clock = StartWorld();
+  if (!StartOnFullyBuiltFloor(clock, 6)) {
+    state.SkipWithError("the game did not start");
+    return;
+  }
+  auto& driver = CreateObject("SeatVisitors").AddComponent<SeatVisitors>();
+  for (MapCreator* slot : MapMgr::Instance().GetMapRoot(6)->GetComponentsInChildren<MapCreator>(true)) {
+    if (!seated || slot->npcExType != 1 || slot->child.Get() == nullptr) continue;
+    driver.seats.emplace_back(slot);
+    driver.visitors.emplace_back(&CreateObject("Visitor").AddComponent<AIBase>());
+  }
+  for (int i = 0; i < 600; ++i) {  // ten seconds in: every visit under way
+    clock->Advance(Time::kHeadlessFrame);
+    Engine::Frame(Time::kHeadlessFrame);
+  }
+  StandInCalls::Clear();
+  long frames = 0;
+  const long visitsBefore = driver.visits;
+  for (auto _ : state) {
+    clock->Advance(Time::kHeadlessFrame);
+    Engine::Frame(Time::kHeadlessFrame);
+    if (++frames % 4096 == 0) {  // the stand-ins' call records, which the built subsystems will not keep
+      state.PauseTiming();
+      StandInCalls::Clear();
+      state.ResumeTiming();
+    }
+  }
+  state.counters["seats"] = static_cast<double>(driver.seats.size());
+  state.counters["components"] = static_cast<double>(Scene::Get().AllComponents().size());
+  state.counters["visits"] = benchmark::Counter(static_cast<double>(driver.visits - visitsBefore), benchmark::Counter::kAvgIterations);
+  state.SetLabel(seated ? "floor 6, every item built, a visitor on every seat; goal 10 us" : "floor 6, every item built, seats empty");
+  Engine::Reset();
+}
+
 BENCHMARK(BM_NavFloorBuild)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NavPathQuery)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_NavAgentsWalking)->Args({120, 0})->Args({120, 1})->Args({120, 2})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_NavObstacleToggle)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ContactsInFixedStep)->Arg(300)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FullyBuiltFloorBuild)->Arg(1)->Arg(6)->Iterations(5)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_FullyBuiltFloorFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

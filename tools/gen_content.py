@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes the configuration tables, the system configuration, the floors' slot lists and
-their placeholder templates from the design in tools/content/.
+their ground and model templates from the design in tools/content/.
 
     python3 tools/gen_content.py [--out DIR] [--docs DIR]
 
@@ -13,6 +13,7 @@ import argparse
 import json
 import math
 import os
+import re
 import sys
 
 sys.dont_write_bytecode = True  # keep the tree clean when CI reruns us
@@ -21,6 +22,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "content"))
 
 import design as D  # noqa: E402
+import layout as L  # noqa: E402
 import phrases as P  # noqa: E402
 import texts as T  # noqa: E402
 
@@ -78,7 +80,7 @@ class Content:
         self.sprites = {}        # atlas -> set of sprite names
         self.voices = set()      # voice line names
         self.effects = set()     # effect template names
-        self.templates = set()   # object template store paths the world instantiates
+        self.templates = {}      # object template store path the world instantiates -> its object
         self.slots = {}          # floor -> list of slot records
         self.placeholders = {}   # language id -> placeholders its use fills
 
@@ -185,16 +187,19 @@ def build_facilities(c):
                   playerExType=num(k["playerExType"]), npcExType=num(npc),
                   npcExtime=num(k["npcExtime"]), npcExCount=num(k["npcExCount"]), itemGoldType=num(curve),
                   updateGoldX="100", npcMakeGoldX="100")
-            slots.append({"id": uid, "classroom": classroom, "kind": kind, "position": slot_position(len(slots))})
+            slots.append({"id": uid, "classroom": classroom, "kind": kind})
             if built:
                 previous = uid
                 builds += 1
             if kind == "lectern":
                 lectern_id = uid  # the classroom's energy cube is offered once its classroom is open
                 build_teacher(c, floor, classroom, uid)
+        at = L.positions(floor, slots)
+        for s in slots:
+            s["position"] = at[s["id"]]
+            c.templates[model_template(floor, s["id"])] = L.model(floor, s, at[s["id"]])
         c.slots[floor] = slots
-        c.templates.add(ground_template(floor))
-        c.templates.update(model_template(floor, s["id"]) for s in slots)
+        c.templates[ground_template(floor)] = L.ground(floor, slots)
 
 
 # Kind codes of each slot kind. playerExType: 1 upgrade offer, 2 reception (students and
@@ -263,11 +268,6 @@ def item_wording(floor, classroom, number, kind):
     if kind == "deco":
         return P.say(P.DECORATION_NAMES[(number - 501) % len(P.DECORATION_NAMES)]), description
     return P.say(P.ITEM_NAMES[kind]), description
-
-
-def slot_position(index):
-    """Slot positions on the floor's x-z plane: rows of six, 3 units apart."""
-    return [float(3 * (index % 6)), 0.0, float(-3 * (index // 6))]
 
 
 def build_teacher(c, floor, classroom, lectern):
@@ -775,10 +775,11 @@ def manifest_text(base_path, entries):
     return '{\n  "entries": {\n' + ",\n".join(lines) + "\n  }\n}\n"
 
 
-def template_text(path):
-    """A placeholder model or ground: an empty object named like its template, until the
-    school world builds the floors' real templates from the slot lists."""
-    return json.dumps({"name": path.rsplit("/", 1)[1]}) + "\n"
+def template_text(doc):
+    """A ground or model template: one object, its members in the order the layout gives them;
+    vectors on one line."""
+    text = json.dumps(doc, indent=1, ensure_ascii=False)
+    return re.sub(r"\[\s*(-?[0-9.e]+),\s*(-?[0-9.e]+),\s*(-?[0-9.e]+)\s*\]", r"[\1, \2, \3]", text) + "\n"
 
 
 def write(path, text):
@@ -805,7 +806,7 @@ def main():
     write(os.path.join(args.out, "AssetsPackage", "Maps", "slots.json"), json.dumps(slots, indent=1) + "\n")
     templates = {os.path.join(args.out, *path.split("/")) + ".json": path for path in c.templates}
     for file, path in sorted(templates.items()):
-        write(file, template_text(path))
+        write(file, template_text(c.templates[path]))
     # a slot that is gone takes its template with it
     maps = os.path.join(args.out, *MAPS.split("/"))
     for folder, _, files in os.walk(maps):

@@ -1,8 +1,12 @@
 // Every floor of the build's content builds headless, from a new game and
 // from a save in which every item of the floor is built, without an error in
-// the log (the test world fails on one).
+// the log (the test world fails on one). Built in full, each floor is walked:
+// from the avatar's start pose every place a walker is sent to is reached on a
+// complete path that stays on the mesh, within a minute at the slowest pace.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <sstream>
 #include <string>
@@ -10,18 +14,191 @@
 
 #include "app/StartUp.h"
 #include "data/ConfigMgr.h"
+#include "engine/GameObject.h"
+#include "engine/Nav.h"
 #include "engine/Prefs.h"
 #include "engine/Resources.h"
 #include "engine/Scene.h"
 #include "shell/LoadingUI_UICtrl.h"
 #include "shell/PrefsConst.h"
 #include "support/TestWorld.h"
+#include "world/MapCreator.h"
 #include "world/MapMgr.h"
 
 namespace {
 
+/// A place a walker is sent to: what it is, and where.
+struct Place {
+  std::string what;
+  engine::Vector3 at;
+};
+
+constexpr float kSlowestWalker = 4.0f;   ///< students' and teachers' base speed, before any speed bonus
+constexpr float kLongestWalk = 60.0f;    ///< seconds from the start pose to any place
+constexpr float kAlongStep = 0.5f;       ///< how finely a path is checked for leaving the mesh
+constexpr float kUpperLevelFrom = 3.0f;  ///< floor 1's upper level: farther above its start than this
+/// A carving box at least this wide keeps its centre a cell beyond the mesh's reach (radius 0.5 around it).
+constexpr float kSurelyCarvedWidth = 2.0f * (engine::NavMesh::kHorizontalReach + engine::NavMesh::kCellSize - engine::NavMesh::kAgentRadius);
+
+float FlatDistance(engine::Vector3 a, engine::Vector3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
+
+std::string Named(const engine::Transform& t) {
+  std::string path = t.gameObject().name();
+  for (const engine::Transform* p = t.parent(); p != nullptr && p->parent() != nullptr; p = p->parent())
+    path = p->gameObject().name() + "/" + path;
+  return path;
+}
+
+void AddChildren(std::vector<Place>& out, const engine::Transform* group) {
+  for (int i = 0; group != nullptr && i < group->childCount(); ++i)
+    out.push_back({Named(*group->GetChild(i)), group->GetChild(i)->position()});
+}
+
+void AddNamed(std::vector<Place>& out, const engine::Transform& under, const char* path) {
+  if (const engine::Transform* t = under.Find(path)) {
+    out.push_back({Named(*t), t->position()});
+  } else {
+    ADD_FAILURE() << "no " << path << " under " << Named(under);
+  }
+}
+
+/// Every place of a built floor a walker or the avatar is sent to: the slots'
+/// "Finding", the seats, the activity places' "Seek" points, the reception's
+/// "seekPos", the teachers' "StandPost", the queue lines (a slot every unit from
+/// "firstTrans" to "lastTrans"), the crazy posts, the lift's "Finding" and
+/// "Emp_Security"; on floor 1 the stair's points.
+std::vector<Place> PlacesOf(int floor, const engine::GameObject& root) {
+  std::vector<Place> out;
+  const std::string f = std::to_string(floor);
+  const engine::Transform* ground = root.transform().Find("_" + f + "_00_001");
+  if (ground == nullptr) {
+    ADD_FAILURE() << "floor " << floor << " has no ground";
+    return out;
+  }
+  for (const MapCreator* slot : ground->gameObject().GetComponentsInChildren<MapCreator>(true))
+    AddNamed(out, slot->transform(), "Finding");
+  for (int i = 0; i < root.transform().childCount(); ++i) {
+    const engine::Transform& model = *root.transform().GetChild(i);
+    if (&model == ground) continue;
+    for (const char* point : {"seek", "seekPos"})
+      if (const engine::Transform* t = model.Find(point)) out.push_back({Named(*t), t->position()});
+    AddChildren(out, model.Find("Seek"));
+    for (int c = 0; c < model.childCount(); ++c)
+      if (const engine::Transform* stand = model.GetChild(c)->Find("StandPost")) out.push_back({Named(*stand), stand->position()});
+  }
+  for (const std::string& line : {"_" + f + "_00_300", "_" + f + "_00_3000"}) {
+    const engine::Transform* first = ground->Find(line + "/firstTrans");
+    const engine::Transform* last = ground->Find(line + "/lastTrans");
+    if (first == nullptr || last == nullptr) {
+      ADD_FAILURE() << "floor " << floor << ": no queue line " << line;
+      continue;
+    }
+    const engine::Vector3 a = first->position(), b = last->position();
+    const int slots = static_cast<int>(FlatDistance(a, b));
+    for (int k = 0; k <= slots; ++k) {
+      const float t = slots == 0 ? 0.0f : static_cast<float>(k) / static_cast<float>(slots);
+      out.push_back({line + " slot " + std::to_string(k), a + (b - a) * t});
+    }
+  }
+  const std::size_t posts = out.size();
+  AddChildren(out, ground->Find("CrazyPost"));
+  EXPECT_GT(out.size(), posts) << "floor " << floor << ": no crazy posts";
+  AddNamed(out, *ground, "Lift/Finding");
+  AddNamed(out, *ground, "Emp_Security");
+  if (floor == 1) {
+    AddNamed(out, *ground, "1_00_005");
+    AddNamed(out, *ground, "1_00_006");
+  }
+  return out;
+}
+
+/// Whether the straight walk from a to b stays on the mesh, checked every kAlongStep.
+bool StaysOnMesh(engine::Vector3 a, engine::Vector3 b, engine::Vector3& off) {
+  const int steps = 1 + static_cast<int>(FlatDistance(a, b) / kAlongStep);
+  for (int k = 0; k <= steps; ++k) {
+    off = a + (b - a) * (static_cast<float>(k) / static_cast<float>(steps));
+    if (!engine::NavMesh::IsWalkable(off)) return false;
+  }
+  return true;
+}
+
+/// What walking from `start` to `place` would be: a complete path on the mesh,
+/// ending at the place, short enough; floor 1's upper level reached by the stair.
+void ExpectReached(int floor, engine::Vector3 start, const Place& place) {
+  SCOPED_TRACE("floor " + std::to_string(floor) + ": " + place.what);
+  EXPECT_TRUE(engine::NavMesh::IsWalkable(place.at)) << "the place is off the mesh";
+  std::vector<engine::Vector3> corners;
+  ASSERT_EQ(engine::detail::CalculatePath(start, place.at, corners), engine::NavMeshPathStatus::Complete);
+  ASSERT_FALSE(corners.empty());
+  EXPECT_LE(FlatDistance(corners.back(), place.at), engine::NavMesh::kHorizontalReach);
+  float length = 0;
+  bool onStair = false;
+  for (std::size_t i = 1; i < corners.size(); ++i) {
+    length += FlatDistance(corners[i - 1], corners[i]);
+    engine::Vector3 off;
+    EXPECT_TRUE(StaysOnMesh(corners[i - 1], corners[i], off)) << "leaves the mesh at " << off.x << ", " << off.y << ", " << off.z;
+    const float rise = corners[i].y - corners[i - 1].y;
+    onStair = onStair || rise > 0.5f;
+  }
+  EXPECT_LE(length / kSlowestWalker, kLongestWalk) << "a walk of " << length << " units";
+  if (floor == 1 && place.at.y - start.y > kUpperLevelFrom) {
+    // the only way up is the stair by the point the avatar detours through
+    EXPECT_TRUE(onStair) << "reached the upper level without climbing";
+    const engine::GameObject* stairFoot = engine::Scene::Get().Find("1_00_005");
+    ASSERT_NE(stairFoot, nullptr);
+    bool byTheStair = false;
+    for (const engine::Vector3& c : corners) byTheStair = byTheStair || FlatDistance(c, stairFoot->transform().position()) < 12.0f;
+    EXPECT_TRUE(byTheStair) << "went up elsewhere than by the stair";
+  }
+}
+
+/// Every model of the built floor carves its "Nav" boxes, or walks on its "f1_01_3".
+void ExpectCarved(const engine::GameObject& root) {
+  int carved = 0;
+  for (int i = 0; i < root.transform().childCount(); ++i) {
+    const engine::Transform& model = *root.transform().GetChild(i);
+    for (const engine::Transform* nav : {model.Find("Nav"), model.Find("f1_01_3")}) {
+      if (nav == nullptr) continue;
+      SCOPED_TRACE(Named(*nav));
+      EXPECT_TRUE(nav->gameObject().activeInHierarchy());
+      if (nav->gameObject().name() == "f1_01_3") {
+        EXPECT_NE(nav->gameObject().GetComponent<engine::NavMeshSource>(), nullptr);
+        ++carved;
+        continue;
+      }
+      for (int b = 0; b < nav->childCount(); ++b) {
+        const engine::Transform& box = *nav->GetChild(b);
+        const auto* obstacle = box.gameObject().GetComponent<engine::NavMeshObstacle>();
+        EXPECT_TRUE(obstacle != nullptr && obstacle->carving) << box.gameObject().name();
+        // a box wide enough that its centre lies beyond the mesh's reach once carved
+        const engine::Vector3 scale = box.lossyScale();
+        if (std::min(scale.x, scale.z) >= kSurelyCarvedWidth) {
+          const engine::Vector3 centre = box.position();
+          EXPECT_FALSE(engine::NavMesh::IsWalkable({centre.x, model.position().y, centre.z})) << "not carved";
+        }
+        ++carved;
+      }
+    }
+  }
+  EXPECT_GT(carved, 0);
+}
+
 class RealFloorsTest : public TestWorld {
  protected:
+  /// The content asks for nothing it does not hold: no slot, model or animator complains.
+  void ExpectNoContentWarnings(int floor) {
+    for (const char* about : {"MapCreator", "Animator", "MapMgr", "template"})
+      EXPECT_EQ(CountLogs(engine::LogType::Warning, about), 0) << "floor " << floor << ": " << about;
+  }
+
+  /// The mesh point under a start pose (the avatar's pivot stands above its feet).
+  static engine::Vector3 NavMeshHitCheck(engine::Vector3 pose, int floor) {
+    engine::NavMeshHit hit;
+    EXPECT_TRUE(engine::NavMesh::SamplePosition(pose, 2.5f, hit)) << "floor " << floor << ": no ground under the start pose";
+    EXPECT_LE(FlatDistance(hit.position, pose), engine::NavMesh::kHorizontalReach) << "floor " << floor;
+    return hit.position;
+  }
+
   bool StepUntil(const std::function<bool()>& done, int limit = 3600) {
     app::StartWatch watch(true, true);
     for (int frame = 0; frame < limit; ++frame) {
@@ -74,8 +251,17 @@ TEST_F(RealFloorsTest, ANewGameBuildsEveryFloorInTurn) {
   for (int floor = 2; floor <= 6; ++floor) {
     MapMgr::Instance().ChangeFloor(floor);
     Step(60);
-    EXPECT_NE(MapMgr::Instance().GetMapRoot(floor), nullptr) << floor;
+    engine::GameObject* root = MapMgr::Instance().GetMapRoot(floor);
+    ASSERT_NE(root, nullptr) << floor;
     EXPECT_EQ(MapMgr::Instance().mapList.size(), 1u) << floor;
+    // the ground holds a slot for every item of the floor, and nothing is built yet
+    std::size_t items = 0;
+    for (const auto& [classroom, ids] : ItemsOf(floor)) items += ids.size();
+    EXPECT_EQ(root->GetComponentsInChildren<MapCreator>(true).size(), items) << floor;
+    EXPECT_EQ(ConfigMgr::Instance().GetCurrBuildCount(floor), 0) << floor;
+    // the start pose stands on the floor's ground
+    NavMeshHitCheck(MapMgr::Instance().GetStartPostion(floor), floor);
+    ExpectNoContentWarnings(floor);
   }
 }
 
@@ -88,8 +274,25 @@ TEST_P(FullyBuiltFloorTest, BuildsFromAFullyBuiltSave) {
   ASSERT_TRUE(StepUntil(Started)) << "floor " << floor << " never finished its build";
   Step(60);
   EXPECT_EQ(ConfigMgr::Instance()._gdata.CurMapLayer, floor);
-  EXPECT_NE(MapMgr::Instance().GetMapRoot(floor), nullptr);
+  const engine::GameObject* root = MapMgr::Instance().GetMapRoot(floor);
+  ASSERT_NE(root, nullptr);
   EXPECT_GT(ConfigMgr::Instance().GetCurrBuildCount(floor), 0);
+  EXPECT_EQ(ConfigMgr::Instance().CheckBuildProgress(floor), 100);
+  ExpectCarved(*root);
+  ExpectNoContentWarnings(floor);
+
+  // One build of the floor serves the walks too: from the start pose to every place.
+  const engine::Vector3 start = NavMeshHitCheck(MapMgr::Instance().GetStartPostion(floor), floor);
+  const std::vector<Place> places = PlacesOf(floor, *root);
+  EXPECT_GT(places.size(), 20u);
+  int upper = 0;
+  for (const Place& place : places) {
+    ExpectReached(floor, start, place);
+    upper += place.at.y - start.y > kUpperLevelFrom ? 1 : 0;
+  }
+  if (floor == 1) {
+    EXPECT_GT(upper, 0) << "nothing stands on floor 1's upper level";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Floors, FullyBuiltFloorTest, ::testing::Range(1, 7));
