@@ -1,0 +1,77 @@
+// The game's settings file. Whatever the file holds, reading it never
+// crashes, and no log line quotes the ad SDK key. Differential: the file is
+// read twice, once as given and once with the key's text overwritten by '#';
+// a key that shows up more often in the first log than in the second came
+// from the file (and not by chance from a path or a fixed message word).
+
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "FuzzWorld.h"
+#include "shell/GameSettings.h"
+
+namespace {
+
+struct Span {
+  std::size_t start = 0;
+  std::size_t size = 0;
+};
+
+/// The text after the first "sdkKey" member name, between the next two quotes.
+Span KeyInText(std::string_view text) {
+  const std::size_t name = text.find("\"sdkKey\"");
+  if (name == std::string_view::npos) return {};
+  const std::size_t open = text.find('"', name + 8);
+  if (open == std::string_view::npos) return {};
+  const std::size_t close = text.find('"', open + 1);
+  return {open + 1, (close == std::string_view::npos ? text.size() : close) - open - 1};
+}
+
+struct Reading {
+  std::vector<fuzz::LogLine> lines;
+  std::string key;  ///< the key read; empty when the file did not read
+};
+
+Reading Read(std::string_view text) {
+  static const std::filesystem::path file =
+      std::filesystem::temp_directory_path() / ("school-fuzz-settings-" + std::to_string(::getpid()) + ".json");
+  std::ofstream(file, std::ios::binary | std::ios::trunc).write(text.data(), text.size());
+  auto& lines = fuzz::FreshWorld();
+  Reading reading;
+  if (GameSettings::Load(file)) reading.key = GameSettings::Get().ads.sdkKey;
+  reading.lines = lines;
+  return reading;
+}
+
+int Count(const std::vector<fuzz::LogLine>& lines, const std::string& key) {
+  int n = 0;
+  for (const auto& line : lines)
+    for (std::size_t at = line.text.find(key); at != std::string::npos; at = line.text.find(key, at + 1)) ++n;
+  return n;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string text(fuzz::AsText(data, size));
+  const Reading given = Read(text);
+  const Span span = KeyInText(text);
+  if (span.size < 4) return 0;
+  std::string masked = text;
+  masked.replace(span.start, span.size, span.size, '#');
+  const Reading blank = Read(masked);
+
+  for (const std::string& key : {text.substr(span.start, span.size), given.key}) {
+    if (key.size() < 4) continue;
+    if (Count(given.lines, key) > Count(blank.lines, key))
+      fuzz::Fail("a log line quotes the key \"" + key + "\"");
+  }
+  return 0;
+}
