@@ -19,3 +19,11 @@ function(school_warnings target)
     target_compile_options(${target} PRIVATE "$<$<CONFIG:Release>:-Wno-restrict;-Wno-array-bounds>")
   endif()
 endfunction()
+
+# clang (the fuzz preset): typeid(*c) of a std::unique_ptr takes the dynamic
+# type through unique_ptr::operator* (bits/unique_ptr.h), a call clang cannot
+# see to be free of side effects, so it warns of a potentially evaluated
+# expression; the dereference is what is meant.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  set_source_files_properties(engine/Instantiate.cpp PROPERTIES COMPILE_OPTIONS -Wno-potentially-evaluated-expression)
+endif()
