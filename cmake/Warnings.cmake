@@ -12,11 +12,12 @@ function(school_warnings target)
     #   basic_string::insert -> _M_replace -> char_traits::copy
     #   (bits/basic_string.tcc, bits/char_traits.h) with an impossible size and
     #   reports an overlapping memcpy;
-    # -Warray-bounds: std::vector<unsigned char>::insert of a range at the end
-    #   inlines __uninitialized_move_if_noexcept_a -> std::copy
-    #   (bits/stl_uninitialized.h, bits/stl_algobase.h) and reports a memcpy
-    #   past the old storage it never writes.
-    target_compile_options(${target} PRIVATE "$<$<CONFIG:Release>:-Wno-restrict;-Wno-array-bounds>")
+    # -Warray-bounds and -Wstringop-overread: std::vector<unsigned char>::insert
+    #   of a range at the end inlines __uninitialized_move_if_noexcept_a ->
+    #   std::copy (bits/stl_uninitialized.h, bits/stl_algobase.h) and reports a
+    #   memcpy past the old storage, or from an empty one, that never happens.
+    target_compile_options(${target} PRIVATE
+      "$<$<CONFIG:Release>:-Wno-restrict;-Wno-array-bounds;-Wno-stringop-overread>")
   endif()
 endfunction()
 
