@@ -1,6 +1,9 @@
 #include "app/StartUp.h"
 
 #include <charconv>
+#include <chrono>
+#include <exception>
+#include <random>
 
 #include "data/ConfigMgr.h"
 #include "engine/Log.h"
@@ -78,6 +81,18 @@ bool UseLogServer(const std::string& url, std::string& error) {
   settings.logServer.configPort = port;
   GameSettings::Set(settings);
   return true;
+}
+
+std::uint64_t EntropySeed() {
+  try {
+    std::random_device device;  // the kernel's random source on this platform
+    return (static_cast<std::uint64_t>(device()) << 32) ^ device();
+  } catch (const std::exception& ex) {
+    // Without it the clock still tells two starts apart.
+    engine::Log::Warning(std::string("school: no entropy source (") + ex.what() + "); seeding from the clock");
+    return static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+           static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+  }
 }
 
 bool LoadStartScene() {

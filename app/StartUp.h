@@ -3,6 +3,7 @@
 // log server it talks to, the start scene, the status line, the watch for the
 // start of the game and the two start buttons pressed for an unattended run.
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -29,6 +30,10 @@ std::optional<std::filesystem::path> FindAssets(const std::optional<std::string>
 /// host, and the port for the logs, the version query and the configuration.
 /// False with `error` set for anything else.
 bool UseLogServer(const std::string& url, std::string& error);
+
+/// 64 bits from the operating system's entropy, for engine::Random at start:
+/// every run, and so every new player, draws differently.
+std::uint64_t EntropySeed();
 
 /// Replaces the scene with the start scene; false (logged) when it cannot load.
 bool LoadStartScene();

@@ -22,6 +22,7 @@
 #include "engine/Log.h"
 #include "engine/Object.h"
 #include "engine/Prefs.h"
+#include "engine/Random.h"
 #include "engine/Resources.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
@@ -105,6 +106,7 @@ int main(int argc, char** argv) {
   std::signal(SIGTERM, OnSignal);
   engine::Log::BindMainThread();
   engine::Log::SetEcho(true);
+  engine::Random::Seed(app::EntropySeed());  // before anything draws: player ids, test groups
 
   if (options->headless)
     engine::Time::SetClock(std::make_shared<engine::ManualClock>(engine::SystemClock().UnixSeconds()));

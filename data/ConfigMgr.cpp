@@ -114,15 +114,24 @@ ConfigMgr::Rows<T>* ConfigMgr::listOf(std::string_view tableName) {
 template <class T>
 void ConfigMgr::SetDataLst(std::string_view tableName, const Rows<T>& rows) {
   if (Rows<T>* list = listOf<T>(tableName)) *list = rows;
-  if (CurrDataLstNum >= TotalDataLstNum) StartRoutine(InitDataOver());
+  StartInitDataOverOnce();
 }
 
 // ---------------------------------------------------------------------------
 // load sequence
 
 engine::Routine ConfigMgr::Init() {
+  loadRequested_ = true;
   ForEachConfigTable([this]<class Row>(ConfigTable<Row> table) { GetConfigDatas<Row>(table.name); });
+  StartInitDataOverOnce();  // every table may have come with earlier lookups
   co_await engine::WaitNextFrame{};
+}
+
+void ConfigMgr::StartInitDataOverOnce() {
+  // A lookup before Init loads its table alone: that must not start the rest on an almost empty configuration.
+  if (!loadRequested_ || initDataStarted_ || CurrDataLstNum < TotalDataLstNum) return;
+  initDataStarted_ = true;
+  StartRoutine(InitDataOver());
 }
 
 engine::Routine ConfigMgr::InitDataOver() {
@@ -158,6 +167,7 @@ bool ConfigMgr::ReadSystemConfig() {
   // An unreadable text is logged by Load, naming the file.
   if (!SystemConfigData::Load(asset->text, kSystemConfigPath, data)) return false;
   ConfigData = std::move(data);
+  ReportGuaranteedAmount();
   return true;
 }
 
@@ -260,6 +270,7 @@ void ConfigMgr::InitFragmentsSkin() {
     const goodsShop* entry = goodsShopDic.at(row->goodsID);
     if (entry->payType == 4) FragmentsLst.push_back(entry);
   }
+  ReportFragmentRows();
 }
 
 void ConfigMgr::InitResearchDataDic() {

@@ -258,7 +258,7 @@ class ConfigMgr : public SceneSingleton<ConfigMgr> {
   template <class T>
   engine::Routine Test(std::string tableName, std::string path);
   /// Stores a loaded table's rows in its list (other names store nothing); the
-  /// last of the requested tables starts InitDataOver.
+  /// last of the tables, once Init has requested them all, starts InitDataOver, once.
   template <class T>
   void SetDataLst(std::string_view tableName, const Rows<T>& rows);
   template <class T>
@@ -266,8 +266,14 @@ class ConfigMgr : public SceneSingleton<ConfigMgr> {
   template <class T>
   Rows<T>* listOf(std::string_view tableName);
 
+  void StartInitDataOverOnce();  ///< when Init has asked and every table has come; once per load
+  // bad rows are logged once, here, and skipped quietly where they are read
+  void ReportGuaranteedAmount() const;  ///< fewer values than floors
+  void ReportFragmentRows() const;      ///< fragment rows whose payGold is no whole number
   bool ReadSystemConfig();  ///< step 0's system configuration; false (logged) stops the load
   void StartGame();         ///< step 15
 
   std::vector<std::string> loadingTables_;  ///< requested, not yet finished
+  bool loadRequested_ = false;  ///< Init has asked for the tables: a lookup's own load alone finishes nothing
+  bool initDataStarted_ = false;  ///< InitDataOver runs once per load
 };

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,6 +36,25 @@ std::optional<int> FragmentsNeeded(const goodsShop& row) {
 
 }  // namespace
 
+// bad rows, reported once at load
+
+void ConfigMgr::ReportGuaranteedAmount() const {
+  const std::size_t floors = static_cast<std::size_t>(GData::kFloorSlots - 1);
+  const std::size_t given = ConfigData.GuaranteedAmount.size();
+  if (given >= floors) return;
+  engine::Log::Error("SystemConfigData.GuaranteedAmount has " + engine::NumberText::Int(static_cast<std::int64_t>(given)) +
+                     " values for " + engine::NumberText::Int(static_cast<std::int64_t>(floors)) + " floors: " +
+                     (given == 0 ? std::string("no reward has a guaranteed gold")
+                                 : "a higher floor's reward takes the last value"));
+}
+
+void ConfigMgr::ReportFragmentRows() const {
+  for (const goodsShop* row : FragmentsLst)
+    if (row != nullptr && !FragmentsNeeded(*row))
+      engine::Log::Error("goodsShop " + row->id + ": payGold \"" + row->payGold +
+                         "\" is no fragment count: its skin is never drawn");
+}
+
 // goods effects
 
 const goodsShop* ConfigMgr::GetGoodsByGoodsId(int goodsId) const {
@@ -61,6 +81,7 @@ void ConfigMgr::SumGoodsEffects(int goodsProId) {
 }
 
 void ConfigMgr::CheckGoodsAddData() {
+  CurrGoodsDic.clear();  // a rebuild: a second call must not count every skin twice
   for (const auto& [id, skin] : _gdata.CurrSkinDic) {
     if (skin.GoodsPreId != 0) SumGoodsEffects(skin.GoodsPreId);
   }
@@ -119,16 +140,14 @@ float ConfigMgr::CheckGoodsDataSubPro(GoodsAddInfo kind) const {
 // gold
 
 double ConfigMgr::CheckGold() const {
+  // A short list is reported once, when the configuration is read: not at every reward.
   const std::vector<double>& amounts = ConfigData.GuaranteedAmount;
-  if (amounts.empty()) {
-    engine::Log::Error("SystemConfigData.GuaranteedAmount is empty: no guaranteed gold");
-    return 0.0;
-  }
+  if (amounts.empty()) return 0.0;
+  if (_gdata.MaxMapLayer < 1 || _gdata.MaxMapLayer > GData::kFloorSlots - 1)
+    engine::Log::Error("ConfigMgr::CheckGold: the player record's highest floor " +
+                       engine::NumberText::Int(_gdata.MaxMapLayer) + " is no floor");
   const int last = static_cast<int>(amounts.size());
   const int floor = std::clamp(_gdata.MaxMapLayer, 1, last);
-  if (floor != _gdata.MaxMapLayer)
-    engine::Log::Error("SystemConfigData.GuaranteedAmount has no value for floor " +
-                       engine::NumberText::Int(_gdata.MaxMapLayer));
   return amounts[static_cast<std::size_t>(floor - 1)];
 }
 
@@ -144,10 +163,7 @@ const goodsShop* ConfigMgr::RollFragments() {
   for (const goodsShop* row : FragmentsLst) {
     if (row == nullptr) continue;
     const std::optional<int> needed = FragmentsNeeded(*row);
-    if (!needed) {
-      engine::Log::Error("goodsShop " + row->id + ": payGold \"" + row->payGold + "\" is no fragment count");
-      continue;
-    }
+    if (!needed) continue;  // reported once, when the list was built
     if (_gdata.CheckFragmentsSkin(row->goodsID) < *needed) candidates.push_back(row);
   }
   if (candidates.empty()) return nullptr;

@@ -240,17 +240,17 @@ void GData::AddBuff(const BuffData& buff) {
 void GData::SetBuffTime(const std::string& name, float seconds) {
   for (BuffData& buff : buffDatas)
     if (buff.BuffName == name) buff.SurplusTime = seconds;
-  saveBuffs();
   SetBuff();
   EventMgr::Instance().Emit(UIEventConst::UIEvent_AddRevenueData, 0.0);
+  saveBuffs();  // last: SetBuff's managers and the listeners may change the list
 }
 
 void GData::AddBuffTime(const std::string& name, float seconds) {
   for (BuffData& buff : buffDatas)
     if (buff.BuffName == name) buff.SurplusTime += seconds;
-  saveBuffs();
   SetBuff();
   EventMgr::Instance().Emit(UIEventConst::UIEvent_AddRevenueData, 0.0);
+  saveBuffs();  // last: SetBuff's managers and the listeners may change the list
 }
 
 void GData::SetBuff() {

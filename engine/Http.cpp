@@ -52,6 +52,13 @@ void MoveToReady(std::uint64_t id, HttpResponse response) {
   auto& s = state();
   auto it = s.pending.find(id);
   if (it == s.pending.end()) return;  // a report for a request already dropped
+  // Checked here for every transport; curl also stops reading at the limit.
+  const std::size_t limit = it->second->request.maxResponseBytes;
+  if (response.body.size() > limit) {
+    const int status = response.status;
+    response = HttpResponse::TooLarge(limit);
+    response.status = status;
+  }
   it->second->response = std::move(response);
   s.ready.push_back(std::move(it->second));
   s.pending.erase(it);
@@ -121,6 +128,19 @@ HttpResponse HttpResponse::Timeout() {
   HttpResponse r = Failure("timed out");
   r.timedOut = true;
   return r;
+}
+
+HttpResponse HttpResponse::TooLarge(std::size_t limit) {
+  return Failure("response larger than " + NumberText::Int(static_cast<std::int64_t>(limit)) + " bytes");
+}
+
+std::string Http::Excerpt(std::string_view body) {
+  if (body.size() <= kExcerptBytes) return std::string(body);
+  std::size_t cut = kExcerptBytes;
+  // Back to the start of a UTF-8 sequence: never half a character.
+  while (cut > 0 && (static_cast<unsigned char>(body[cut]) & 0xC0) == 0x80) --cut;
+  return std::string(body.substr(0, cut)) + "... (" + NumberText::Int(static_cast<std::int64_t>(body.size())) +
+         " bytes)";
 }
 
 const HttpResponse& HttpCall::response() const {

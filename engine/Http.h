@@ -10,7 +10,9 @@
 // the answer is already there: its callback runs, then routines awaiting it
 // resume, in the same step. Every request has a connect and a total timeout.
 // Only full http:// and https:// URLs are sent; anything else completes as
-// failed in the next frame and is logged. Redirects are never followed.
+// failed in the next frame and is logged. Redirects are never followed. An
+// answer whose body is longer than the request's maxResponseBytes fails as too
+// large, with no body, whatever the transport.
 //
 // The transport is reached through Http::transport(): libcurl's multi interface
 // by default (polled from the frame, no thread of ours), the scripted one in the
@@ -24,6 +26,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/Routine.h"
@@ -44,6 +47,9 @@ struct HttpRequest {
   std::string body{};                 ///< bytes sent by a post (JSON text for the game's posts)
   double connectTimeout = 5;          ///< seconds until the connection must stand
   double totalTimeout = 10;           ///< seconds for the whole exchange
+  std::size_t maxResponseBytes = kDefaultMaxResponseBytes;  ///< longest body accepted in the answer
+
+  static constexpr std::size_t kDefaultMaxResponseBytes = 4u << 20;  ///< 4 MiB
 };
 
 struct HttpResponse {
@@ -59,6 +65,8 @@ struct HttpResponse {
   static HttpResponse Failure(std::string error);
   /// No answer within the total timeout.
   static HttpResponse Timeout();
+  /// An answer longer than `limit` bytes: failed, its body dropped.
+  static HttpResponse TooLarge(std::size_t limit);
 };
 
 using HttpCallback = std::function<void(const HttpResponse&)>;
@@ -181,6 +189,11 @@ class Http {
 
   /// Requests sent and not yet completed.
   static std::size_t pendingCount();
+
+  /// A body as a log line may hold it: whole when short, else its first bytes
+  /// (cut on a character boundary) and its length.
+  static std::string Excerpt(std::string_view body);
+  static constexpr std::size_t kExcerptBytes = 120;
 };
 
 }  // namespace engine

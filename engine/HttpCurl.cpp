@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -35,17 +36,14 @@ bool GlobalInit() {
   return ok;
 }
 
-std::size_t WriteBody(char* data, std::size_t size, std::size_t count, void* user) {
-  static_cast<std::string*>(user)->append(data, size * count);
-  return size * count;
-}
-
 struct Transfer {
   std::uint64_t id = 0;
   CURL* easy = nullptr;
   curl_slist* headers = nullptr;
   std::string body;      ///< the post's bytes: curl reads them in place until the end
   std::string received;
+  std::size_t maxReceived = 0;  ///< the request's maxResponseBytes
+  bool tooLarge = false;        ///< the answer passed maxReceived: the transfer was stopped
   char error[CURL_ERROR_SIZE] = {};
 
   ~Transfer() {
@@ -53,6 +51,18 @@ struct Transfer {
     curl_slist_free_all(headers);
   }
 };
+
+// Stops the transfer (curl sees a write error) once the body would pass the limit.
+std::size_t WriteBody(char* data, std::size_t size, std::size_t count, void* user) {
+  auto& t = *static_cast<Transfer*>(user);
+  const std::size_t bytes = size * count;
+  if (bytes > t.maxReceived - t.received.size()) {
+    t.tooLarge = true;
+    return 0;
+  }
+  t.received.append(data, bytes);
+  return bytes;
+}
 
 class CurlTransport final : public HttpTransport {
  public:
@@ -95,7 +105,11 @@ CURLcode CurlTransport::Configure(Transfer& t, const HttpRequest& request) {
   set(CURLOPT_TIMEOUT_MS, TimeoutMillis(request.totalTimeout));
   set(CURLOPT_ERRORBUFFER, t.error);
   set(CURLOPT_WRITEFUNCTION, &WriteBody);
-  set(CURLOPT_WRITEDATA, static_cast<void*>(&t.received));
+  t.maxReceived = request.maxResponseBytes;
+  set(CURLOPT_WRITEDATA, static_cast<void*>(&t));
+  // An announced length over the limit fails before any of the body is read.
+  constexpr auto kMaxOffset = static_cast<std::size_t>(std::numeric_limits<curl_off_t>::max());
+  set(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(std::min(request.maxResponseBytes, kMaxOffset)));
   set(CURLOPT_PRIVATE, static_cast<void*>(&t));
   if (request.method == HttpMethod::Post) {
     t.body = request.body;
@@ -139,6 +153,11 @@ HttpResponse CurlTransport::Result(Transfer& t, CURLcode code) {
   long status = 0;
   curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
   if (code == CURLE_OK) return HttpResponse::Answer(static_cast<int>(status), std::move(t.received));
+  if (t.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+    HttpResponse r = HttpResponse::TooLarge(t.maxReceived);
+    r.status = static_cast<int>(status);
+    return r;
+  }
   HttpResponse r = HttpResponse::Failure(t.error[0] != '\0' ? t.error : curl_easy_strerror(code));
   r.status = static_cast<int>(status);
   r.body = std::move(t.received);

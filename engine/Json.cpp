@@ -404,16 +404,61 @@ void ReportUnknownMembers(const nlohmann::json& json, const std::string_view* na
   }
 }
 
-bool ParseText(std::string_view text, nlohmann::json& out, std::string* error) {
+namespace {
+
+// Reads a text again for the position of a fault that the library reports
+// without one (a number beyond double's range); builds nothing.
+class FaultFinder final : public nlohmann::json_sax<nlohmann::json> {
+ public:
+  bool null() override { return true; }
+  bool boolean(bool) override { return true; }
+  bool number_integer(number_integer_t) override { return true; }
+  bool number_unsigned(number_unsigned_t) override { return true; }
+  bool number_float(number_float_t, const string_t&) override { return true; }
+  bool string(string_t&) override { return true; }
+  bool binary(binary_t&) override { return true; }
+  bool start_object(std::size_t) override { return true; }
+  bool key(string_t&) override { return true; }
+  bool end_object() override { return true; }
+  bool start_array(std::size_t) override { return true; }
+  bool end_array() override { return true; }
+  bool parse_error(std::size_t position, const std::string& lastToken, const nlohmann::detail::exception& ex) override {
+    // `position` counts the bytes read, the refused token included: point at its first byte.
+    fault.byte = position >= lastToken.size() ? position - lastToken.size() + 1 : 1;
+    fault.what = ex.what();
+    return false;
+  }
+
+  ParseFault fault;
+};
+
+}  // namespace
+
+bool ParseText(std::string_view text, nlohmann::json& out, ParseFault& fault) {
   try {
     out = nlohmann::json::parse(text.begin(), text.end());
     return true;
   } catch (const nlohmann::json::parse_error& e) {
-    if (error != nullptr) *error = "at byte " + NumberText::Int(static_cast<std::int64_t>(e.byte)) + ": " + e.what();
+    fault.byte = e.byte;
+    fault.what = e.what();
   } catch (const nlohmann::json::exception& e) {
-    // A number beyond double's range is refused this way.
-    if (error != nullptr) *error = e.what();
+    // The rest of the family carries no position: a second pass finds it.
+    fault.byte = 0;
+    fault.what = e.what();
+    FaultFinder finder;
+    try {
+      nlohmann::json::sax_parse(text.begin(), text.end(), &finder);
+    } catch (const nlohmann::json::exception&) {
+    }
+    if (finder.fault.byte != 0) fault = std::move(finder.fault);
   }
+  return false;
+}
+
+bool ParseText(std::string_view text, nlohmann::json& out, std::string* error) {
+  ParseFault fault;
+  if (ParseText(text, out, fault)) return true;
+  if (error != nullptr) *error = "at byte " + NumberText::Int(static_cast<std::int64_t>(fault.byte)) + ": " + fault.what;
   return false;
 }
 

@@ -254,6 +254,15 @@ bool ReadKey(std::string_view name, std::int64_t min, std::int64_t max, std::int
              ReadContext& context);
 void ReportUnknownMembers(const nlohmann::json& json, const std::string_view* names, std::size_t count,
                           ReadContext& context);
+/// Where and why a text is not JSON.
+struct ParseFault {
+  std::size_t byte = 0;  ///< from 1: where the parser stopped, or the start of the number it refused
+  std::string what;      ///< the library's message
+};
+/// Parses `text`; false with `fault` set for any error of the JSON library
+/// (syntax, or a number beyond double's range), which never escapes.
+bool ParseText(std::string_view text, nlohmann::json& out, ParseFault& fault);
+/// The same with the fault as "at byte N: <message>".
 bool ParseText(std::string_view text, nlohmann::json& out, std::string* error);
 
 template <class T>

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "engine/Json.h"
 #include "engine/Log.h"
 
 namespace engine {
@@ -12,21 +13,25 @@ namespace engine {
 namespace detail {
 
 std::optional<nlohmann::json> ParseJson(std::string_view text, std::string& error) {
-  try {
-    return nlohmann::json::parse(text.begin(), text.end());
-  } catch (const nlohmann::json::parse_error& ex) {
-    // `byte` counts from 1 and may point one past the end for a truncated text.
-    const std::size_t at = std::min<std::size_t>(ex.byte == 0 ? 0 : ex.byte - 1, text.size());
-    const std::string_view before = text.substr(0, at);
-    const std::size_t line = 1 + static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n'));
-    const std::size_t lineStart = before.rfind('\n') == std::string_view::npos ? 0 : before.rfind('\n') + 1;
-    std::string what = ex.what();
-    // Drop nlohmann's "[json.exception...] parse error at line 1, column 2: " prefix: the position is ours.
-    if (const std::size_t colon = what.find(": "); colon != std::string::npos) what = what.substr(colon + 2);
-    error = "malformed JSON at line " + std::to_string(line) + ", column " + std::to_string(at - lineStart + 1) +
-            " (byte " + std::to_string(ex.byte) + "): " + what;
-    return std::nullopt;
+  nlohmann::json doc;
+  json_detail::ParseFault fault;
+  if (json_detail::ParseText(text, doc, fault)) return doc;
+  // `byte` counts from 1 and may point one past the end for a truncated text.
+  const std::size_t at = std::min<std::size_t>(fault.byte == 0 ? 0 : fault.byte - 1, text.size());
+  const std::string_view before = text.substr(0, at);
+  const std::size_t line = 1 + static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n'));
+  const std::size_t lineStart = before.rfind('\n') == std::string_view::npos ? 0 : before.rfind('\n') + 1;
+  // Drop nlohmann's "[json.exception...] " tag and its own "parse error at line 1, column 2: ": the position is ours.
+  std::string what = fault.what;
+  if (what.starts_with('[')) {
+    if (const std::size_t tagEnd = what.find("] "); tagEnd != std::string::npos) what.erase(0, tagEnd + 2);
   }
+  if (what.starts_with("parse error")) {
+    if (const std::size_t colon = what.find(": "); colon != std::string::npos) what.erase(0, colon + 2);
+  }
+  error = "malformed JSON at line " + std::to_string(line) + ", column " + std::to_string(at - lineStart + 1) +
+          " (byte " + std::to_string(fault.byte) + "): " + what;
+  return std::nullopt;
 }
 
 }  // namespace detail

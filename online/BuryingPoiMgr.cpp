@@ -63,6 +63,7 @@ engine::HttpRequest MakeRequest(engine::HttpMethod method, std::string url) {
   request.url = std::move(url);
   request.connectTimeout = http.connectTimeoutSeconds;
   request.totalTimeout = http.totalTimeoutSeconds;
+  request.maxResponseBytes = static_cast<std::size_t>(http.maxResponseBytes);
   return request;
 }
 
@@ -183,7 +184,7 @@ namespace {
 engine::Routine PostWith(std::string address, std::string json, BuryingPoiMgr::TextCallback onSuccess,
                          BuryingPoiMgr::TextCallback onFailure, engine::LogType failureLevel) {
   engine::Log::Info("Post:" + address);
-  engine::Log::Info("PostData:" + json);
+  engine::Log::Info("PostData:" + engine::Http::Excerpt(json));
   engine::HttpRequest request = MakeRequest(engine::HttpMethod::Post, std::move(address));
   request.headers.push_back({"Content-Type", "application/json"});
   request.body = std::move(json);
@@ -284,7 +285,7 @@ engine::Routine BuryingPoiMgr::CheckInsert() {
     co_return;
   }
   if (response.body.empty()) co_return;
-  engine::Log::Info(response.body);
+  engine::Log::Info("BuryingPoiMgr: remote configuration: " + engine::Http::Excerpt(response.body));
   InsertAdInfo record;
   std::string error;
   if (!InsertAdInfo::Read(response.body, record, &error)) {

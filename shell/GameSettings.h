@@ -5,6 +5,7 @@
 // position). The ad SDK key is a secret: it stays empty unless the file gives
 // it, and no message ever holds it.
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -28,7 +29,8 @@ struct LogServerSettings {
 struct HttpSettings {
   double connectTimeoutSeconds = 5;  ///< real seconds to establish a connection
   double totalTimeoutSeconds = 10;   ///< real seconds for a whole request
-  ENGINE_FIELDS(HttpSettings, connectTimeoutSeconds, totalTimeoutSeconds)
+  std::uint64_t maxResponseBytes = 4u << 20;  ///< longest answer accepted; a longer one fails as too large
+  ENGINE_FIELDS(HttpSettings, connectTimeoutSeconds, totalTimeoutSeconds, maxResponseBytes)
 };
 
 /// The ad-mediation network's console values and the stand-in's timing.

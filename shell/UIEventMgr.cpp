@@ -157,6 +157,9 @@ void UIEventMgr::OnShowFatherUI(const std::string& /*key*/, const std::any& udat
   const std::string talkId = idElement != nullptr ? PayloadTextOrInt(*idElement).value_or("") : "";
   const quest* const* row = PayloadAt<const quest*>(udata, 2);
 
+  // A line that does not exist opens nothing: an empty dialogue would set the
+  // talking flag, and floor changes wait on it. The lookup logs the missing id.
+  if (ConfigMgr::Instance().Get_babayy(talkId) == nullptr) return;
   QuestMgr::Instance().FatherISTalking = true;
   UI_manager& ui = Ui();
   UI_ctrl* panel = ui.ShowUIView("FatherUI");
@@ -180,7 +183,6 @@ void UIEventMgr::OnShowFatherUI(const std::string& /*key*/, const std::any& udat
 }
 
 std::string UIEventMgr::GetFatherTalk(const std::string& talkId, std::string& ico) {
-  // A missing line still opens the dialogue (empty), so it can be closed and the talking flag cleared.
   const babayy* line = ConfigMgr::Instance().Get_babayy(talkId);
   if (line == nullptr) {
     ico.clear();

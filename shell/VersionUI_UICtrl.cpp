@@ -32,8 +32,11 @@ void VersionUI_UICtrl::Init(const std::string& value) {
   SetText(Txt_Updates, traditional ? "更新" : "Updates");
   SetText(Txt_SkipUpdates, traditional ? "跳過更新" : "SkipUpdates");
 
-  Listen(Btn_SkipUpdates, [this] { SkipUpdates(); });
-  Listen(Btn_Updates, [this] { Updates(); });
+  if (!listening_) {
+    listening_ = true;
+    Listen(Btn_SkipUpdates, [this] { SkipUpdates(); });
+    Listen(Btn_Updates, [this] { Updates(); });
+  }
 
   const std::string_view text(value);
   const std::size_t first = text.find('$');

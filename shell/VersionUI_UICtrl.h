@@ -32,11 +32,13 @@ class VersionUI_UICtrl : public SceneSingleton<VersionUI_UICtrl> {
 
   // prompt
   /// Fills and arms the prompt with the server's text: notice, "$", store address
-  /// (further "$" parts ignored); called once, before the gate shows the prompt.
+  /// (further "$" parts ignored); the gate calls it before it shows the prompt.
+  /// A later call fills it again; the buttons keep one listener each.
   void Init(const std::string& value);
   void SkipUpdates();  ///< the skip button: enters the game once, then destroys the prompt
   void Updates();      ///< the update button: opens the settings' store page; the prompt stays
 
  private:
   bool skipped_ = false;  ///< a second press before the deferred destroy must not enter again
+  bool listening_ = false;  ///< the buttons' listeners are added by the first Init only
 };

@@ -1,6 +1,6 @@
 // The start-up against a log server on 127.0.0.1 that misbehaves on the
-// version query: it never answers, answers garbage, cuts its body, or names a
-// newer version with a hostile update text. The game keeps stepping 60 frames a
+// version query: it never answers, answers garbage, cuts its body, sends more
+// than the size cap, or names a newer version with a hostile update text. The game keeps stepping 60 frames a
 // game second, logs one line for the fault, enters the game (after the prompt's
 // skip where a newer version shows it), and opens no address of the server's.
 // HTTP runs in real time while the test clock does not: the tests step frames
@@ -34,6 +34,7 @@ namespace {
 
 constexpr int kMaxFrames = 3000;  ///< with 2 ms sleeps: a few seconds before a test gives up
 constexpr const char* kRequestFailed = "请求服务器失败";
+constexpr std::size_t kBodyCap = 1u << 20;  ///< the answers' size cap in these tests
 
 using Handler = std::function<void(const httplib::Request&, httplib::Response&)>;
 
@@ -78,6 +79,8 @@ const Fault kFaults[] = {
        };
      },
      kRequestFailed, false},
+    {"bodyBeyondTheCap", [](const std::atomic<bool>&) { return Answer(std::string(kBodyCap + 1, ' ')); },
+     kRequestFailed, false},
     {"updateTextJavascript", [](const std::atomic<bool>&) { return Answer(NewerVersion("有新版本$javascript:alert(1)")); },
      nullptr, true},
     {"updateTextFile", [](const std::atomic<bool>&) { return Answer(NewerVersion("有新版本$file:///etc/passwd")); },
@@ -95,6 +98,7 @@ class NetworkFaultTest : public TestWorld, public ::testing::WithParamInterface<
     GameSettings settings = GameSettings::Get();
     settings.http.connectTimeoutSeconds = 0.5;  // the silent server is given up on quickly
     settings.http.totalTimeoutSeconds = 1;
+    settings.http.maxResponseBytes = kBodyCap;
     GameSettings::Set(settings);
     engine::Application::SetVersion("1.0.8");
   }

@@ -71,6 +71,19 @@ TEST_F(ConfigLoad, RunsTablesThenOneInitStepAFrameThenStartsTheGameOnFrame16) {
   EXPECT_EQ(config().CurrDataLstNum, 24);
 }
 
+TEST_F(ConfigLoad, ALookupBeforeInitLoadsItsTableButTheGameStartsOnceAfterTheWholeLoad) {
+  // Before Init the table is not there yet: the lookup fails, and asks for it.
+  ExpectError("floor no key:3");
+  EXPECT_EQ(config().Get_floor("3"), nullptr);
+  Step();
+  EXPECT_NE(config().Get_floor("3"), nullptr) << "the lookup's table has come";
+  EXPECT_TRUE(config().TalkDic.empty()) << "the initialisation started on one table";
+  StartLoad();
+  Step(kLoadFrames + 20);
+  EXPECT_EQ(startFrames, std::vector<int>{1 + kLoadFrames}) << "once, 16 frames after Init";
+  EXPECT_EQ(config().CurrDataLstNum, 24);
+}
+
 TEST_F(ConfigLoad, RequestsTheTablesInTheFixedOrderAndAMissingOneStopsTheLoad) {
   // With no table at all, each request ends with its error on frame 1, in the order of the requests.
   engine::Resources::SetRoot(tempDir());
@@ -89,6 +102,48 @@ TEST_F(ConfigLoad, RequestsTheTablesInTheFixedOrderAndAMissingOneStopsTheLoad) {
   EXPECT_EQ(config().CurrDataLstNum, 0);
   EXPECT_TRUE(startFrames.empty());
 }
+
+struct BadRowCase {
+  const char* name;
+  const char* file;  ///< under Excels/
+  const char* text;
+  const char* error;  ///< the one error line
+};
+
+const BadRowCase kBadRowCases[] = {
+    {"ShortGuaranteedAmount", "SystemConfigData.txt", R"({"InitGold": 120, "GuaranteedAmount": [1000, 2000]})",
+     "GuaranteedAmount has 2 values for 6 floors"},
+    {"FragmentCountNotAWholeNumber", "goodsShop.csv",
+     "id,goodsID,tag,sort,goodsType,goodsNameNote,goodsDesNote,goodsName,goodsDes,littleIconName,iconName,skinName,"
+     "international,payType,payGold,pbItem,goodsPro\n"
+     "x,x,x,x,x,x,x,x,x,x,x,x,x,x,x,x,x\n"
+     "g1,1,0,1,1,standard,,8001,0,Little_1,Skin_Nor,Character_Nor,2,1,0,,0\n"
+     "g4,8,0,4,1,fragment skin,,8004,0,Little_8,Skin_8,Character_8,2,4,thirty,,2\n",
+     "goodsShop g4: payGold \"thirty\" is no fragment count"},
+};
+
+class ConfigBadRow : public ConfigLoadWorld, public ::testing::WithParamInterface<BadRowCase> {};
+
+// Each error reaches the error-log server: one line at load, not one per reward.
+TEST_P(ConfigBadRow, IsReportedOnceAtLoadAndNotAtEveryReward) {
+  const BadRowCase& c = GetParam();
+  WriteFile(UseFixtureCopy() / c.file, c.text);
+  ExpectError(c.error);
+  RunLoad();
+  ASSERT_EQ(startFrames.size(), 1u) << "a bad row must not stop the load";
+  EXPECT_EQ(CountLogs(LogType::Error, c.error), 1) << "at load";
+  config()._gdata.MaxMapLayer = 5;
+  for (int reward = 0; reward < 5; ++reward) {
+    config().CheckGold();
+    config().RollFragments();
+  }
+  EXPECT_EQ(CountLogs(LogType::Error, ""), 1) << "the rewards logged the bad row again";
+  EXPECT_EQ(config().CheckGold(), c.file == std::string("goodsShop.csv") ? 325000000.0 : 2000.0)
+      << "a short list gives the higher floors its last value";
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ConfigBadRow, ::testing::ValuesIn(kBadRowCases),
+                         [](const ::testing::TestParamInfo<BadRowCase>& info) { return std::string(info.param.name); });
 
 struct StopCase {
   const char* name;

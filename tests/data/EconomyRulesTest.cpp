@@ -244,6 +244,16 @@ TEST_F(EconomyTest, TheStartSumsOnlySkinsWithEffects) {
   EXPECT_EQ(config().GetGoodsAddData(K::TotalRevenue)->AddData, 10) << "goodsPro 0 adds nothing";
 }
 
+TEST_F(EconomyTest, TheStartsSumIsRebuiltEachTimeNotAddedTo) {
+  OwnAndSum({{K::TotalRevenue, 10}, {K::BuildGoldSub, 9}});
+  config().AddGoodsAddData(AddGoodsPro({K::TotalRevenue, 5}));  // a skin bought in play, not owned in the record
+  config().CheckGoodsAddData();  // the loading screen's close sums the owned skins again
+  config().CheckGoodsAddData();
+  ASSERT_NE(config().GetGoodsAddData(K::TotalRevenue), nullptr);
+  EXPECT_EQ(config().GetGoodsAddData(K::TotalRevenue)->AddData, 10) << "each call must sum the owned skins afresh";
+  EXPECT_EQ(config().CheckGoodsDataSubPro(K::BuildGoldSub), 1.0f - 9.0f / 100.0f);
+}
+
 // fragments, achievements, balloon rewards -----------------------------------
 
 TEST_F(EconomyTest, FragmentsAreDrawnAmongTheSkinsNotYetComplete) {

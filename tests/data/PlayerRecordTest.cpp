@@ -10,6 +10,7 @@
 #include "data/ConfigMgr.h"
 #include "engine/Attribution.h"
 #include "engine/GameObject.h"
+#include "engine/Json.h"
 #include "engine/Prefs.h"
 #include "engine/Scene.h"
 #include "shell/EventMgr.h"
@@ -98,6 +99,40 @@ TEST_F(PlayerRecordTest, ChangeMoneyStoresAtOnceReportsItsReasonAndRaisesTheGold
     EXPECT_EQ(PrefsMgr::GetString("GameData_MoneyAccumulate"), c.accumulated) << c.name;
     EXPECT_EQ(events_, c.events) << c.name;
     EXPECT_EQ(CurrencyReports(), c.analytics) << c.name;
+  }
+}
+
+TEST_F(PlayerRecordTest, BuffTimesAreStoredAfterTheEffectsAndTheirListenersHaveRun) {
+  struct Case {
+    const char* name;
+    void (GData::*change)(const std::string&, float);
+    float expected;  ///< the buff's seconds afterwards, from 100
+  };
+  const Case cases[] = {{"set", &GData::SetBuffTime, 30.0f}, {"add", &GData::AddBuffTime, 130.0f}};
+  for (const Case& c : cases) {
+    engine::Prefs::DeleteAll();
+    GData& record = ConfigMgr::Instance()._gdata;
+    record = GData{};
+    BuffData students;
+    students.BuffName = UIEventConst::UIInsert_CrazyStudent;  // no effect of its own to run
+    students.SurplusTime = 100.0f;
+    record.buffDatas.push_back(students);
+    // A listener of the revenue event that changes the list without storing it, as the effects' managers may.
+    BuffData drones;
+    drones.BuffName = UIEventConst::UIInsert_CrazyDrones;
+    const auto token = EventMgr::Instance().AddListener(
+        UIEventConst::UIEvent_AddRevenueData, [&record, drones](const std::string&, const std::any&) {
+          if (record.GetBuffData1(drones.BuffName) == nullptr) record.buffDatas.push_back(drones);
+        });
+
+    (record.*c.change)(UIEventConst::UIInsert_CrazyStudent, 30.0f);
+
+    EventMgr::Instance().RemoveListener(token);
+    std::vector<BuffData> stored;
+    ASSERT_TRUE(engine::ParseJson(PrefsMgr::GetString("GameData_buffDatas"), stored, nullptr)) << c.name;
+    ASSERT_EQ(stored.size(), 2u) << c.name << ": the store missed the buff added by a listener";
+    EXPECT_EQ(stored[0].SurplusTime, c.expected) << c.name;
+    EXPECT_EQ(stored[1].BuffName, UIEventConst::UIInsert_CrazyDrones) << c.name;
   }
 }
 

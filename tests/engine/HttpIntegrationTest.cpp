@@ -8,6 +8,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <condition_variable>
@@ -153,6 +154,41 @@ TEST_F(HttpIntegrationTest, GetReturnsTheReplyBody) {
   std::lock_guard lock(mutex_);
   EXPECT_EQ(received_.method, "GET");
   EXPECT_EQ(received_.body, "");
+}
+
+// curl stops reading at the limit: a server streaming a gigabyte sends little
+// of it before the request fails, with or without an announced length.
+TEST_F(HttpIntegrationTest, AnAnswerOverTheLimitStopsTheTransferAndFailsAsTooLarge) {
+  constexpr std::size_t kEndless = std::size_t{1} << 30;
+  constexpr std::size_t kLimit = 64 * 1024;
+  constexpr std::size_t kReadAtMost = std::size_t{64} << 20;  ///< far below the gigabyte, far above socket buffers
+  static std::atomic<std::size_t> served{0};  // static: the server thread may still write after the test body
+  const auto provide = [](std::size_t, httplib::DataSink& sink) {
+    static const std::string chunk(64 * 1024, 'z');
+    served += chunk.size();
+    return served < kEndless && sink.write(chunk.data(), chunk.size());
+  };
+  server_.Get("/streamed", [provide](const httplib::Request&, httplib::Response& res) {
+    res.set_chunked_content_provider("text/plain", provide);
+  });
+  server_.Get("/announced", [provide](const httplib::Request&, httplib::Response& res) {
+    res.set_content_provider(kEndless, "text/plain",
+                             [provide](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                               return provide(offset, sink);
+                             });
+  });
+  const std::string base = StartServer();
+  for (const char* path : {"/streamed", "/announced"}) {
+    served = 0;
+    HttpRequest request{.url = base + path};
+    request.maxResponseBytes = kLimit;
+    HttpCall call = Http::Send(request);
+    ASSERT_TRUE(StepUntilDone(call)) << path;
+    EXPECT_FALSE(call.response().ok) << path;
+    EXPECT_EQ(call.response().error, "response larger than 65536 bytes") << path;
+    EXPECT_TRUE(call.response().body.empty()) << path;
+    EXPECT_LT(served.load(), kReadAtMost) << path << ": the transfer went on past the limit";
+  }
 }
 
 TEST_F(HttpIntegrationTest, ServerErrorCompletesAsFailedWithItsStatus) {

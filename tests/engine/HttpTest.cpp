@@ -253,6 +253,53 @@ TEST_F(HttpTest, LatencyInSecondsAndTimeouts) {
   EXPECT_FALSE(half.response().timedOut);
 }
 
+// A body over the request's limit fails like any failure, whatever the transport carried.
+TEST_F(HttpTest, AnAnswerLongerThanTheLimitFailsAsTooLarge) {
+  struct Case {
+    const char* name;
+    std::size_t limit;
+    HttpResponse answer;
+    bool ok;
+    const char* error;
+    int status;
+  };
+  const std::size_t kDefault = HttpRequest::kDefaultMaxResponseBytes;
+  const Case cases[] = {
+      {"at the limit", 4, HttpResponse::Answer(200, "1234"), true, "", 200},
+      {"one byte over", 4, HttpResponse::Answer(200, "12345"), false, "response larger than 4 bytes", 200},
+      {"an error page over it", 4, HttpResponse::Answer(503, "unavailable"), false, "response larger than 4 bytes",
+       503},
+      {"empty under a zero limit", 0, HttpResponse::Answer(204, ""), true, "", 204},
+      {"the default limit", kDefault, HttpResponse::Answer(200, std::string(kDefault + 1, 'x')), false,
+       "response larger than 4194304 bytes", 200},
+  };
+  for (const Case& c : cases) {
+    scripted().Reply("https://a.test/big", c.answer);
+    HttpRequest request{.url = "https://a.test/big"};
+    request.maxResponseBytes = c.limit;
+    HttpCall call = Http::Send(request);
+    Step(1);
+    ASSERT_TRUE(call.done()) << c.name;
+    EXPECT_EQ(call.response().ok, c.ok) << c.name;
+    EXPECT_EQ(call.response().error, c.error) << c.name;
+    EXPECT_EQ(call.response().status, c.status) << c.name;
+    if (!c.ok) {
+      EXPECT_TRUE(call.response().body.empty()) << c.name << ": the body is dropped";
+    }
+  }
+}
+
+TEST(HttpExcerpt, ALongBodyIsCutToItsFirstBytesAndItsLength) {
+  const std::string shortBody(Http::kExcerptBytes, 'a');
+  EXPECT_EQ(Http::Excerpt(shortBody), shortBody) << "a short body is its own excerpt";
+  const std::string longBody(50u << 20, 'b');
+  EXPECT_EQ(Http::Excerpt(longBody), std::string(Http::kExcerptBytes, 'b') + "... (52428800 bytes)");
+  // "宝" is three bytes: one that would straddle the cut is left out whole.
+  const std::string text = std::string(Http::kExcerptBytes - 1, 'c') + "\xe5\xae\x9d" + "tail";
+  EXPECT_EQ(Http::Excerpt(text), std::string(Http::kExcerptBytes - 1, 'c') + "... (" +
+                                     std::to_string(text.size()) + " bytes)");
+}
+
 TEST_F(HttpTest, CallbackThatThrowsIsLoggedAndOthersStillRun) {
   scripted().SetHandler([](const HttpRequest&) { return HttpResponse::Answer(200, ""); });
   int after = 0;

@@ -395,7 +395,7 @@ TEST(JsonReader, MalformedTextFailsWithPositionAndLeavesTheRecord) {
       {"empty text", "", "at byte 1"},
       {"garbage after the value", R"({"count":1} x)", "at byte 13"},
       {"invalid UTF-8 in a text", "{\"name\":\"\xff\"}", "at byte 10"},
-      {"number beyond double", R"({"money":1e500})", "number overflow"},
+      {"number beyond double", R"({"money":1e500})", "at byte 10: [json.exception.out_of_range.406] number overflow"},
       {"array for a record", "[1,2]", "expected an object"},
       {"text for a record", R"("x")", "expected an object"},
   };

@@ -341,6 +341,35 @@ TEST_F(ResourcesTest, MalformedTemplateNamesFileAndPosition) {
   EXPECT_TRUE(HasError({"Cut.json", "line 2, column 16"})) << "a truncated text points at its end";
 }
 
+TEST_F(ResourcesTest, ANumberBeyondDoubleIsAMalformedTextWithItsPosition) {
+  // The library refuses such a number with an exception of its own kind, not a syntax error.
+  ExpectError("number overflow");
+  const std::filesystem::path store = tempDir() / "store";
+  struct Case {
+    const char* name;
+    const char* file;  ///< below the store
+    const char* text;
+    std::function<bool()> loaded;
+    const char* position;
+  };
+  const Case cases[] = {
+      {"template", "Templates/Huge.json", "{\"name\": \"R\",\n  \"layer\": 1e999}",
+       [] { return Resources::LoadTemplate("Templates/Huge") != nullptr; }, "line 2, column 12"},
+      {"template field", "Templates/HugeField.json",
+       "{\"name\": \"R\", \"components\": [{\"type\": \"ResLink\",\n \"fields\": {\"speed\": 2e400}}]}",
+       [] { return Resources::LoadTemplate("Templates/HugeField") != nullptr; }, "line 2, column 22"},
+      {"manifest", "manifest.json",
+       "{ \"entries\": {\n  \"A\": { \"kind\": \"audio\", \"length\": -1e999 } } }",
+       [] { return Resources::FindAsset("A") != nullptr; }, "line 2, column 37"},
+  };
+  for (const Case& c : cases) {
+    WriteFile(store / c.file, c.text);
+    Resources::SetRoot(store);
+    EXPECT_FALSE(c.loaded()) << c.name;
+    EXPECT_TRUE(HasError({c.file, c.position, "number overflow"})) << c.name;
+  }
+}
+
 TEST_F(ResourcesTest, TemplateErrorsNameFileAndPositionAndLeaveNothing) {
   struct Case {
     const char* name;

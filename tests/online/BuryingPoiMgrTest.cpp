@@ -370,6 +370,26 @@ TEST_F(LogServerTest, TheGroupOnceStoredNeverChangesAndANonABRecordLeavesIt) {
   EXPECT_EQ(InsertADMgr::Instance().InsertAd()->abtestOpen, 0) << "the latest record wins";
 }
 
+TEST_F(LogServerTest, TheConfigurationsAnswerIsLoggedAsAnExcerptAndOneOverTheLimitFails) {
+  GameSettings settings = GameSettings::Get();
+  settings.http.maxResponseBytes = 1000;
+  GameSettings::Set(settings);
+  std::string padded = R"({"abtestOpen":0,"abtestGroupOpen":7,"pad":")" + std::string(900, 'p') + R"("})";
+  http().Reply(kConfigUrl, HttpResponse::Answer(200, padded));
+  http().Reply(kConfigUrl, HttpResponse::Answer(200, padded + std::string(100, ' ')));
+  StartFetch();
+  Step();
+  ASSERT_NE(InsertADMgr::Instance().InsertAd(), nullptr);
+  EXPECT_EQ(InsertADMgr::Instance().InsertAd()->abtestGroupOpen, 7);
+  EXPECT_EQ(CountLogs(engine::LogType::Log, "(" + std::to_string(padded.size()) + " bytes)"), 1);
+  StartFetch();
+  Step();
+  EXPECT_EQ(CountLogs(engine::LogType::Log, "请求服务器失败"), 1) << "too large is reported like any failure";
+  EXPECT_EQ(requests().back().maxResponseBytes, 1000u) << "the limit of the settings";
+  for (const auto& entry : logs())
+    EXPECT_LT(entry.text.size(), 300u) << "a body was logged whole: " << entry.text.substr(0, 80);
+}
+
 TEST_F(LogServerTest, AFailedEmptyOrUnreadableConfigurationKeepsThePreviousRecord) {
   http().Reply(kConfigUrl, HttpResponse::Answer(200, R"({"abtestOpen":0,"abtestGroupOpen":7})"));
   http().Reply(kConfigUrl, HttpResponse::Answer(503, R"({"abtestGroupOpen":1})"));

@@ -126,6 +126,17 @@ TEST_F(VersionPromptTest, UpdateOpensTheSettingsStorePageNeverTheServersAddressA
   EXPECT_FALSE(promptAlive()) << "skip must remove the prompt";
 }
 
+TEST_F(VersionPromptTest, FilledTwiceItsButtonsStillActOnce) {
+  engine::UrlOpener::Reset();
+  prompt().Init("First notice");
+  prompt().Init("Second notice$https://s/x");
+  prompt().gameObject().SetActive(true);
+  Step();
+  ASSERT_TRUE(Press(prompt().Btn_Updates));
+  EXPECT_EQ(engine::UrlOpener::opened().size(), 1u) << "one store page a press";
+  EXPECT_EQ(TextOf(prompt().VersionValue), "Second notice");
+}
+
 // --- the consent panel --------------------------------------------------------
 
 class ConsentTest : public TestWorld {

@@ -336,6 +336,20 @@ TEST_F(UIEventRouterTest, TheFloorChangeWaitsWhileTheMentorSpeaks) {
   EXPECT_FALSE(ui().EventIsMove);
 }
 
+TEST_F(UIEventRouterTest, AMissingMentorLineOpensNothingAndLeavesTheFloorChangeFree) {
+  ExpectError("babayy no key:5");
+  Emit(UIEventConst::UIEvent_ShowFatherUI, std::vector<std::any>{QuestState::Start, 5, std::any()});
+  EXPECT_TRUE(Open("FatherUI").empty());
+  EXPECT_FALSE(QuestMgr::Instance().FatherISTalking);
+  EXPECT_TRUE(Calls::Sequence().empty()) << "nothing was shown or played";
+  Step();
+  EXPECT_TRUE(ActionLogs().empty()) << "a newbie step that was not shown is not logged";
+  EXPECT_TRUE(Analytics().empty());
+
+  Emit(UIEventConst::UIEvent_ChangeFloor);
+  EXPECT_EQ(Open("ChangeSceneUI").size(), 1u);
+}
+
 // --- the mentor dialogue's tutorial logs ----------------------------------------
 
 TEST_F(UIEventRouterTest, MentorTalksBelowNineLogTheNewbieGuideOnce) {
