@@ -21,8 +21,13 @@ cmake --preset release "${launcher[@]}"
 cmake --build --preset release -j "$jobs"
 for bench in build/release/bench/bench_*; do
   [ -x "$bench" ] || continue
-  echo "== ${bench##*/}"
-  "$bench" --benchmark_min_time=0.001 >/dev/null
+  log="build/release/${bench##*/}.log"
+  if ! "$bench" --benchmark_min_time=0.001 >"$log" 2>&1; then
+    cat "$log"
+    echo "test.sh: ${bench##*/} failed" >&2
+    exit 1
+  fi
+  echo "${bench##*/}: ran"
 done
 
 if command -v clang++ >/dev/null; then
