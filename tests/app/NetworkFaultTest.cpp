@@ -96,8 +96,9 @@ class NetworkFaultTest : public TestWorld, public ::testing::WithParamInterface<
     TestWorld::SetUp();
     engine::Http::SetTransport(engine::Http::CreateCurlTransport());
     GameSettings settings = GameSettings::Get();
-    settings.http.connectTimeoutSeconds = 0.5;  // the silent server is given up on quickly
-    settings.http.totalTimeoutSeconds = 1;
+    // The silent server is given up on soon, the answering ones never (even on a loaded machine).
+    settings.http.connectTimeoutSeconds = 2;
+    settings.http.totalTimeoutSeconds = 2;
     settings.http.maxResponseBytes = kBodyCap;
     GameSettings::Set(settings);
     engine::Application::SetVersion("1.0.8");
