@@ -1,8 +1,8 @@
 // The game's settings file. Whatever the file holds, reading it never
 // crashes, and no log line quotes the ad SDK key. Differential: the file is
-// read twice, once as given and once with the key's text overwritten by '#';
-// a key that shows up more often in the first log than in the second came
-// from the file (and not by chance from a path or a fixed message word).
+// read twice, once as given and once with the key's text overwritten by '#'
+// (escapes kept); a key that shows up more often in the first log than in the
+// second came from the file (and not by chance from a path or a fixed word).
 
 #include <unistd.h>
 
@@ -64,8 +64,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const Reading given = Read(text);
   const Span span = KeyInText(text);
   if (span.size < 4) return 0;
+  // Escapes stay as they are, so that both files fail or read alike.
   std::string masked = text;
-  masked.replace(span.start, span.size, span.size, '#');
+  for (std::size_t i = span.start; i < span.start + span.size; ++i) {
+    if (masked[i] == '\\') {
+      ++i;
+      continue;
+    }
+    masked[i] = '#';
+  }
   const Reading blank = Read(masked);
 
   for (const std::string& key : {text.substr(span.start, span.size), given.key}) {
