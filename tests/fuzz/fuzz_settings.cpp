@@ -1,8 +1,9 @@
 // The game's settings file. Whatever the file holds, reading it never
 // crashes, and no log line quotes the ad SDK key. Differential: the file is
-// read twice, once as given and once with the key's text overwritten by '#'
-// (escapes kept); a key that shows up more often in the first log than in the
-// second came from the file (and not by chance from a path or a fixed word).
+// read twice, once as given and once with the key's plain characters
+// overwritten by '#'; a piece of the key that shows up more often in the first
+// log than in the second came from the file (and not by chance from a path or
+// a fixed word of a message).
 
 #include <unistd.h>
 
@@ -50,6 +51,22 @@ Reading Read(std::string_view text) {
   return reading;
 }
 
+/// The runs of plain printable ASCII of a key, 6 bytes or longer: a message
+/// may quote a key with its control characters or escapes shown otherwise.
+std::vector<std::string> Pieces(const std::string& key) {
+  std::vector<std::string> pieces;
+  std::string run;
+  for (const char c : key + '\n') {
+    if (c >= 0x20 && c < 0x7F && c != '\\' && c != '"') {
+      run.push_back(c);
+      continue;
+    }
+    if (run.size() >= 6) pieces.push_back(run);
+    run.clear();
+  }
+  return pieces;
+}
+
 int Count(const std::vector<fuzz::LogLine>& lines, const std::string& key) {
   int n = 0;
   for (const auto& line : lines)
@@ -63,22 +80,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string text(fuzz::AsText(data, size));
   const Reading given = Read(text);
   const Span span = KeyInText(text);
-  if (span.size < 4) return 0;
-  // Escapes stay as they are, so that both files fail or read alike.
+  if (span.size < 6) return 0;
+  // Only plain characters are blanked; escapes, control characters and other
+  // bytes stay, so that both files fail or read alike, with the same messages.
   std::string masked = text;
-  for (std::size_t i = span.start; i < span.start + span.size; ++i) {
-    if (masked[i] == '\\') {
-      ++i;
-      continue;
+  const std::size_t end = span.start + span.size;
+  for (std::size_t i = span.start; i < end; ++i) {
+    const char c = masked[i];
+    if (c == '\\') {
+      i += (i + 1 < end && masked[i + 1] == 'u') ? 5 : 1;
+    } else if (c >= 0x20 && c < 0x7F) {
+      masked[i] = '#';
     }
-    masked[i] = '#';
   }
   const Reading blank = Read(masked);
 
   for (const std::string& key : {text.substr(span.start, span.size), given.key}) {
-    if (key.size() < 4) continue;
-    if (Count(given.lines, key) > Count(blank.lines, key))
-      fuzz::Fail("a log line quotes the key \"" + key + "\"");
+    for (const std::string& piece : Pieces(key)) {
+      if (Count(given.lines, piece) > Count(blank.lines, piece))
+        fuzz::Fail("a log line quotes the key's text \"" + piece + "\"");
+    }
   }
   return 0;
 }
