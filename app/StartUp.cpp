@@ -8,11 +8,11 @@
 #include "data/ConfigMgr.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
-#include "engine/Settings.h"
 #include "engine/Template.h"
 #include "engine/Time.h"
 #include "engine/Ui.h"
 #include "shell/Game.h"
+#include "shell/GameSettings.h"
 #include "shell/LoadingUI_UICtrl.h"
 #include "shell/NumChange.h"
 #include "shell/UI_ctrl.h"
@@ -28,7 +28,27 @@ T* Live() {
   return engine::Scene::Get().FindObjectOfType<T>();
 }
 
+bool IsAssetsRoot(const std::filesystem::path& dir) {
+  std::error_code ec;
+  return std::filesystem::is_regular_file(dir / "manifest.json", ec);
+}
+
 }  // namespace
+
+std::optional<std::filesystem::path> FindAssets(const std::optional<std::string>& given,
+                                                const std::filesystem::path& executable, std::string& error) {
+  if (given) {
+    if (IsAssetsRoot(*given)) return std::filesystem::path(*given);
+    error = "--assets " + *given + " holds no manifest.json";
+    return std::nullopt;
+  }
+  const std::filesystem::path folder = executable.parent_path();
+  const std::filesystem::path candidates[] = {(folder / kInstalledAssets).lexically_normal(), folder / "assets"};
+  for (const auto& dir : candidates)
+    if (IsAssetsRoot(dir)) return dir;
+  error = "no resources in " + candidates[0].string() + " or " + candidates[1].string() + "; give --assets DIR";
+  return std::nullopt;
+}
 
 bool UseLogServer(const std::string& url, std::string& error) {
   const std::size_t schemeEnd = url.find("://");
@@ -54,12 +74,12 @@ bool UseLogServer(const std::string& url, std::string& error) {
     error = "--log-server has no usable host in \"" + url + "\"";
     return false;
   }
-  engine::AppSettings settings = engine::Settings::Get();
+  GameSettings settings = GameSettings::Get();
   settings.logServer.scheme = scheme;
   settings.logServer.host = host;
   settings.logServer.logPort = port;
   settings.logServer.configPort = port;
-  engine::Settings::Set(settings);
+  GameSettings::Set(settings);
   return true;
 }
 

@@ -20,6 +20,17 @@ inline constexpr const char* kStartScene = "AssetsPackage/Scenes/Start";
 /// Game seconds within which "GameEvent_StartToGame" must come.
 inline constexpr double kStartDeadlineSeconds = 60.0;
 
+/// Where the installed resources lie relative to the executable's folder
+/// (prefix/bin/school and prefix/share/school/assets).
+inline constexpr const char* kInstalledAssets = "../share/school/assets";
+
+/// The resource root: `given` when set, else the installed folder next to
+/// `executable`, else an "assets" folder beside it (a build folder links one).
+/// A root is a folder holding manifest.json; nothing, with `error` naming
+/// where it looked, when there is none.
+std::optional<std::filesystem::path> FindAssets(const std::optional<std::string>& given,
+                                                const std::filesystem::path& executable, std::string& error);
+
 /// Points the log server settings at `url` ("http://127.0.0.1:8080"): scheme,
 /// host, and the port for the logs, the version query and the configuration.
 /// False with `error` set for anything else.

@@ -24,9 +24,9 @@
 #include "engine/Prefs.h"
 #include "engine/Random.h"
 #include "engine/Resources.h"
-#include "engine/Settings.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
+#include "shell/GameSettings.h"
 
 namespace {
 
@@ -114,8 +114,18 @@ int main(int argc, char** argv) {
     engine::Time::SetClock(std::make_shared<engine::ManualClock>(engine::SystemClock().UnixSeconds()));
   else
     engine::Time::SetClock(std::make_shared<engine::SystemClock>());
+  // The resources travel with the executable, wherever it was installed or moved.
+  std::error_code ec;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  const auto assets = app::FindAssets(options->assetsDir, ec ? std::filesystem::absolute(argv[0]) : self, error);
+  if (!assets) {
+    std::fprintf(stderr, "school: %s\n", error.c_str());
+    return 2;
+  }
+  engine::Resources::SetRoot(*assets);
+
+  engine::Application::SetDataFolderName(GameSettings::kDataFolderName);
   if (options->dataDir) {
-    std::error_code ec;
     std::filesystem::create_directories(*options->dataDir, ec);
     if (ec) {
       std::fprintf(stderr, "school: cannot use the data folder %s: %s\n", options->dataDir->c_str(),
@@ -125,13 +135,13 @@ int main(int argc, char** argv) {
     engine::Application::SetPersistentDataPath(*options->dataDir);
   }
   engine::Prefs::Open(engine::Application::persistentDataPath() / "prefs.sqlite");
-  engine::Settings::Load(engine::Resources::root() / "AssetsPackage" / "settings.json");
+  GameSettings::LoadShipped();
   if (options->logServer && !app::UseLogServer(*options->logServer, error)) {
     std::fprintf(stderr, "school: %s\n", error.c_str());
     engine::Prefs::Close();
     return 2;
   }
-  const auto& ads = engine::Settings::Get().ads;
+  const auto& ads = GameSettings::Get().ads;
   engine::AdNetwork::SetSimulation({ads.initSeconds, ads.loadSeconds, ads.playSeconds});
 
   int rc = 1;

@@ -12,6 +12,7 @@ struct AppState {
   SystemLanguage language = SystemLanguage::English;
   std::string version = "1.0.0";
   std::filesystem::path dataPath;  ///< empty: the default
+  std::string dataFolderName = "app";  ///< the executable names its own
   int sleepTimeout = 0;
 };
 
@@ -20,12 +21,12 @@ AppState& state() {
   return s;
 }
 
-std::filesystem::path DefaultDataPath() {
+std::filesystem::path DefaultDataPath(const std::string& name) {
   const char* xdg = std::getenv("XDG_DATA_HOME");
-  if (xdg != nullptr && *xdg == '/') return std::filesystem::path(xdg) / "school";
+  if (xdg != nullptr && *xdg == '/') return std::filesystem::path(xdg) / name;
   const char* home = std::getenv("HOME");
-  if (home != nullptr && *home == '/') return std::filesystem::path(home) / ".local" / "share" / "school";
-  return std::filesystem::current_path() / "school-data";
+  if (home != nullptr && *home == '/') return std::filesystem::path(home) / ".local" / "share" / name;
+  return std::filesystem::current_path() / (name + "-data");
 }
 
 }  // namespace
@@ -44,8 +45,9 @@ void Application::SetVersion(std::string version) { state().version = std::move(
 
 std::filesystem::path Application::persistentDataPath() {
   auto& s = state();
-  return s.dataPath.empty() ? DefaultDataPath() : s.dataPath;
+  return s.dataPath.empty() ? DefaultDataPath(s.dataFolderName) : s.dataPath;
 }
+void Application::SetDataFolderName(std::string name) { state().dataFolderName = std::move(name); }
 void Application::SetPersistentDataPath(std::filesystem::path path) { state().dataPath = std::move(path); }
 
 int Application::sleepTimeout() { return state().sleepTimeout; }

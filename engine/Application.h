@@ -37,10 +37,12 @@ class Application {
   static const std::string& version();
   static void SetVersion(std::string version);
 
-  /// Where saved progress lives: a setting; by default "$XDG_DATA_HOME/school",
-  /// else "$HOME/.local/share/school", else "./school-data".
+  /// Where saved progress lives: a setting; by default "$XDG_DATA_HOME/<name>",
+  /// else "$HOME/.local/share/<name>", else "./<name>-data", with the data
+  /// folder's name the executable gives ("app" until it does).
   static std::filesystem::path persistentDataPath();
   static void SetPersistentDataPath(std::filesystem::path path);
+  static void SetDataFolderName(std::string name);
 
   static int sleepTimeout();
   static void SetSleepTimeout(int seconds);  ///< kNeverSleep keeps the screen on

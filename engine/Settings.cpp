@@ -2,21 +2,13 @@
 
 #include <fstream>
 #include <sstream>
-#include <vector>
 
-#include "engine/Engine.h"
-#include "engine/Json.h"
 #include "engine/Log.h"
 
 namespace engine {
 namespace {
 
-AppSettings& current() {
-  static AppSettings s;
-  return s;
-}
-
-// The parser quotes the text it last read, which may be part of the SDK key:
+// The parser quotes the text it last read, which may be part of a secret:
 // keep its position and diagnosis, drop the quote.
 std::string WithoutQuote(std::string message) {
   constexpr std::string_view kQuote = "last read: '";
@@ -30,35 +22,24 @@ std::string WithoutQuote(std::string message) {
 
 }  // namespace
 
-bool Settings::Load(const std::filesystem::path& path) {
-  const std::string name = path.generic_string();
+std::optional<std::string> SettingsFile::ReadText(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
-    Log::Warning("Settings: no file " + name + "; the defaults stay");
-    return false;
+    Log::Warning("Settings: no file " + path.generic_string() + "; the defaults stay");
+    return std::nullopt;
   }
   std::ostringstream text;
   text << in.rdbuf();
-
-  AppSettings read;
-  std::string error;
-  std::vector<std::string> faults;
-  JsonReadOptions options;
-  options.strict = true;
-  options.errors = &faults;
-  if (!ParseJson(text.str(), read, &error, options)) {
-    Log::Error("Settings: " + name + " is malformed and was not read: " + WithoutQuote(error));
-    return false;
-  }
-  for (const auto& fault : faults) Log::Warning("Settings: " + name + ": " + fault + "; its default stays");
-  current() = std::move(read);
-  return true;
+  return std::move(text).str();
 }
 
-const AppSettings& Settings::Get() { return current(); }
-void Settings::Set(AppSettings settings) { current() = std::move(settings); }
-void Settings::Reset() { current() = AppSettings{}; }
+void SettingsFile::ReportMalformed(const std::filesystem::path& path, const std::string& error) {
+  Log::Error("Settings: " + path.generic_string() + " is malformed and was not read: " + WithoutQuote(error));
+}
 
-ENGINE_FRAME_HOOK(FramePhase::Reset, 0, "Settings", Settings::Reset)
+void SettingsFile::ReportFaults(const std::filesystem::path& path, const std::vector<std::string>& faults) {
+  for (const auto& fault : faults)
+    Log::Warning("Settings: " + path.generic_string() + ": " + fault + "; its default stays");
+}
 
 }  // namespace engine

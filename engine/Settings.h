@@ -1,97 +1,52 @@
 #pragma once
-// The build's settings: one JSON file (assets/AssetsPackage/settings.json),
-// read once at start. Members are the field names below, nested by group; a
-// member that is missing keeps its default, and one that is unknown or of the
-// wrong type is reported as a warning and keeps its default. A file that is
-// missing leaves every default; one that is malformed is reported as an error
-// naming the file and the position and leaves the settings as they were.
-// The ad SDK key is a secret: it stays empty unless the file gives it, and no
-// message ever holds it.
+// A settings file: one JSON file read once at start over a record of the
+// caller's own (its field list, engine/Fields.h, names the members, nested by
+// group). A member that is missing keeps its value, and one that is unknown or
+// of the wrong type is reported as a warning naming the member and keeps its
+// value. A file that is missing leaves the record as it was, with a warning; one
+// that is malformed is reported as an error naming the file and the position
+// and leaves the record as it was.
+//
+// A settings file may hold secrets (SDK keys): no message ever quotes the file's
+// text, only member names and positions.
 
-#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <vector>
 
-#include "engine/Fields.h"
+#include "engine/Json.h"
 
 namespace engine {
 
-/// The maker's log server: action log, error log and version query on
-/// `logPort`; the remote configuration on `configPort`.
-struct LogServerSettings {
-  std::string scheme = "https";
-  std::string host;  ///< name only ("logs.example.com"); empty: no server is reached
-  int logPort = 1030;
-  int configPort = 0;  ///< 0: the scheme's default port
-  std::string actionLogPath = "/action_log";
-  std::string errorLogPath = "/error_log";
-  std::string versionPath = "/version";
-  std::string configPath = "/setting/1030/config.json";
-  ENGINE_FIELDS(LogServerSettings, scheme, host, logPort, configPort, actionLogPath, errorLogPath, versionPath,
-                configPath)
-};
-
-struct HttpSettings {
-  double connectTimeoutSeconds = 5;  ///< real seconds to establish a connection
-  double totalTimeoutSeconds = 10;   ///< real seconds for a whole request
-  std::uint64_t maxResponseBytes = 4u << 20;  ///< longest answer accepted; a longer one fails as too large
-  ENGINE_FIELDS(HttpSettings, connectTimeoutSeconds, totalTimeoutSeconds, maxResponseBytes)
-};
-
-/// The ad-mediation network's console values and the stand-in's timing.
-struct AdSettings {
-  std::string sdkKey;  ///< secret; never logged
-  std::string bannerUnitId = "0a1b2c3d4e5f0001";
-  std::string interstitialUnitId = "0a1b2c3d4e5f0002";
-  std::string rewardedUnitId = "0a1b2c3d4e5f0003";
-  double initSeconds = 1.0;  ///< unscaled seconds until the simulated initialisation completes
-  double loadSeconds = 0.5;  ///< unscaled seconds until a simulated load succeeds
-  double playSeconds = 5.0;  ///< unscaled seconds a simulated ad stays on screen
-  ENGINE_FIELDS(AdSettings, sdkKey, bannerUnitId, interstitialUnitId, rewardedUnitId, initSeconds, loadSeconds,
-                playSeconds)
-};
-
-struct AttributionSettings {
-  std::string eventToken = "a1b2c3";  ///< the one token every analytics event is sent with
-  ENGINE_FIELDS(AttributionSettings, eventToken)
-};
-
-/// The product's store pages.
-struct StoreSettings {
-  std::string updatePageUrl = "https://store.example.com/apps/details?id=com.example.school";
-  std::string ratingPageUrl = "https://store.example.com/apps/details?id=com.example.school";
-  std::string ratingPageUrlChinese = "https://store.example.cn/apps/details?id=com.example.school";
-  ENGINE_FIELDS(StoreSettings, updatePageUrl, ratingPageUrl, ratingPageUrlChinese)
-};
-
-/// Where the packaged resources keep what the game loads by folder.
-struct ResourceLayoutSettings {
-  std::string panelFolder = "GUI/UI_Prefabs/";  ///< panel templates, below "AssetsPackage/"; ends with "/"
-  ENGINE_FIELDS(ResourceLayoutSettings, panelFolder)
-};
-
-struct AppSettings {
-  LogServerSettings logServer;
-  HttpSettings http;
-  AdSettings ads;
-  AttributionSettings attribution;
-  StoreSettings store;
-  ResourceLayoutSettings resources;
-  ENGINE_FIELDS(AppSettings, logServer, http, ads, attribution, store, resources)
-};
-
-class Settings {
+class SettingsFile {
  public:
-  static constexpr const char* kDefaultPath = "assets/AssetsPackage/settings.json";
+  /// Reads the file at `path` over `out`. False when it is missing or
+  /// malformed (`out` is then unchanged).
+  template <class T>
+  static bool Load(const std::filesystem::path& path, T& out) {
+    const std::optional<std::string> text = ReadText(path);
+    if (!text) return false;
+    T read = out;
+    std::string error;
+    std::vector<std::string> faults;
+    JsonReadOptions options;
+    options.strict = true;
+    options.errors = &faults;
+    if (!ParseJson(*text, read, &error, options)) {
+      ReportMalformed(path, error);
+      return false;
+    }
+    ReportFaults(path, faults);
+    out = std::move(read);
+    return true;
+  }
 
-  /// Reads the file over the defaults. False when it is missing or malformed
-  /// (the settings are then unchanged).
-  static bool Load(const std::filesystem::path& path);
-  static const AppSettings& Get();
-  /// Replaces the settings (tests).
-  static void Set(AppSettings settings);
-  /// Back to the defaults (the test world's reset).
-  static void Reset();
+ private:
+  /// The file's bytes; nothing (with a warning) when it cannot be read.
+  static std::optional<std::string> ReadText(const std::filesystem::path& path);
+  static void ReportMalformed(const std::filesystem::path& path, const std::string& error);
+  static void ReportFaults(const std::filesystem::path& path, const std::vector<std::string>& faults);
 };
 
 }  // namespace engine

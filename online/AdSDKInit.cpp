@@ -7,11 +7,11 @@
 #include "engine/Ads.h"
 #include "engine/Platform.h"
 #include "engine/Registry.h"
-#include "engine/Settings.h"
 #include "online/AdNeighbours.h"
 #include "online/BuryingPoiMgr.h"
 #include "online/InsertADMgr.h"
 #include "shell/EventMgr.h"
+#include "shell/GameSettings.h"
 #include "shell/SoundMgr.h"
 #include "shell/UIEventConst.h"
 
@@ -34,7 +34,7 @@ constexpr int kMaxBackOffExponent = 6;
 constexpr const char* kInitFailedToast = "AdNetwork Sdk FailInitialized";
 constexpr const char* kAdBreakTip = "let's have an ad break";
 
-const engine::AdSettings& Units() { return engine::Settings::Get().ads; }
+const AdSettings& Units() { return GameSettings::Get().ads; }
 
 }  // namespace
 

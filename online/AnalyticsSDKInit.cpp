@@ -4,7 +4,7 @@
 #include "engine/NumberText.h"
 #include "engine/Prefs.h"
 #include "engine/Registry.h"
-#include "engine/Settings.h"
+#include "shell/GameSettings.h"
 #include "shell/PrefsConst.h"
 #include "shell/PrefsMgr.h"
 
@@ -98,7 +98,7 @@ engine::Routine AnalyticsSDKInit::ReportOnlineTime() {
 // --- sending -------------------------------------------------------------------
 
 void AnalyticsSDKInit::TrackUniversalEvent(const std::string& eventId, const AnalyticsKeyValues& keyValues) {
-  engine::AttributionEvent event(engine::Settings::Get().attribution.eventToken);
+  engine::AttributionEvent event(GameSettings::Get().attribution.eventToken);
   event.AddCallbackParameter("eventId", eventId);
   if (engine::Prefs::HasKey(PrefsConst::PPConst_ABTestGroup)) {
     // A value stored as another type reads as -1: no group.

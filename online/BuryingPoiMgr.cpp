@@ -19,10 +19,10 @@
 #include "engine/Prefs.h"
 #include "engine/Random.h"
 #include "engine/Scene.h"
-#include "engine/Settings.h"
 #include "engine/Transform.h"
 #include "online/InsertADMgr.h"
 #include "shell/Game.h"
+#include "shell/GameSettings.h"
 #include "shell/PrefsConst.h"
 #include "shell/PrefsMgr.h"
 #include "shell/VersionUI_UICtrl.h"
@@ -43,7 +43,7 @@ ENGINE_FRAME_HOOK(engine::FramePhase::Reset, 0, "BuryingPoiMgr", [] { hostReport
 
 /// The address of `path` on the log server; nothing without a host.
 std::optional<std::string> ServerUrl(int port, const std::string& path) {
-  const engine::LogServerSettings& server = engine::Settings::Get().logServer;
+  const LogServerSettings& server = GameSettings::Get().logServer;
   if (server.host.empty()) {
     if (!hostReported()) {
       hostReported() = true;
@@ -57,7 +57,7 @@ std::optional<std::string> ServerUrl(int port, const std::string& path) {
 }
 
 engine::HttpRequest MakeRequest(engine::HttpMethod method, std::string url) {
-  const engine::HttpSettings& http = engine::Settings::Get().http;
+  const HttpSettings& http = GameSettings::Get().http;
   engine::HttpRequest request;
   request.method = method;
   request.url = std::move(url);
@@ -202,7 +202,7 @@ engine::Routine PostWith(std::string address, std::string json, BuryingPoiMgr::T
 void BuryingPoiMgr::SetBuryingPoiMgr(const std::string& name, const std::string& /*enName*/) { Action_log(name); }
 
 void BuryingPoiMgr::Action_log(const std::string& msg) {
-  const engine::LogServerSettings& server = engine::Settings::Get().logServer;
+  const LogServerSettings& server = GameSettings::Get().logServer;
   const std::optional<std::string> url = ServerUrl(server.logPort, server.actionLogPath);
   if (!url) return;
   const std::optional<std::int64_t> roleId = RoleIdNumber();
@@ -217,7 +217,7 @@ void BuryingPoiMgr::Action_log(const std::string& msg) {
 
 
 void BuryingPoiMgr::error_log(const std::string& log) {
-  const engine::LogServerSettings& server = engine::Settings::Get().logServer;
+  const LogServerSettings& server = GameSettings::Get().logServer;
   const std::optional<std::string> url = ServerUrl(server.logPort, server.errorLogPath);
   if (!url) return;
   const std::optional<std::int64_t> roleId = RoleIdNumber();
@@ -240,7 +240,7 @@ engine::Routine BuryingPoiMgr::Post(std::string address, std::string json, TextC
 // --- version gate --------------------------------------------------------------
 
 engine::Routine BuryingPoiMgr::Version_log() {
-  const engine::LogServerSettings& server = engine::Settings::Get().logServer;
+  const LogServerSettings& server = GameSettings::Get().logServer;
   const std::optional<std::string> url = ServerUrl(server.logPort, server.versionPath);
   if (!url) {
     engine::Log::Info(kRequestFailed);
@@ -276,7 +276,7 @@ void BuryingPoiMgr::CheckVersion(const std::string& text) {
 // --- remote configuration ------------------------------------------------------
 
 engine::Routine BuryingPoiMgr::CheckInsert() {
-  const engine::LogServerSettings& server = engine::Settings::Get().logServer;
+  const LogServerSettings& server = GameSettings::Get().logServer;
   const std::optional<std::string> url = ServerUrl(server.configPort, server.configPath);
   if (!url) co_return;
   const engine::HttpResponse response = co_await engine::Http::Send(MakeRequest(engine::HttpMethod::Get, *url));

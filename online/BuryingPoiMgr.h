@@ -4,7 +4,7 @@
 // it is JSON over HTTP, fire and forget: nothing is queued, retried or stored,
 // and the game runs without any answer.
 //
-// Addresses come from the settings (engine::LogServerSettings): the logs and
+// Addresses come from the settings (LogServerSettings): the logs and
 // the version query on the log port, the configuration on the config port.
 // An empty host fails every exchange at once, without a request, and is
 // reported once per run as a warning (not an error: the error log hook would

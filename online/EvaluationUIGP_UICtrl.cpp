@@ -3,12 +3,12 @@
 #include "engine/GameObject.h"
 #include "engine/Platform.h"
 #include "engine/Registry.h"
-#include "engine/Settings.h"
 #include "engine/Ui.h"
 #include "online/AnalyticsSDKInit.h"
 #include "online/BuryingPoiMgr.h"
 #include "online/EvalutionGPMgr.h"
 #include "shell/EventMgr.h"
+#include "shell/GameSettings.h"
 #include "shell/LanguageMgr.h"
 #include "shell/PrefsConst.h"
 #include "shell/PrefsMgr.h"
@@ -45,7 +45,7 @@ void EvaluationUIGP_UICtrl::OnLike() {
   else
     PrefsMgr::SetInt(PrefsConst::PPConst_EvalutionFinish, 1);
   BuryingPoiMgr::SetBuryingPoiMgr("玩家评分_5星", "Player Ratings_5");
-  engine::UrlOpener::Open(engine::Settings::Get().store.ratingPageUrl);  // a refused address leaves the game as it was
+  engine::UrlOpener::Open(GameSettings::Get().store.ratingPageUrl);  // a refused address leaves the game as it was
   UI_manager::Instance().RemoveUIView(this);
 }
 

@@ -8,11 +8,11 @@
 #include "engine/Math.h"
 #include "engine/Platform.h"
 #include "engine/Registry.h"
-#include "engine/Settings.h"
 #include "engine/Ui.h"
 #include "online/BuryingPoiMgr.h"
 #include "shell/EffectMgr.h"
 #include "shell/EventMgr.h"
+#include "shell/GameSettings.h"
 #include "shell/LanguageMgr.h"
 #include "shell/NumChange.h"
 #include "shell/SoundMgr.h"
@@ -125,7 +125,7 @@ void EvaluationUI_UICtrl::OnGetReward() {
   EffectMgr::Instance().ShowEffToUI("effects_Gold", engine::Vector3::zero(), 2.5f);
   ConfigMgr::Instance()._gdata.ChangeMoney(gold, "评分奖励");
   if (isEvaluation) {
-    const engine::StoreSettings& store = engine::Settings::Get().store;
+    const StoreSettings& store = GameSettings::Get().store;
     const bool chinese = LanguageMgr::Instance().CurrLanguage() == ZelLanguage::Chinese;
     engine::UrlOpener::Open(chinese ? store.ratingPageUrlChinese : store.ratingPageUrl);
   }

@@ -9,12 +9,12 @@
 #include "engine/Registry.h"
 #include "engine/Scene.h"
 #include "engine/Screen.h"
-#include "engine/Settings.h"
 #include "engine/Sprite.h"
 #include "engine/Template.h"
 #include "shell/Debugger.h"
 #include "shell/EffectMgr.h"
 #include "shell/EventMgr.h"
+#include "shell/GameSettings.h"
 #include "shell/ResMgr.h"
 #include "shell/SoundMgr.h"
 #include "shell/UIEventConst.h"
@@ -102,7 +102,7 @@ engine::Routine UI_manager::ShowSplashAd() { co_await engine::WaitSeconds(0.2); 
 // opening and closing
 
 std::string UI_manager::PanelPath(const std::string& name) const {
-  const std::string& folder = engine::Settings::Get().resources.panelFolder;
+  const std::string& folder = GameSettings::Get().resources.panelFolder;
   if (!isHorizontal) return folder + "vertical/" + name + "_Ver" + kTemplateExtension;
   if (HasTabletVariant(name) && isIpad()) return folder + "Ipad/" + name + "_Ipad" + kTemplateExtension;
   return folder + name + kTemplateExtension;

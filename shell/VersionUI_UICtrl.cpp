@@ -7,9 +7,9 @@
 #include "engine/Platform.h"
 #include "engine/Registry.h"
 #include "engine/Scene.h"
-#include "engine/Settings.h"
 #include "engine/Ui.h"
 #include "shell/Game.h"
+#include "shell/GameSettings.h"
 
 REGISTER_COMPONENT(VersionUI_UICtrl)
 
@@ -56,6 +56,6 @@ void VersionUI_UICtrl::SkipUpdates() {
 }
 
 void VersionUI_UICtrl::Updates() {
-  const std::string& url = engine::Settings::Get().store.updatePageUrl;
+  const std::string& url = GameSettings::Get().store.updatePageUrl;
   if (!engine::UrlOpener::Open(url)) engine::Log::Warning("VersionUI: the store page could not be opened: " + url);
 }

@@ -27,6 +27,8 @@ TEST(Options, TableOfCommandLines) {
       {"unknown option", {"--fast"}, false, false, -1},
       {"data and server", {"--headless", "--seconds", "1", "--data", "d", "--log-server", "http://h:1"}, true, true, 1},
       {"data needs a folder", {"--data"}, false, false, -1},
+      {"assets folder", {"--assets", "a", "--seconds", "2"}, true, false, 2},
+      {"assets needs a folder", {"--assets", ""}, false, false, -1},
       {"server needs an address", {"--log-server", ""}, false, false, -1},
       {"begin or skip, not both", {"--press-begin", "--skip-film"}, false, false, -1},
   };

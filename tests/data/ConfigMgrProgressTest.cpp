@@ -20,7 +20,7 @@
 #include "engine/NumberText.h"
 #include "engine/Prefs.h"
 #include "engine/Random.h"
-#include "engine/Settings.h"
+#include "shell/GameSettings.h"
 #include "world/MapMgr.h"
 
 namespace {
@@ -276,9 +276,9 @@ TEST_F(ConfigProgress, TheAutosaveRunsEveryFiveSecondsOnceTheFloorsAreRead) {
 }
 
 TEST_F(ConfigProgress, ThePlayerIdIsMadeOnceAndItsActionsCarryIt) {
-  engine::AppSettings settings = engine::Settings::Get();
+  GameSettings settings = GameSettings::Get();
   settings.logServer.host = "logs.test";  // the actions go out as posts
-  engine::Settings::Set(settings);
+  GameSettings::Set(settings);
   LauncherOwned::Add<DayMgr>(engine::CreateObject("DayHost"));
   clock().SetUnix(1700000000);
   engine::Random::Script({0.0});

@@ -1,5 +1,4 @@
-// Attribution, social SDK, Android bridge, clipboard, URL opener and the
-// settings file.
+// Attribution, social SDK, Android bridge, clipboard and URL opener.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -9,7 +8,6 @@
 #include "engine/Attribution.h"
 #include "engine/Platform.h"
 #include "engine/Scene.h"
-#include "engine/Settings.h"
 #include "support/TestWorld.h"
 
 using namespace engine;
@@ -121,64 +119,6 @@ TEST_F(PlatformServicesTest, AndroidBridgeAndClipboardRecordTheirCalls) {
   Clipboard::SetText("654321");
   EXPECT_EQ(Clipboard::GetText(), "654321");
   EXPECT_EQ(Clipboard::history(), (std::vector<std::string>{"123456", "654321"}));
-}
-
-class SettingsTest : public TestWorld {
- protected:
-  std::filesystem::path Write(const std::string& name, const std::string& text) {
-    const auto path = tempDir() / name;
-    std::ofstream(path, std::ios::binary) << text;
-    return path;
-  }
-};
-
-TEST_F(SettingsTest, MissingFileKeepsTheDefaults) {
-  EXPECT_FALSE(Settings::Load(tempDir() / "absent.json"));
-  const AppSettings& s = Settings::Get();
-  EXPECT_EQ(s.logServer.host, "");
-  EXPECT_EQ(s.logServer.logPort, 1030);
-  EXPECT_EQ(s.http.connectTimeoutSeconds, 5);
-  EXPECT_EQ(s.http.totalTimeoutSeconds, 10);
-  EXPECT_EQ(s.ads.sdkKey, "") << "a secret has no default in the code";
-  EXPECT_EQ(CountLogs(LogType::Warning, "absent.json"), 1);
-}
-
-TEST_F(SettingsTest, MalformedFileIsReportedWithPositionAndChangesNothing) {
-  // A line break inside the key's text: the parser's message would quote the key.
-  const auto path = Write("broken.json", "{\n  \"ads\": {\"loadSeconds\": 2,\n  \"sdkKey\": \"s3cr3tKey\n\"}}\n");
-  ExpectError("broken.json");
-  EXPECT_FALSE(Settings::Load(path));
-  EXPECT_EQ(Settings::Get().ads.loadSeconds, 0.5);
-  EXPECT_EQ(Settings::Get().ads.sdkKey, "");
-  ASSERT_FALSE(logs().empty());
-  const std::string& message = logs().back().text;
-  EXPECT_NE(message.find("line 4"), std::string::npos) << message;
-  for (const auto& entry : logs()) EXPECT_EQ(entry.text.find("s3cr3tKey"), std::string::npos) << entry.text;
-}
-
-TEST_F(SettingsTest, FileOverridesWhatItGivesAndWarnsOfFaults) {
-  const auto path = Write("partial.json",
-                          R"({"logServer":{"host":"logs.example.com","logPrt":1},)"
-                          R"("ads":{"sdkKey":"s3cr3tKey","playSeconds":"long"}})");
-  EXPECT_TRUE(Settings::Load(path));
-  const AppSettings& s = Settings::Get();
-  EXPECT_EQ(s.logServer.host, "logs.example.com");
-  EXPECT_EQ(s.logServer.logPort, 1030);
-  EXPECT_EQ(s.ads.sdkKey, "s3cr3tKey");
-  EXPECT_EQ(s.ads.playSeconds, 5.0);
-  EXPECT_EQ(CountLogs(LogType::Warning, "logPrt"), 1);
-  EXPECT_EQ(CountLogs(LogType::Warning, "ads.playSeconds"), 1);
-  for (const auto& entry : logs()) EXPECT_EQ(entry.text.find("s3cr3tKey"), std::string::npos) << entry.text;
-}
-
-TEST_F(SettingsTest, ShippedFileReadsCleanly) {
-  EXPECT_TRUE(Settings::Load(Settings::kDefaultPath));
-  EXPECT_TRUE(logs().empty()) << logs().front().text;
-  const AppSettings& s = Settings::Get();
-  EXPECT_EQ(s.ads.sdkKey.size(), 86u);
-  EXPECT_TRUE(UrlOpener::IsOpenable(s.store.updatePageUrl));
-  EXPECT_TRUE(UrlOpener::IsOpenable(s.store.ratingPageUrl));
-  EXPECT_TRUE(UrlOpener::IsOpenable(s.store.ratingPageUrlChinese));
 }
 
 }  // namespace

@@ -37,12 +37,12 @@ void ExpectGaps(const std::vector<int>& gaps, const std::vector<double>& seconds
 }
 
 TEST_F(AdWorld, StartUpGivesTheNetworkTheSettingsKeyAndUnitsAndThePlayerIdAndLogsNoKey) {
-  engine::AppSettings settings;
+  GameSettings settings;
   settings.ads.sdkKey = "Zk9_secret-key-value";
   settings.ads.bannerUnitId = "00000000000000b1";
   settings.ads.interstitialUnitId = "00000000000000c2";
   settings.ads.rewardedUnitId = "00000000000000d3";
-  engine::Settings::Set(settings);
+  GameSettings::Set(settings);
   ConfigMgr::Instance().RoleId = "12345678901234";
   AdNetwork::ScriptInitialize({false, 1});
   AddWrapper();
@@ -82,7 +82,7 @@ TEST_F(AdWorld, FailedLoadsRetryAfterTwoFourEightSixteenThirtyTwoThenSixtyFourSe
   const auto loads = NetworkCalls(AdCallKind::Load, AdFormat::Rewarded);
   ASSERT_EQ(loads.size(), 8u) << "seven failures, then the load that succeeds";
   ExpectGaps(Gaps(loads), {2, 4, 8, 16, 32, 64, 64});
-  EXPECT_TRUE(AdNetwork::IsReady(AdFormat::Rewarded, engine::Settings::Get().ads.rewardedUnitId));
+  EXPECT_TRUE(AdNetwork::IsReady(AdFormat::Rewarded, GameSettings::Get().ads.rewardedUnitId));
 }
 
 // The network answers in real time whatever the game's time scale; only the
@@ -93,9 +93,9 @@ TEST_F(AdWorld, UnderTimeScaleThreeTheNetworksLatenciesStayRealAndTheWrappersDel
   AddWrapper();
   Step(1);  // started: initialisation takes 1 s, the first load 0.5 s, both real
   RunFor(1.5 - 0.1);
-  EXPECT_FALSE(AdNetwork::IsReady(AdFormat::Rewarded, engine::Settings::Get().ads.rewardedUnitId));
+  EXPECT_FALSE(AdNetwork::IsReady(AdFormat::Rewarded, GameSettings::Get().ads.rewardedUnitId));
   RunFor(0.2);
-  ASSERT_TRUE(AdNetwork::IsReady(AdFormat::Rewarded, engine::Settings::Get().ads.rewardedUnitId));
+  ASSERT_TRUE(AdNetwork::IsReady(AdFormat::Rewarded, GameSettings::Get().ads.rewardedUnitId));
 
   Ask();
   RunFor(2 - 0.05);

@@ -11,9 +11,9 @@
 #include "engine/Attribution.h"
 #include "engine/Prefs.h"
 #include "engine/Scene.h"
-#include "engine/Settings.h"
 #include "engine/Time.h"
 #include "online/AnalyticsSDKInit.h"
+#include "shell/GameSettings.h"
 #include "shell/PrefsConst.h"
 #include "support/TestWorld.h"
 
@@ -113,7 +113,7 @@ TEST_P(AnalyticsEventTest, SendsItsNameAndParametersInOrderAsTexts) {
   const EventCase& c = GetParam();
   c.send();
   ASSERT_EQ(tracked().size(), 1u);
-  EXPECT_EQ(tracked()[0].eventToken(), engine::Settings::Get().attribution.eventToken);
+  EXPECT_EQ(tracked()[0].eventToken(), GameSettings::Get().attribution.eventToken);
   EXPECT_EQ(tracked()[0].callbackParameters(), c.expected);
 }
 

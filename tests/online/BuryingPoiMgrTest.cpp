@@ -16,13 +16,13 @@
 #include "engine/Prefs.h"
 #include "engine/Random.h"
 #include "engine/Scene.h"
-#include "engine/Settings.h"
 #include "engine/Transform.h"
 #include "engine/Ui.h"
 #include "online/AdMgr.h"
 #include "online/BuryingPoiMgr.h"
 #include "online/InsertADMgr.h"
 #include "shell/Game.h"
+#include "shell/GameSettings.h"
 #include "shell/LauncherOwned.h"
 #include "shell/PrefsConst.h"
 #include "shell/PrefsMgr.h"
@@ -58,9 +58,9 @@ std::string Base64(const std::string& bytes) {
 }
 
 void SetHost(const std::string& host) {
-  engine::AppSettings settings = engine::Settings::Get();
+  GameSettings settings = GameSettings::Get();
   settings.logServer.host = host;
-  engine::Settings::Set(settings);
+  GameSettings::Set(settings);
 }
 
 /// A version answer; `version` is sent as given (already Base64).
@@ -183,7 +183,7 @@ TEST_P(VersionGateTest, EntersTheGameUnlessAReadableOpenAnswerHasANewerVersion) 
     EXPECT_EQ(promptText(), kUnfilled);
     EXPECT_FALSE(prompt().activeSelf());
   }
-  const bool hostless = engine::Settings::Get().logServer.host.empty();
+  const bool hostless = GameSettings::Get().logServer.host.empty();
   EXPECT_EQ(requests().size(), hostless ? 0u : 1u) << "one query, never retried";
 }
 
@@ -191,10 +191,10 @@ INSTANTIATE_TEST_SUITE_P(Answers, VersionGateTest, ::testing::ValuesIn(kGateCase
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LogServerTest, VersionQueryIsAGetOnTheLogPortWithTheTimeoutsOfTheSettings) {
-  engine::AppSettings settings = engine::Settings::Get();
+  GameSettings settings = GameSettings::Get();
   settings.http.connectTimeoutSeconds = 3;
   settings.http.totalTimeoutSeconds = 7;
-  engine::Settings::Set(settings);
+  GameSettings::Set(settings);
   Answer(VersionAnswer(true, Base64("1.0.9")));
   StartGate();
   ASSERT_EQ(requests().size(), 1u);
@@ -371,9 +371,9 @@ TEST_F(LogServerTest, TheGroupOnceStoredNeverChangesAndANonABRecordLeavesIt) {
 }
 
 TEST_F(LogServerTest, TheConfigurationsAnswerIsLoggedAsAnExcerptAndOneOverTheLimitFails) {
-  engine::AppSettings settings = engine::Settings::Get();
+  GameSettings settings = GameSettings::Get();
   settings.http.maxResponseBytes = 1000;
-  engine::Settings::Set(settings);
+  GameSettings::Set(settings);
   std::string padded = R"({"abtestOpen":0,"abtestGroupOpen":7,"pad":")" + std::string(900, 'p') + R"("})";
   http().Reply(kConfigUrl, HttpResponse::Answer(200, padded));
   http().Reply(kConfigUrl, HttpResponse::Answer(200, padded + std::string(100, ' ')));

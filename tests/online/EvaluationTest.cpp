@@ -12,7 +12,6 @@
 #include "engine/Platform.h"
 #include "engine/Scene.h"
 #include "engine/Screen.h"
-#include "engine/Settings.h"
 #include "engine/Time.h"
 #include "engine/Ui.h"
 #include "online/AdMgr.h"
@@ -21,6 +20,7 @@
 #include "online/EvalutionGPMgr.h"
 #include "shell/EffectMgr.h"
 #include "shell/EventMgr.h"
+#include "shell/GameSettings.h"
 #include "shell/LanguageMgr.h"
 #include "shell/LauncherOwned.h"
 #include "shell/PrefsConst.h"
@@ -43,10 +43,10 @@ class EvaluationTest : public TestWorld {
  protected:
   void SetUp() override {
     TestWorld::SetUp();
-    AppSettings settings = Settings::Get();
+    GameSettings settings = GameSettings::Get();
     settings.store.ratingPageUrl = kRatingUrl;
     settings.store.ratingPageUrlChinese = kRatingUrlChinese;
-    Settings::Set(settings);
+    GameSettings::Set(settings);
     Screen::SetResolution(1920, 1080);  // landscape: panels under "UI/Canvas"
     ASSERT_NE(LoadUiRoot(), nullptr);
     GameObject& launcher = CreateObject("GameLanch");

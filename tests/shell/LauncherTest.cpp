@@ -12,7 +12,7 @@
 #include "engine/Http.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
-#include "engine/Settings.h"
+#include "shell/GameSettings.h"
 #include "engine/Time.h"
 #include "shell/Game.h"
 #include "shell/GameLanch.h"
@@ -32,11 +32,11 @@ namespace {
 constexpr const char* kHost = "logs.test";
 
 void UseLogServer() {
-  engine::AppSettings settings = engine::Settings::Get();
+  GameSettings settings = GameSettings::Get();
   settings.logServer.scheme = "http";
   settings.logServer.host = kHost;
   settings.logServer.logPort = 1030;
-  engine::Settings::Set(settings);
+  GameSettings::Set(settings);
 }
 
 /// Requests sent so far whose address ends with `path`.

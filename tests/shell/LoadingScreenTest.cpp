@@ -25,7 +25,7 @@
 #include "engine/Http.h"
 #include "engine/Scene.h"
 #include "engine/Screen.h"
-#include "engine/Settings.h"
+#include "shell/GameSettings.h"
 #include "engine/Template.h"
 #include "engine/Transform.h"
 #include "engine/Ui.h"

@@ -16,8 +16,8 @@
 #include "engine/Registry.h"
 #include "engine/Resources.h"
 #include "engine/Scene.h"
-#include "engine/Settings.h"
 #include "engine/Template.h"
+#include "shell/GameSettings.h"
 #include "shell/UI_ctrl.h"
 #include "support/TestWorld.h"
 
@@ -117,7 +117,7 @@ class PanelTemplatesTest : public TestWorld {};
 
 TEST_F(PanelTemplatesTest, EveryPanelTemplateBuildsWithItsControllerAndTheChildrenItLooksUp) {
   int walked = 0;
-  const std::vector<std::string> faults = WalkPanels("AssetsPackage/" + Settings::Get().resources.panelFolder, walked);
+  const std::vector<std::string> faults = WalkPanels("AssetsPackage/" + GameSettings::Get().resources.panelFolder, walked);
   EXPECT_TRUE(faults.empty()) << walked << " templates walked; faults:" << Lines(faults);
 }
 

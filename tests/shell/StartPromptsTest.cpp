@@ -14,10 +14,10 @@
 #include "engine/GameObject.h"
 #include "engine/Platform.h"
 #include "engine/Scene.h"
-#include "engine/Settings.h"
 #include "engine/Template.h"
 #include "engine/Ui.h"
 #include "shell/Game.h"
+#include "shell/GameSettings.h"
 #include "shell/PrefsConst.h"
 #include "shell/PrefsMgr.h"
 #include "shell/PrivacyPolicyUI_UICtrl.h"
@@ -104,9 +104,9 @@ TEST_F(VersionPromptTest, TheServersTextSplitsAtDollarIntoNoticeAndKeptAddress) 
 }
 
 TEST_F(VersionPromptTest, UpdateOpensTheSettingsStorePageNeverTheServersAddressAndSkipEntersOnce) {
-  engine::AppSettings settings = engine::Settings::Get();
+  GameSettings settings = GameSettings::Get();
   settings.store.updatePageUrl = "https://store.example.org/apps/details?id=test.school";
-  engine::Settings::Set(settings);
+  GameSettings::Set(settings);
   engine::UrlOpener::Reset();
   prompt().Init("New version$https://elsewhere.example.net/school.pkg");
   prompt().gameObject().SetActive(true);

@@ -14,7 +14,7 @@
 #include "engine/Resources.h"
 #include "engine/Scene.h"
 #include "engine/Screen.h"
-#include "engine/Settings.h"
+#include "shell/GameSettings.h"
 #include "engine/Sprite.h"
 #include "shell/EffectMgr.h"
 #include "shell/EventMgr.h"
@@ -320,9 +320,9 @@ TEST_F(UI_managerTest, PanelWithoutUsableTemplateOrControllerLogsNameAndPathAndO
 }
 
 TEST_F(UI_managerTest, PanelFolderIsASetting) {
-  AppSettings settings;
+  GameSettings settings;
   settings.resources.panelFolder = "GUI/WalkCheck/";
-  Settings::Set(settings);
+  GameSettings::Set(settings);
   UI_manager& ui = Start(1080, 1920);
   UI_ctrl* panel = ui.ShowUIView("WalkGood");  // its vertical/WalkGood_Ver; the controller is PanelTemplatesTest's
   ASSERT_NE(panel, nullptr);

@@ -5,7 +5,7 @@
 
 #include "data/ConfigMgr.h"
 #include "engine/Http.h"
-#include "engine/Settings.h"
+#include "shell/GameSettings.h"
 
 namespace testing_world {
 
@@ -13,9 +13,9 @@ inline constexpr const char* kTestLogHost = "logs.test";
 inline constexpr const char* kTestRoleId = "17672256001234";
 
 inline void UseScriptedLogServer() {
-  engine::AppSettings settings = engine::Settings::Get();
+  GameSettings settings = GameSettings::Get();
   settings.logServer.host = kTestLogHost;
-  engine::Settings::Set(settings);
+  GameSettings::Set(settings);
   engine::Http::scripted()->SetHandler(
       [](const engine::HttpRequest&) { return engine::HttpResponse::Answer(200, ""); });
   ConfigMgr::Instance().RoleId = kTestRoleId;
