@@ -34,6 +34,8 @@ constexpr int kMaxVisited = 16;          ///< a body's slide crosses no more pol
 constexpr int kMaxBatchTiles = 64;       ///< the tile cache rebuilds at most this many tiles per batch...
 constexpr int kMaxBatchRequests = 64;    ///< ...and takes at most this many obstacle requests
 constexpr float kMaxSimplification = 1.3f;  ///< voxels a simplified mesh edge may stray from the cells
+constexpr float kFirstReach = 0.5f;      ///< the box a nearest-point search tries first (agents stand well within it)
+constexpr float kFirstAccepted = 0.45f;  ///< a point this near ends the search in it (short of its side, for rounding)
 constexpr unsigned short kWalkFlag = 1;
 
 /// Heights are looked up on a finer grid than the tiles', so most of its cells lie under one level surface.
@@ -102,6 +104,45 @@ std::string NameList(const std::vector<const Shape*>& shapes) {
   }
   return names;
 }
+
+/// The polygon whose closest point is nearest (3D) the query point; with a reach,
+/// only points within it on x-z and in height count.
+class NearestQuery final : public dtPolyQuery {
+ public:
+  NearestQuery(const dtNavMeshQuery& query, const float* point, const float* reach)
+      : query_(query), point_(point), reach_(reach) {}
+
+  void process(const dtMeshTile*, dtPoly**, dtPolyRef* refs, int count) override {
+    for (int i = 0; i < count; ++i) {
+      float closest[3];
+      bool over = false;
+      if (dtStatusFailed(query_.closestPointOnPoly(refs[i], point_, closest, &over))) continue;
+      const float dx = closest[0] - point_[0], dy = closest[1] - point_[1], dz = closest[2] - point_[2];
+      if (reach_ != nullptr &&
+          (dx * dx + dz * dz > reach_[0] * reach_[0] || std::fabs(dy) > reach_[1]))
+        continue;
+      const float d = dx * dx + dy * dy + dz * dz;
+      if (ref != 0 && d >= best) continue;
+      best = d;
+      ref = refs[i];
+      std::copy(closest, closest + 3, position);
+    }
+  }
+
+  void Restart() {
+    ref = 0;
+    best = FLT_MAX;
+  }
+
+  dtPolyRef ref = 0;
+  float position[3] = {};
+  float best = FLT_MAX;  ///< squared distance of `position`
+
+ private:
+  const dtNavMeshQuery& query_;
+  const float* point_;
+  const float* reach_;
+};
 
 }  // namespace
 
@@ -460,47 +501,27 @@ struct Mesh::Impl {
     }
     return true;
   }
+
+  /// Runs `nearest` over the polygons in the box of `half` round `p`. A box of
+  /// kFirstReach is searched first: when it holds a point nearer than its side,
+  /// no polygon outside it can be nearer, and the larger box finds the same
+  /// polygon (ties included: the smaller box visits its polygons in the same
+  /// order), so the wide search is only made for points off the mesh.
+  bool Search(Vector3 p, Vector3 half, NearestQuery& nearest) const {
+    float center[3], extents[3];
+    if (half.x > kFirstReach && half.y > kFirstReach && half.z > kFirstReach &&
+        Clamp(p, Vector3(kFirstReach, kFirstReach, kFirstReach), center, extents)) {
+      query->queryPolygons(center, extents, &filter, &nearest);
+      if (nearest.ref != 0 && nearest.best <= kFirstAccepted * kFirstAccepted) return true;
+      nearest.Restart();
+    }
+    if (!Clamp(p, half, center, extents)) return false;
+    query->queryPolygons(center, extents, &filter, &nearest);
+    return nearest.ref != 0;
+  }
 };
 
 // ---------------------------------------------------------------------------
-
-namespace {
-
-/// The polygon whose closest point is nearest (3D) the query point; with a reach,
-/// only points within it on x-z and in height count.
-class NearestQuery final : public dtPolyQuery {
- public:
-  NearestQuery(const dtNavMeshQuery& query, const float* point, const float* reach)
-      : query_(query), point_(point), reach_(reach) {}
-
-  void process(const dtMeshTile*, dtPoly**, dtPolyRef* refs, int count) override {
-    for (int i = 0; i < count; ++i) {
-      float closest[3];
-      bool over = false;
-      if (dtStatusFailed(query_.closestPointOnPoly(refs[i], point_, closest, &over))) continue;
-      const float dx = closest[0] - point_[0], dy = closest[1] - point_[1], dz = closest[2] - point_[2];
-      if (reach_ != nullptr &&
-          (dx * dx + dz * dz > reach_[0] * reach_[0] || std::fabs(dy) > reach_[1]))
-        continue;
-      const float d = dx * dx + dy * dy + dz * dz;
-      if (ref != 0 && d >= best) continue;
-      best = d;
-      ref = refs[i];
-      std::copy(closest, closest + 3, position);
-    }
-  }
-
-  dtPolyRef ref = 0;
-  float position[3] = {};
-  float best = FLT_MAX;
-
- private:
-  const dtNavMeshQuery& query_;
-  const float* point_;
-  const float* reach_;
-};
-
-}  // namespace
 
 Mesh::Mesh() : impl_(std::make_unique<Impl>()) {}
 Mesh::~Mesh() = default;
@@ -642,13 +663,10 @@ void Mesh::Commit() {
 }
 
 bool Mesh::Nearest(Vector3 p, Vector3 half, MeshPoint& out) const {
-  float center[3], extents[3];
   // The mesh lies up to a cell above the surface it stands for.
-  if (!impl_->Clamp(p, half + Vector3(0, kCh, 0), center, extents)) return false;
   const float point[3] = {p.x, p.y, p.z};
   NearestQuery nearest(*impl_->query, point, nullptr);
-  impl_->query->queryPolygons(center, extents, &impl_->filter, &nearest);
-  if (nearest.ref == 0) return false;
+  if (!impl_->Search(p, half + Vector3(0, kCh, 0), nearest)) return false;
   out.poly = nearest.ref;
   out.mesh = Vector3(nearest.position[0], nearest.position[1], nearest.position[2]);
   out.position = Vector3(out.mesh.x, SurfaceHeight(out.mesh.x, out.mesh.z, out.mesh.y), out.mesh.z);
@@ -657,14 +675,11 @@ bool Mesh::Nearest(Vector3 p, Vector3 half, MeshPoint& out) const {
 
 bool Mesh::OnMesh(Vector3 p, MeshPoint* out) const {
   const Vector3 half(NavMesh::kHorizontalReach, NavMesh::kVerticalReach + kCh, NavMesh::kHorizontalReach);
-  float center[3], extents[3];
-  if (!impl_->Clamp(p, half, center, extents)) return false;
   const float point[3] = {p.x, p.y, p.z};
   // The mesh lies up to a cell above the surface it stands for.
   const float reach[2] = {NavMesh::kHorizontalReach, NavMesh::kVerticalReach + kCh};
   NearestQuery nearest(*impl_->query, point, reach);
-  impl_->query->queryPolygons(center, extents, &impl_->filter, &nearest);
-  if (nearest.ref == 0) return false;
+  if (!impl_->Search(p, half, nearest)) return false;
   MeshPoint found;
   found.poly = nearest.ref;
   found.mesh = Vector3(nearest.position[0], nearest.position[1], nearest.position[2]);
