@@ -20,19 +20,12 @@ namespace {
 
 constexpr float kArriveEpsilon = 1e-4f;  ///< world units: closer than this to the end is there
 
-/// One level of a transform chain as last read.
-struct LocalPose {
-  const Transform* transform;
-  const Transform* parent;
-  Vector3 position;
-  Quaternion rotation;
-  Vector3 scale;
-};
-
-/// A component's box in the world, recomputed only when a transform of its chain
-/// or the box's own fields changed (world poses cost a walk up the parents each).
+/// A component's box in the world, recomputed only when its transform's world
+/// pose may have changed or the box's own fields did (world poses cost a walk up
+/// the parents each).
 struct Tracked {
-  std::vector<LocalPose> chain;
+  const Transform* transform = nullptr;
+  std::uint64_t stamp = 0;  ///< the transform's pose stamp when last read
   Vector3 center, size;
   nav::Box box;
   bool valid = false;
@@ -64,17 +57,12 @@ nav::Box BoxOf(const Transform& t, Vector3 center, Vector3 size) {
 
 /// Brings `tracked` up to date; true when the box changed.
 bool Track(Tracked& tracked, const Transform& t, Vector3 center, Vector3 size) {
-  bool same = tracked.valid && Same(tracked.center, center) && Same(tracked.size, size);
-  std::size_t level = 0;
-  for (const Transform* at = &t; same && at != nullptr; at = at->parent(), ++level) {
-    same = level < tracked.chain.size() && tracked.chain[level].transform == at &&
-           tracked.chain[level].parent == at->parent() && Same(tracked.chain[level].position, at->localPosition()) &&
-           Same(tracked.chain[level].rotation, at->localRotation()) && Same(tracked.chain[level].scale, at->localScale());
-  }
-  if (same && level == tracked.chain.size()) return false;
-  tracked.chain.clear();
-  for (const Transform* at = &t; at != nullptr; at = at->parent())
-    tracked.chain.push_back({at, at->parent(), at->localPosition(), at->localRotation(), at->localScale()});
+  const std::uint64_t stamp = t.poseStamp();
+  if (tracked.valid && tracked.transform == &t && tracked.stamp == stamp && Same(tracked.center, center) &&
+      Same(tracked.size, size))
+    return false;
+  tracked.transform = &t;
+  tracked.stamp = stamp;
   tracked.center = center;
   tracked.size = size;
   const nav::Box box = BoxOf(t, center, size);
