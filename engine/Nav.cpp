@@ -237,10 +237,14 @@ bool NavMeshAgent::SetDestination(Vector3 target) {
     Log::Warning("NavMeshAgent.SetDestination: the agent of \"" + name() + "\" is switched off");
     return false;
   }
-  if (!isOnNavMesh()) {
+  const Vector3 at = transform().position();
+  const nav::Mesh& mesh = UpToDate();
+  if (!mesh.OnMesh(at, &start_)) {
     Log::Warning("NavMeshAgent.SetDestination: the agent of \"" + name() + "\" is not on the navigation mesh");
     return false;
   }
+  startAt_ = at;
+  startVersion_ = mesh.version();
   ResetPath();
   destination_ = target;
   pathPending_ = true;
@@ -279,7 +283,9 @@ bool NavMeshAgent::Raycast(Vector3 target, NavMeshHit& hit) const {
 void NavMeshAgent::Plan(Vector3 from) {
   const nav::Mesh& mesh = *state().mesh;
   nav::Path path;
-  const bool found = mesh.FindPath(from, destination_, path);
+  const bool known = startVersion_ == mesh.version() && Same(startAt_, from);
+  startVersion_ = 0;
+  const bool found = mesh.FindPath(from, destination_, path, known ? &start_ : nullptr);
   ResetPath();
   meshVersion_ = mesh.version();
   if (!found) return;
@@ -290,11 +296,19 @@ void NavMeshAgent::Plan(Vector3 from) {
   corners_ = std::move(path.corners);
   polys_ = std::move(path.polys);
   for (std::size_t i = 1; i < corners_.size(); ++i) tail_ += FlatDistance(corners_[i - 1], corners_[i]);
-  remaining_ = FlatDistance(from, corners_.front()) + tail_;
+  Reach(0);
+  remaining_ = FlatDistance(from, corner_) + tail_;
+}
+
+void NavMeshAgent::Reach(std::size_t corner) {
+  next_ = corner;
+  corner_ = corners_[corner];
+  last_ = corner + 1 >= corners_.size();
 }
 
 void NavMeshAgent::Advance(float dt) {
-  const Vector3 pos = transform().position();
+  Transform& tr = transform();
+  const Vector3 pos = tr.position();
   const nav::Mesh& mesh = *state().mesh;
   if (pathPending_) {
     pathPending_ = false;
@@ -310,7 +324,7 @@ void NavMeshAgent::Advance(float dt) {
   }
   velocity_ = Vector3::zero();
   leftAt_ = pos;
-  if (hasPath()) Walk(dt);
+  if (hasPath()) Walk(tr, pos, dt);
 }
 
 void NavMeshAgent::Turn(Transform& tr, Vector3 heading, std::size_t corner, Vector3 pos, float step) {
@@ -342,21 +356,19 @@ void NavMeshAgent::Turn(Transform& tr, Vector3 heading, std::size_t corner, Vect
   tr.SetRotation(turned_);
 }
 
-void NavMeshAgent::Walk(float dt) {
-  Transform& tr = transform();
-  const Vector3 pos = tr.position();
-  float dist = FlatDistance(pos, corners_[next_]) + tail_;
+void NavMeshAgent::Walk(Transform& tr, Vector3 pos, float dt) {
+  float dist = FlatDistance(pos, corner_) + tail_;
   const float stop = std::max(stoppingDistance, 0.0f);
   remaining_ = dist;
   if (isStopped || !(dt > 0) || !(speed > 0) || dist <= stop + kArriveEpsilon) return;
 
   float travel = std::min(speed * dt, dist - stop);
   if (dist - stop - travel <= kArriveEpsilon) travel = dist - stop;  // the last bit of the way
-  const Vector3 heading = corners_[next_];
+  const Vector3 heading = corner_;
   const std::size_t headingIndex = next_;
   Vector3 p = pos;
   while (travel > 0) {
-    const Vector3 corner = corners_[next_];
+    const Vector3 corner = corner_;
     const float leg = FlatDistance(p, corner);
     if (leg > travel) {
       const float t = travel / leg;
@@ -365,18 +377,18 @@ void NavMeshAgent::Walk(float dt) {
     }
     p = Vector3(corner.x, p.y, corner.z);
     travel -= leg;
-    if (next_ + 1 >= corners_.size()) break;
-    tail_ -= FlatDistance(corner, corners_[next_ + 1]);
-    ++next_;
+    if (last_) break;
+    Reach(next_ + 1);
+    tail_ -= FlatDistance(corner, corner_);
   }
-  if (next_ + 1 >= corners_.size()) tail_ = 0;
-  height_ = state().mesh->SurfaceHeight(p.x, p.z, height_);
+  if (last_) tail_ = 0;
+  height_ = state().mesh->SurfaceHeight(p.x, p.z, height_, cell_);
   p.y = height_;
   tr.SetPosition(p);
   leftAt_ = tr.position();  // as read back next step
   velocity_ = (p - pos) / dt;
   if (updateRotation) Turn(tr, heading, headingIndex, pos, angularSpeed * dt);
-  remaining_ = FlatDistance(p, corners_[next_]) + tail_;
+  remaining_ = FlatDistance(p, corner_) + tail_;
 }
 
 // ---------------------------------------------------------------------------

@@ -66,6 +66,25 @@
 
 namespace engine {
 
+namespace nav {
+// What an agent keeps of the mesh's answers (the mesh itself is in NavTiles.h).
+
+/// A point found on the mesh.
+struct MeshPoint {
+  Vector3 position;        ///< on the source surface under the mesh
+  Vector3 mesh;            ///< the same point at the mesh's own (cell-rounded) height
+  std::uint32_t poly = 0;  ///< the mesh polygon
+};
+
+/// The flat surface cell a walker was last in, so its next height needs no lookup.
+struct FlatCell {
+  float x = 0, z = 0;         ///< the cell's index along x and z (as floats)
+  float height = 0;
+  std::uint64_t version = 0;  ///< the mesh's version it was read on (0: none)
+};
+
+}  // namespace nav
+
 /// What a navigation query found.
 struct NavMeshHit {
   Vector3 position;    ///< the point found (Raycast: where the line leaves the mesh)
@@ -153,8 +172,9 @@ class NavMeshAgent final : public Component {
   friend class NavMesh;
   void Advance(float dt);
   void Plan(Vector3 from);
-  void Walk(float dt);
+  void Walk(Transform& tr, Vector3 pos, float dt);
   void Turn(Transform& tr, Vector3 heading, std::size_t corner, Vector3 pos, float step);
+  void Reach(std::size_t corner);
 
   Vector3 destination_;
   Vector3 velocity_;
@@ -162,7 +182,9 @@ class NavMeshAgent final : public Component {
   bool pathPending_ = false;
   NavMeshPathStatus status_ = NavMeshPathStatus::None;
   std::vector<Vector3> corners_;       ///< the path's corners after its start, the end last
-  std::size_t next_ = 0;               ///< the corner walked to
+  std::size_t next_ = 0;               ///< the corner walked to...
+  Vector3 corner_;                     ///< ...which is this
+  bool last_ = false;                  ///< it is the end
   float tail_ = 0;                     ///< on x-z from corners_[next_] to the end
   float height_ = 0;                   ///< the surface height the agent walks at
   // turning
@@ -175,6 +197,12 @@ class NavMeshAgent final : public Component {
   std::vector<std::uint32_t> polys_;   ///< the mesh polygons the path crosses
   std::uint64_t meshVersion_ = 0;      ///< the mesh's version the path was planned on
   Vector3 leftAt_;                     ///< where its last step left the object
+  nav::FlatCell cell_;                 ///< the flat surface cell it walks in
+  // What SetDestination found under the agent, for the plan at the next step
+  // when the agent and the mesh are as they were.
+  nav::MeshPoint start_;
+  Vector3 startAt_;
+  std::uint64_t startVersion_ = 0;
 };
 
 class NavMesh {

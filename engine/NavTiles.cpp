@@ -144,6 +144,12 @@ class NearestQuery final : public dtPolyQuery {
   const float* reach_;
 };
 
+/// Versions are never reused, not even by a new mesh: what was read on an old one never passes for current.
+std::uint64_t NextVersion() {
+  static std::uint64_t last = 0;
+  return ++last;
+}
+
 }  // namespace
 
 struct Mesh::Impl {
@@ -523,14 +529,14 @@ struct Mesh::Impl {
 
 // ---------------------------------------------------------------------------
 
-Mesh::Mesh() : impl_(std::make_unique<Impl>()) {}
+Mesh::Mesh() : impl_(std::make_unique<Impl>()), version_(NextVersion()) {}
 Mesh::~Mesh() = default;
 
 void Mesh::Clear() {
   impl_->Empty();
   impl_->shapes.clear();
   impl_->IndexSurfaces(false);
-  ++version_;
+  version_ = NextVersion();
 }
 
 bool Mesh::SetSources(const std::vector<Source>& sources, std::string& error) {
@@ -561,7 +567,7 @@ bool Mesh::SetSources(const std::vector<Source>& sources, std::string& error) {
     m.Empty();
     m.shapes = std::move(shapes);  // kept as tried: the same sources do not fail again every frame
     m.IndexSurfaces(false);
-    ++version_;
+    version_ = NextVersion();
     return false;
   };
   std::vector<const Shape*> tooBig, everyone;
@@ -633,7 +639,7 @@ bool Mesh::SetSources(const std::vector<Source>& sources, std::string& error) {
     return fail(names, "a tile could not be made");
   }
   m.complete = true;
-  ++version_;
+  version_ = NextVersion();
   return true;
 }
 
@@ -659,7 +665,7 @@ void Mesh::Commit() {
   if (!pending_) return;
   pending_ = false;
   if (impl_->Ready()) impl_->Flush();
-  ++version_;
+  version_ = NextVersion();
 }
 
 bool Mesh::Nearest(Vector3 p, Vector3 half, MeshPoint& out) const {
@@ -689,12 +695,17 @@ bool Mesh::OnMesh(Vector3 p, MeshPoint* out) const {
   return true;
 }
 
-bool Mesh::FindPath(Vector3 from, Vector3 to, Path& out) const {
+bool Mesh::FindPath(Vector3 from, Vector3 to, Path& out, const MeshPoint* known) const {
   out.corners.clear();
   out.polys.clear();
   out.partial = false;
   MeshPoint start, end;
-  if (!OnMesh(from, &start) || !InRange(to)) return false;
+  if (known != nullptr) {
+    start = *known;
+  } else if (!OnMesh(from, &start)) {
+    return false;
+  }
+  if (!InRange(to)) return false;
   // The nearest mesh point of the destination: looked for close by first.
   bool found = false;
   for (float reach = 2.0f; !found && reach < 4.0f * kMaxCoordinate; reach *= 8.0f)
@@ -793,6 +804,26 @@ Vector3 Mesh::MoveAlong(const MeshPoint& from, Vector3 to) const {
   float height = result[1];
   impl_->query->getPolyHeight(visited[n - 1], result, &height);
   return Vector3(result[0], SurfaceHeight(result[0], result[2], height), result[2]);
+}
+
+float Mesh::SurfaceHeight(float x, float z, float near, FlatCell& cell) const {
+  // In the cell when floor(x / kSurfaceCell) is its index: the halving is exact, so this is that test.
+  const float hx = x / kSurfaceCell, hz = z / kSurfaceCell;
+  const float window = NavMesh::kAgentClimb + kCh;
+  if (cell.version == version_ && hx >= cell.x && hx < cell.x + 1 && hz >= cell.z && hz < cell.z + 1)
+    return std::fabs(cell.height - near) <= window ? cell.height : near;
+  cell.version = 0;
+  const Impl& m = *impl_;
+  if (std::isfinite(x) && std::isfinite(z) && std::fabs(x) <= kMaxCoordinate && std::fabs(z) <= kMaxCoordinate &&
+      m.gridW > 0) {
+    const int cx = SurfaceCellOf(x), cz = SurfaceCellOf(z);
+    if (cx >= m.gridX0 && cz >= m.gridZ0 && cx - m.gridX0 < m.gridW && cz - m.gridZ0 < m.gridH) {
+      const float flat = m.denseFlat[static_cast<std::size_t>(cz - m.gridZ0) * static_cast<std::size_t>(m.gridW) +
+                                     static_cast<std::size_t>(cx - m.gridX0)];
+      if (!std::isnan(flat)) cell = {static_cast<float>(cx), static_cast<float>(cz), flat, version_};
+    }
+  }
+  return SurfaceHeight(x, z, near);
 }
 
 float Mesh::SurfaceHeight(float x, float z, float near) const {
