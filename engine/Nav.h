@@ -76,11 +76,14 @@ struct MeshPoint {
   std::uint32_t poly = 0;  ///< the mesh polygon
 };
 
-/// The flat surface cell a walker was last in, so its next height needs no lookup.
-struct FlatCell {
-  float x = 0, z = 0;         ///< the cell's index along x and z (as floats)
-  float height = 0;
-  std::uint64_t version = 0;  ///< the mesh's version it was read on (0: none)
+/// The surface cell a walker was last in, when its height there depends on
+/// nothing but the height it came at: the next call in it needs no lookup.
+struct SurfaceCell {
+  float x = 0, z = 0;            ///< the cell's index along x and z (as floats)
+  std::uint32_t near = 0;        ///< the bits of the height asked at
+  bool negativeX = false, negativeZ = false;  ///< the signs of x and z asked at (a zero's sign carries through)
+  float height = 0;              ///< the answer
+  std::uint64_t version = 0;     ///< the mesh's version it was read on (0: none)
 };
 
 }  // namespace nav
@@ -197,7 +200,7 @@ class NavMeshAgent final : public Component {
   std::vector<std::uint32_t> polys_;   ///< the mesh polygons the path crosses
   std::uint64_t meshVersion_ = 0;      ///< the mesh's version the path was planned on
   Vector3 leftAt_;                     ///< where its last step left the object
-  nav::FlatCell cell_;                 ///< the flat surface cell it walks in
+  nav::SurfaceCell cell_;              ///< the surface cell it walks in
   // What SetDestination found under the agent, for the plan at the next step
   // when the agent and the mesh are as they were.
   nav::MeshPoint start_;

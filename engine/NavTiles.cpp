@@ -9,6 +9,7 @@
 #include <Recast.h>
 
 #include <algorithm>
+#include <bit>
 #include <cfloat>
 #include <cmath>
 #include <cstring>
@@ -177,6 +178,10 @@ struct Mesh::Impl {
   int gridX0 = 0, gridZ0 = 0, gridW = 0, gridH = 0;
   std::vector<Cell> dense;
   std::vector<float> denseFlat;  ///< each dense cell's `height` when flat, else not a number (a small array stays cached)
+  /// Each dense cell's height depends on the height asked at alone (and the
+  /// signs of x and z): no source, one flat one, or level sources that each
+  /// cover the cell by more than their edges' rounding.
+  std::vector<unsigned char> denseLevel;
   std::vector<Ground> grounds;   ///< of `shapes`, side by side for the lookup
   std::unordered_map<std::uint64_t, Cell> sparse;
 
@@ -255,6 +260,7 @@ struct Mesh::Impl {
   void IndexSurfaces(bool built) {
     dense.clear();
     denseFlat.clear();
+    denseLevel.clear();
     sparse.clear();
     grounds.clear();
     gridW = gridH = 0;
@@ -295,11 +301,13 @@ struct Mesh::Impl {
     };
     if (gridW > 0) {
       denseFlat.assign(dense.size(), std::numeric_limits<float>::quiet_NaN());
+      denseLevel.assign(dense.size(), 0);
       for (int z = 0; z < gridH; ++z) {
         for (int x = 0; x < gridW; ++x) {
           const std::size_t i = static_cast<std::size_t>(z) * static_cast<std::size_t>(gridW) + static_cast<std::size_t>(x);
           mark(gridX0 + x, gridZ0 + z, dense[i]);
           if (dense[i].flat) denseFlat[i] = dense[i].height;
+          denseLevel[i] = dense[i].flat || Level(gridX0 + x, gridZ0 + z, dense[i]);
         }
       }
     } else {
@@ -307,6 +315,25 @@ struct Mesh::Impl {
         mark(static_cast<int>(static_cast<std::uint32_t>(key >> 32)), static_cast<int>(static_cast<std::uint32_t>(key)),
              cell);
     }
+  }
+
+  /// Whether every source of the cell is level and covers all of it, so that
+  /// each point of it is covered whatever the rounding of its edge lines.
+  bool Level(int x, int z, const Cell& cell) const {
+    const float x0 = static_cast<float>(x) * kSurfaceCell, z0 = static_cast<float>(z) * kSurfaceCell;
+    const float x1 = x0 + kSurfaceCell, z1 = z0 + kSurfaceCell;
+    const float ax = std::max(std::fabs(x0), std::fabs(x1)), az = std::max(std::fabs(z0), std::fabs(z1));
+    for (int i : cell.sources) {
+      const Ground& g = grounds[static_cast<std::size_t>(i)];
+      if (g.hx != 0 || g.hz != 0) return false;
+      for (const auto& e : g.edge) {
+        const float margin = 1e-4f * (std::fabs(e[0]) * ax + std::fabs(e[1]) * az + std::fabs(e[2])) + 1e-5f;
+        for (const float cx : {x0, x1})
+          for (const float cz : {z0, z1})
+            if (!(e[0] * cx + e[1] * cz + e[2] >= margin)) return false;
+      }
+    }
+    return true;
   }
 
   // --- tiles
@@ -806,24 +833,26 @@ Vector3 Mesh::MoveAlong(const MeshPoint& from, Vector3 to) const {
   return Vector3(result[0], SurfaceHeight(result[0], result[2], height), result[2]);
 }
 
-float Mesh::SurfaceHeight(float x, float z, float near, FlatCell& cell) const {
-  // In the cell when floor(x / kSurfaceCell) is its index: the halving is exact, so this is that test.
+float Mesh::SurfaceHeight(float x, float z, float near, SurfaceCell& cell) const {
+  // In the cell when floor(x / kSurfaceCell) is its index: halving is exact, so this is that test.
   const float hx = x / kSurfaceCell, hz = z / kSurfaceCell;
-  const float window = NavMesh::kAgentClimb + kCh;
-  if (cell.version == version_ && hx >= cell.x && hx < cell.x + 1 && hz >= cell.z && hz < cell.z + 1)
-    return std::fabs(cell.height - near) <= window ? cell.height : near;
+  const bool negativeX = std::signbit(x), negativeZ = std::signbit(z);
+  const std::uint32_t bits = std::bit_cast<std::uint32_t>(near);
+  if (cell.version == version_ && hx >= cell.x && hx < cell.x + 1 && hz >= cell.z && hz < cell.z + 1 &&
+      cell.near == bits && cell.negativeX == negativeX && cell.negativeZ == negativeZ)
+    return cell.height;
+  const float height = SurfaceHeight(x, z, near);
   cell.version = 0;
   const Impl& m = *impl_;
   if (std::isfinite(x) && std::isfinite(z) && std::fabs(x) <= kMaxCoordinate && std::fabs(z) <= kMaxCoordinate &&
       m.gridW > 0) {
     const int cx = SurfaceCellOf(x), cz = SurfaceCellOf(z);
-    if (cx >= m.gridX0 && cz >= m.gridZ0 && cx - m.gridX0 < m.gridW && cz - m.gridZ0 < m.gridH) {
-      const float flat = m.denseFlat[static_cast<std::size_t>(cz - m.gridZ0) * static_cast<std::size_t>(m.gridW) +
-                                     static_cast<std::size_t>(cx - m.gridX0)];
-      if (!std::isnan(flat)) cell = {static_cast<float>(cx), static_cast<float>(cz), flat, version_};
-    }
+    if (cx >= m.gridX0 && cz >= m.gridZ0 && cx - m.gridX0 < m.gridW && cz - m.gridZ0 < m.gridH &&
+        m.denseLevel[static_cast<std::size_t>(cz - m.gridZ0) * static_cast<std::size_t>(m.gridW) +
+                     static_cast<std::size_t>(cx - m.gridX0)] != 0)
+      cell = {static_cast<float>(cx), static_cast<float>(cz), bits, negativeX, negativeZ, height, version_};
   }
-  return SurfaceHeight(x, z, near);
+  return height;
 }
 
 float Mesh::SurfaceHeight(float x, float z, float near) const {

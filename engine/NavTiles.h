@@ -79,8 +79,8 @@ class Mesh {
   Vector3 MoveAlong(const MeshPoint& from, Vector3 to) const;
   /// The height of the highest source surface over (x, z) within a step of `near`; `near` if none.
   float SurfaceHeight(float x, float z, float near) const;
-  /// The same, remembering in `cell` the flat cell (x, z) lies in, which answers the next call in it at once.
-  float SurfaceHeight(float x, float z, float near, FlatCell& cell) const;
+  /// The same, answered from `cell` when it still holds (x, z) and `near`, and kept there when it can.
+  float SurfaceHeight(float x, float z, float near, SurfaceCell& cell) const;
 
  private:
   struct Impl;
