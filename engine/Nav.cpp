@@ -261,6 +261,7 @@ void NavMeshAgent::ResetPath() {
   status_ = NavMeshPathStatus::None;
   corners_.clear();
   polys_.clear();
+  legKnown_ = false;
   next_ = 0;
   tail_ = 0;
   facingFound_ = false;
@@ -301,6 +302,7 @@ void NavMeshAgent::Plan(Vector3 from) {
 }
 
 void NavMeshAgent::Reach(std::size_t corner) {
+  legKnown_ = false;
   next_ = corner;
   corner_ = corners_[corner];
   last_ = corner + 1 >= corners_.size();
@@ -357,7 +359,9 @@ void NavMeshAgent::Turn(Transform& tr, Vector3 heading, std::size_t corner, Vect
 }
 
 void NavMeshAgent::Walk(Transform& tr, Vector3 pos, float dt) {
-  float dist = FlatDistance(pos, corner_) + tail_;
+  // The way to the corner from here: known when the last step left the agent here.
+  float leg = legKnown_ ? leg_ : FlatDistance(pos, corner_);
+  float dist = leg + tail_;
   const float stop = std::max(stoppingDistance, 0.0f);
   remaining_ = dist;
   if (isStopped || !(dt > 0) || !(speed > 0) || dist <= stop + kArriveEpsilon) return;
@@ -367,9 +371,9 @@ void NavMeshAgent::Walk(Transform& tr, Vector3 pos, float dt) {
   const Vector3 heading = corner_;
   const std::size_t headingIndex = next_;
   Vector3 p = pos;
-  while (travel > 0) {
+  for (bool first = true; travel > 0; first = false) {
     const Vector3 corner = corner_;
-    const float leg = FlatDistance(p, corner);
+    if (!first) leg = FlatDistance(p, corner);
     if (leg > travel) {
       const float t = travel / leg;
       p = Vector3(p.x + (corner.x - p.x) * t, p.y, p.z + (corner.z - p.z) * t);
@@ -388,7 +392,9 @@ void NavMeshAgent::Walk(Transform& tr, Vector3 pos, float dt) {
   leftAt_ = tr.position();  // as read back next step
   velocity_ = (p - pos) / dt;
   if (updateRotation) Turn(tr, heading, headingIndex, pos, angularSpeed * dt);
-  remaining_ = FlatDistance(p, corner_) + tail_;
+  leg_ = FlatDistance(p, corner_);
+  legKnown_ = leftAt_.x == p.x && leftAt_.z == p.z;  // (a zero's sign does not change a distance)
+  remaining_ = leg_ + tail_;
 }
 
 // ---------------------------------------------------------------------------

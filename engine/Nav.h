@@ -188,6 +188,8 @@ class NavMeshAgent final : public Component {
   std::size_t next_ = 0;               ///< the corner walked to...
   Vector3 corner_;                     ///< ...which is this
   bool last_ = false;                  ///< it is the end
+  float leg_ = 0;                      ///< on x-z from leftAt_ to corner_...
+  bool legKnown_ = false;              ///< ...when this is set
   float tail_ = 0;                     ///< on x-z from corners_[next_] to the end
   float height_ = 0;                   ///< the surface height the agent walks at
   // turning
