@@ -80,6 +80,7 @@ struct SourceEntry {
 /// An obstacle as the navigation sees it.
 struct ObstacleEntry {
   NavMeshObstacle* obstacle;
+  bool settled = false;  ///< carving, in the mesh, and its box that of the last step: nothing to do while it keeps it
   Tracked tracked;
   nav::Box atStep;      ///< its box at the last navigation step
   bool known = false;   ///< carving at a step before (a new obstacle carves at once)
@@ -128,16 +129,18 @@ void Sync(bool atStep) {
     const NavMeshObstacle& o = *e.obstacle;
     bool want = o.carving && Live(o);
     if (want) {
-      Track(e.tracked, o.transform(), o.center, o.size);
+      if (!Track(e.tracked, o.transform(), o.center, o.size) && e.settled) continue;
       want = !e.known || e.atStep == e.tracked.box;
       if (atStep || !e.known) e.atStep = e.tracked.box, e.known = true;
     } else {
       e.known = false;
     }
-    if (want == e.placed && (!want || e.placedBox == e.tracked.box)) continue;
-    s.mesh->SetObstacle(o.GetInstanceID(), want, e.tracked.box);
-    e.placed = want;
-    e.placedBox = e.tracked.box;
+    if (want != e.placed || (want && !(e.placedBox == e.tracked.box))) {
+      s.mesh->SetObstacle(o.GetInstanceID(), want, e.tracked.box);
+      e.placed = want;
+      e.placedBox = e.tracked.box;
+    }
+    e.settled = want && e.atStep == e.tracked.box;
   }
   // Sources: the mesh is given them again only when one appeared, went or changed.
   bool changed = false;
@@ -217,7 +220,7 @@ NavMeshObstacle::~NavMeshObstacle() {
 void NavMeshObstacle::OnCreated() {
   auto& list = state().obstacles;
   if (std::none_of(list.begin(), list.end(), [this](const ObstacleEntry& e) { return e.obstacle == this; }))
-    list.push_back({this, {}, {}, false, false, {}});
+    list.push_back({this, false, {}, {}, false, false, {}});
   NavMesh::MarkDirty();
 }
 void NavMeshObstacle::OnActivated() { NavMesh::MarkDirty(); }
