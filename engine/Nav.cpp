@@ -31,7 +31,7 @@ struct Tracked {
   bool valid = false;
 };
 
-bool Same(Vector3 a, Vector3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+bool Same(const Vector3& a, const Vector3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
 bool Same(Quaternion a, Quaternion b) { return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w; }
 
 constexpr float kRadToDeg = 57.29577951308232f;
@@ -56,7 +56,7 @@ nav::Box BoxOf(const Transform& t, Vector3 center, Vector3 size) {
 }
 
 /// Brings `tracked` up to date; true when the box changed.
-bool Track(Tracked& tracked, const Transform& t, Vector3 center, Vector3 size) {
+bool Track(Tracked& tracked, const Transform& t, const Vector3& center, const Vector3& size) {
   const std::uint64_t stamp = t.poseStamp();
   if (tracked.valid && tracked.transform == &t && tracked.stamp == stamp && Same(tracked.center, center) &&
       Same(tracked.size, size))
