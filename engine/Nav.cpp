@@ -287,6 +287,8 @@ bool NavMeshAgent::Raycast(Vector3 target, NavMeshHit& hit) const {
 void NavMeshAgent::Plan(Vector3 from) {
   const nav::Mesh& mesh = *state().mesh;
   nav::Path path;
+  path.corners.swap(corners_);  // the last path's room
+  path.polys.swap(polys_);
   const bool known = startVersion_ == mesh.version() && Same(startAt_, from);
   startVersion_ = 0;
   const bool found = mesh.FindPath(from, destination_, path, known ? &start_ : nullptr);
@@ -297,8 +299,8 @@ void NavMeshAgent::Plan(Vector3 from) {
   height_ = path.corners.front().y;
   // The start corner is where the agent stands (or the mesh point next to it).
   if (path.corners.size() > 1) path.corners.erase(path.corners.begin());
-  corners_ = std::move(path.corners);
-  polys_ = std::move(path.polys);
+  corners_.swap(path.corners);
+  polys_.swap(path.polys);
   for (std::size_t i = 1; i < corners_.size(); ++i) tail_ += FlatDistance(corners_[i - 1], corners_[i]);
   Reach(0);
   remaining_ = FlatDistance(from, corner_) + tail_;
