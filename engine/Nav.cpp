@@ -331,7 +331,7 @@ void NavMeshAgent::Advance(float dt) {
   }
   velocity_ = Vector3::zero();
   leftAt_ = pos;
-  if (hasPath()) Walk(tr, pos, dt);
+  if (hasPath()) Walk(mesh, tr, pos, dt);
 }
 
 void NavMeshAgent::Turn(Transform& tr, Vector3 heading, std::size_t corner, Vector3 pos, float step) {
@@ -363,7 +363,7 @@ void NavMeshAgent::Turn(Transform& tr, Vector3 heading, std::size_t corner, Vect
   tr.SetRotation(turned_);
 }
 
-void NavMeshAgent::Walk(Transform& tr, Vector3 pos, float dt) {
+void NavMeshAgent::Walk(const nav::Mesh& mesh, Transform& tr, Vector3 pos, float dt) {
   // The way to the corner from here: known when the last step left the agent here.
   float leg = legKnown_ ? leg_ : FlatDistance(pos, corner_);
   float dist = leg + tail_;
@@ -391,7 +391,7 @@ void NavMeshAgent::Walk(Transform& tr, Vector3 pos, float dt) {
     tail_ -= FlatDistance(corner, corner_);
   }
   if (last_) tail_ = 0;
-  height_ = state().mesh->SurfaceHeight(p.x, p.z, height_, cell_);
+  height_ = mesh.SurfaceHeight(p.x, p.z, height_, cell_);
   p.y = height_;
   tr.SetPosition(p);
   leftAt_ = tr.position();  // as read back next step

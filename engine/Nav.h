@@ -69,6 +69,8 @@ namespace engine {
 namespace nav {
 // What an agent keeps of the mesh's answers (the mesh itself is in NavTiles.h).
 
+class Mesh;
+
 /// A point found on the mesh.
 struct MeshPoint {
   Vector3 position;        ///< on the source surface under the mesh
@@ -175,7 +177,7 @@ class NavMeshAgent final : public Component {
   friend class NavMesh;
   void Advance(float dt);
   void Plan(Vector3 from);
-  void Walk(Transform& tr, Vector3 pos, float dt);
+  void Walk(const nav::Mesh& mesh, Transform& tr, Vector3 pos, float dt);
   void Turn(Transform& tr, Vector3 heading, std::size_t corner, Vector3 pos, float step);
   void Reach(std::size_t corner);
 
