@@ -32,7 +32,7 @@ struct Tracked {
 };
 
 bool Same(const Vector3& a, const Vector3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
-bool Same(Quaternion a, Quaternion b) { return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w; }
+bool Same(const Quaternion& a, const Quaternion& b) { return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w; }
 
 constexpr float kRadToDeg = 57.29577951308232f;
 
@@ -358,9 +358,11 @@ void NavMeshAgent::Turn(Transform& tr, Vector3 heading, std::size_t corner, Vect
     tr.SetRotation(facing_);
     return;
   }
-  turnedYaw_ = yaw + std::copysign(step, left);
-  turned_ = Yaw(turnedYaw_);
-  tr.SetRotation(turned_);
+  const float turnedYaw = yaw + std::copysign(step, left);
+  const Quaternion turned = Yaw(turnedYaw);
+  turnedYaw_ = turnedYaw;
+  turned_ = turned;
+  tr.SetRotation(turned);
 }
 
 void NavMeshAgent::Walk(const nav::Mesh& mesh, Transform& tr, Vector3 pos, float dt) {
