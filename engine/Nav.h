@@ -78,14 +78,15 @@ struct MeshPoint {
   std::uint32_t poly = 0;  ///< the mesh polygon
 };
 
-/// The surface cell a walker was last in, when its height there depends on
-/// nothing but the height it came at: the next call in it needs no lookup.
+/// Where a walker last asked for a height that depends there on nothing but
+/// the height it came at: the next call in it needs no lookup.
 struct SurfaceCell {
-  float x = 0, z = 0;            ///< the cell's index along x and z (as floats)
-  std::uint32_t near = 0;        ///< the bits of the height asked at
+  float x0 = 0, z0 = 0, x1 = 0, z1 = 0;  ///< the square, from x0 to short of x1 (in cells when byIndex, else world units)
+  bool byIndex = false;                  ///< a whole cell, by its index
+  std::uint32_t near = 0;                ///< the bits of the height asked at
   bool negativeX = false, negativeZ = false;  ///< the signs of x and z asked at (a zero's sign carries through)
-  float height = 0;              ///< the answer
-  std::uint64_t version = 0;     ///< the mesh's version it was read on (0: none)
+  float height = 0;                      ///< the answer
+  std::uint64_t version = 0;             ///< the mesh's version it was read on (0: none)
 };
 
 }  // namespace nav

@@ -178,9 +178,13 @@ struct Mesh::Impl {
   int gridX0 = 0, gridZ0 = 0, gridW = 0, gridH = 0;
   std::vector<Cell> dense;
   std::vector<float> denseFlat;  ///< each dense cell's `height` when flat, else not a number (a small array stays cached)
-  /// Each dense cell's height depends on the height asked at alone (and the
-  /// signs of x and z): no source, one flat one, or level sources that each
-  /// cover the cell by more than their edges' rounding.
+  /// Where in each dense cell the height depends on the height asked at alone
+  /// (and the signs of x and z): kLevelCell all of it (no source, one flat one,
+  /// or sources that each either are level and cover it or miss it, by more
+  /// than their edges' rounding), kLevelInside the cell shrunk by kLevelInset
+  /// (the same, with an edge on the cell's side), kLevelNone nowhere.
+  static constexpr unsigned char kLevelNone = 0, kLevelCell = 1, kLevelInside = 2;
+  static constexpr float kLevelInset = 0.0625f;
   std::vector<unsigned char> denseLevel;
   std::vector<Ground> grounds;   ///< of `shapes`, side by side for the lookup
   std::unordered_map<std::uint64_t, Cell> sparse;
@@ -307,7 +311,9 @@ struct Mesh::Impl {
           const std::size_t i = static_cast<std::size_t>(z) * static_cast<std::size_t>(gridW) + static_cast<std::size_t>(x);
           mark(gridX0 + x, gridZ0 + z, dense[i]);
           if (dense[i].flat) denseFlat[i] = dense[i].height;
-          denseLevel[i] = dense[i].flat || Level(gridX0 + x, gridZ0 + z, dense[i]);
+          denseLevel[i] = dense[i].flat || Level(gridX0 + x, gridZ0 + z, dense[i], 0) ? kLevelCell
+                          : Level(gridX0 + x, gridZ0 + z, dense[i], kLevelInset)   ? kLevelInside
+                                                                                   : kLevelNone;
         }
       }
     } else {
@@ -317,21 +323,31 @@ struct Mesh::Impl {
     }
   }
 
-  /// Whether every source of the cell is level and covers all of it, so that
-  /// each point of it is covered whatever the rounding of its edge lines.
-  bool Level(int x, int z, const Cell& cell) const {
-    const float x0 = static_cast<float>(x) * kSurfaceCell, z0 = static_cast<float>(z) * kSurfaceCell;
-    const float x1 = x0 + kSurfaceCell, z1 = z0 + kSurfaceCell;
+  /// Whether every source of the cell, shrunk by `inset`, is level and covers
+  /// all of it or misses all of it, so that whether it covers a point of it does
+  /// not depend on the rounding of its edge lines.
+  bool Level(int x, int z, const Cell& cell, float inset) const {
+    const float x0 = static_cast<float>(x) * kSurfaceCell + inset, z0 = static_cast<float>(z) * kSurfaceCell + inset;
+    const float x1 = x0 + kSurfaceCell - 2 * inset, z1 = z0 + kSurfaceCell - 2 * inset;
     const float ax = std::max(std::fabs(x0), std::fabs(x1)), az = std::max(std::fabs(z0), std::fabs(z1));
     for (int i : cell.sources) {
       const Ground& g = grounds[static_cast<std::size_t>(i)];
-      if (g.hx != 0 || g.hz != 0) return false;
+      bool covers = true, misses = false;
       for (const auto& e : g.edge) {
         const float margin = 1e-4f * (std::fabs(e[0]) * ax + std::fabs(e[1]) * az + std::fabs(e[2])) + 1e-5f;
-        for (const float cx : {x0, x1})
-          for (const float cz : {z0, z1})
-            if (!(e[0] * cx + e[1] * cz + e[2] >= margin)) return false;
+        bool inside = true, outside = true;
+        for (const float cx : {x0, x1}) {
+          for (const float cz : {z0, z1}) {
+            const float v = e[0] * cx + e[1] * cz + e[2];
+            inside = inside && v >= margin;
+            outside = outside && v <= -margin;
+          }
+        }
+        covers = covers && inside;
+        misses = misses || outside;
       }
+      if (misses) continue;
+      if (!covers || g.hx != 0 || g.hz != 0) return false;
     }
     return true;
   }
@@ -834,23 +850,33 @@ Vector3 Mesh::MoveAlong(const MeshPoint& from, Vector3 to) const {
 }
 
 float Mesh::SurfaceHeight(float x, float z, float near, SurfaceCell& cell) const {
-  // In the cell when floor(x / kSurfaceCell) is its index: halving is exact, so this is that test.
-  const float hx = x / kSurfaceCell, hz = z / kSurfaceCell;
+  // A whole cell holds x when floor(x / kSurfaceCell) is its index: halving is
+  // exact, so comparing the half with the index is that test.
+  const float ux = cell.byIndex ? x / kSurfaceCell : x, uz = cell.byIndex ? z / kSurfaceCell : z;
   const bool negativeX = std::signbit(x), negativeZ = std::signbit(z);
   const std::uint32_t bits = std::bit_cast<std::uint32_t>(near);
-  if (cell.version == version_ && hx >= cell.x && hx < cell.x + 1 && hz >= cell.z && hz < cell.z + 1 &&
+  if (cell.version == version_ && ux >= cell.x0 && ux < cell.x1 && uz >= cell.z0 && uz < cell.z1 &&
       cell.near == bits && cell.negativeX == negativeX && cell.negativeZ == negativeZ)
     return cell.height;
   const float height = SurfaceHeight(x, z, near);
   cell.version = 0;
   const Impl& m = *impl_;
-  if (std::isfinite(x) && std::isfinite(z) && std::fabs(x) <= kMaxCoordinate && std::fabs(z) <= kMaxCoordinate &&
-      m.gridW > 0) {
-    const int cx = SurfaceCellOf(x), cz = SurfaceCellOf(z);
-    if (cx >= m.gridX0 && cz >= m.gridZ0 && cx - m.gridX0 < m.gridW && cz - m.gridZ0 < m.gridH &&
-        m.denseLevel[static_cast<std::size_t>(cz - m.gridZ0) * static_cast<std::size_t>(m.gridW) +
-                     static_cast<std::size_t>(cx - m.gridX0)] != 0)
-      cell = {static_cast<float>(cx), static_cast<float>(cz), bits, negativeX, negativeZ, height, version_};
+  if (!std::isfinite(x) || !std::isfinite(z) || std::fabs(x) > kMaxCoordinate || std::fabs(z) > kMaxCoordinate ||
+      m.gridW == 0)
+    return height;
+  const int cx = SurfaceCellOf(x), cz = SurfaceCellOf(z);
+  if (cx < m.gridX0 || cz < m.gridZ0 || cx - m.gridX0 >= m.gridW || cz - m.gridZ0 >= m.gridH) return height;
+  const unsigned char level = m.denseLevel[static_cast<std::size_t>(cz - m.gridZ0) * static_cast<std::size_t>(m.gridW) +
+                                           static_cast<std::size_t>(cx - m.gridX0)];
+  const float fx = static_cast<float>(cx), fz = static_cast<float>(cz);
+  if (level == Impl::kLevelCell) {
+    cell = {fx, fz, fx + 1, fz + 1, true, bits, negativeX, negativeZ, height, version_};
+  } else if (level == Impl::kLevelInside) {
+    // The inner square's sides are whole sixteenths: exact.
+    const float x0 = fx * kSurfaceCell + Impl::kLevelInset, z0 = fz * kSurfaceCell + Impl::kLevelInset;
+    const float x1 = (fx + 1) * kSurfaceCell - Impl::kLevelInset, z1 = (fz + 1) * kSurfaceCell - Impl::kLevelInset;
+    if (x >= x0 && x < x1 && z >= z0 && z < z1)
+      cell = {x0, z0, x1, z1, false, bits, negativeX, negativeZ, height, version_};
   }
   return height;
 }

@@ -259,6 +259,31 @@ TEST_F(NavTest, RampJoinsTwoLevelsAndSamplingFindsTheLevelAbove) {
   EXPECT_NEAR(hit.position.y, RampHeight(hit.position.z), 1e-4f) << "a point of the ramp";
 }
 
+struct StepWalkCase {
+  const char* name;
+  float fromX, toX;
+};
+
+TEST_F(NavTest, AgentWalkingOverAStepsEdgeTakesEachSurfacesHeightOnItsSide) {
+  // A step up to y = 0.25 (within a climb) for x from -3 to 0.7: its edge lies inside a height cell.
+  Solid("Step", {-1.15f, 0.125f, 0}, {3.7f, 0.25f, 6});
+  const StepWalkCase cases[] = {{"off the step", -2.5f, 4.0f}, {"onto the step", 4.0f, -2.5f}};
+  for (const StepWalkCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto& agent = Agent({c.fromX, c.fromX < 0 ? 0.25f : 0.0f, 1}, 1.5f);
+    ASSERT_TRUE(agent.SetDestination({c.toX, 0, 1}));
+    int checked = 0;
+    ASSERT_GT(WalkUntilArrived(agent, 600, [&](Vector3 p) {
+                if (std::fabs(p.x - 0.7f) < 0.05f) return;  // at the edge itself, either
+                EXPECT_EQ(p.y, p.x < 0.7f ? 0.25f : 0.0f) << "at x " << p.x;
+                ++checked;
+              }),
+              0);
+    EXPECT_GT(checked, 200);
+    Scene::Get().DestroyImmediate(agent.gameObject());
+  }
+}
+
 struct NoWayUpCase {
   const char* name;
   bool steepRamp;  ///< a ramp of 63 degrees where the walkable one was
