@@ -20,26 +20,19 @@ namespace {
 
 constexpr float kArriveEpsilon = 1e-4f;  ///< world units: closer than this to the end is there
 
-/// One level of a transform chain as last read.
-struct LocalPose {
-  const Transform* transform;
-  const Transform* parent;
-  Vector3 position;
-  Quaternion rotation;
-  Vector3 scale;
-};
-
-/// A component's box in the world, recomputed only when a transform of its chain
-/// or the box's own fields changed (world poses cost a walk up the parents each).
+/// A component's box in the world, recomputed only when its transform's world
+/// pose may have changed or the box's own fields did (world poses cost a walk up
+/// the parents each).
 struct Tracked {
-  std::vector<LocalPose> chain;
+  const Transform* transform = nullptr;
+  std::uint64_t stamp = 0;  ///< the transform's pose stamp when last read
   Vector3 center, size;
   nav::Box box;
   bool valid = false;
 };
 
-bool Same(Vector3 a, Vector3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
-bool Same(Quaternion a, Quaternion b) { return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w; }
+bool Same(const Vector3& a, const Vector3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+bool Same(const Quaternion& a, const Quaternion& b) { return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w; }
 
 constexpr float kRadToDeg = 57.29577951308232f;
 
@@ -63,18 +56,13 @@ nav::Box BoxOf(const Transform& t, Vector3 center, Vector3 size) {
 }
 
 /// Brings `tracked` up to date; true when the box changed.
-bool Track(Tracked& tracked, const Transform& t, Vector3 center, Vector3 size) {
-  bool same = tracked.valid && Same(tracked.center, center) && Same(tracked.size, size);
-  std::size_t level = 0;
-  for (const Transform* at = &t; same && at != nullptr; at = at->parent(), ++level) {
-    same = level < tracked.chain.size() && tracked.chain[level].transform == at &&
-           tracked.chain[level].parent == at->parent() && Same(tracked.chain[level].position, at->localPosition()) &&
-           Same(tracked.chain[level].rotation, at->localRotation()) && Same(tracked.chain[level].scale, at->localScale());
-  }
-  if (same && level == tracked.chain.size()) return false;
-  tracked.chain.clear();
-  for (const Transform* at = &t; at != nullptr; at = at->parent())
-    tracked.chain.push_back({at, at->parent(), at->localPosition(), at->localRotation(), at->localScale()});
+bool Track(Tracked& tracked, const Transform& t, const Vector3& center, const Vector3& size) {
+  const std::uint64_t stamp = t.poseStamp();
+  if (tracked.valid && tracked.transform == &t && tracked.stamp == stamp && Same(tracked.center, center) &&
+      Same(tracked.size, size))
+    return false;
+  tracked.transform = &t;
+  tracked.stamp = stamp;
   tracked.center = center;
   tracked.size = size;
   const nav::Box box = BoxOf(t, center, size);
@@ -92,6 +80,7 @@ struct SourceEntry {
 /// An obstacle as the navigation sees it.
 struct ObstacleEntry {
   NavMeshObstacle* obstacle;
+  bool settled = false;  ///< carving, in the mesh, and its box that of the last step: nothing to do while it keeps it
   Tracked tracked;
   nav::Box atStep;      ///< its box at the last navigation step
   bool known = false;   ///< carving at a step before (a new obstacle carves at once)
@@ -140,16 +129,18 @@ void Sync(bool atStep) {
     const NavMeshObstacle& o = *e.obstacle;
     bool want = o.carving && Live(o);
     if (want) {
-      Track(e.tracked, o.transform(), o.center, o.size);
+      if (!Track(e.tracked, o.transform(), o.center, o.size) && e.settled) continue;
       want = !e.known || e.atStep == e.tracked.box;
       if (atStep || !e.known) e.atStep = e.tracked.box, e.known = true;
     } else {
       e.known = false;
     }
-    if (want == e.placed && (!want || e.placedBox == e.tracked.box)) continue;
-    s.mesh->SetObstacle(o.GetInstanceID(), want, e.tracked.box);
-    e.placed = want;
-    e.placedBox = e.tracked.box;
+    if (want != e.placed || (want && !(e.placedBox == e.tracked.box))) {
+      s.mesh->SetObstacle(o.GetInstanceID(), want, e.tracked.box);
+      e.placed = want;
+      e.placedBox = e.tracked.box;
+    }
+    e.settled = want && e.atStep == e.tracked.box;
   }
   // Sources: the mesh is given them again only when one appeared, went or changed.
   bool changed = false;
@@ -229,7 +220,7 @@ NavMeshObstacle::~NavMeshObstacle() {
 void NavMeshObstacle::OnCreated() {
   auto& list = state().obstacles;
   if (std::none_of(list.begin(), list.end(), [this](const ObstacleEntry& e) { return e.obstacle == this; }))
-    list.push_back({this, {}, {}, false, false, {}});
+    list.push_back({this, false, {}, {}, false, false, {}});
   NavMesh::MarkDirty();
 }
 void NavMeshObstacle::OnActivated() { NavMesh::MarkDirty(); }
@@ -249,10 +240,14 @@ bool NavMeshAgent::SetDestination(Vector3 target) {
     Log::Warning("NavMeshAgent.SetDestination: the agent of \"" + name() + "\" is switched off");
     return false;
   }
-  if (!isOnNavMesh()) {
+  const Vector3 at = transform().position();
+  const nav::Mesh& mesh = UpToDate();
+  if (!mesh.OnMesh(at, &start_)) {
     Log::Warning("NavMeshAgent.SetDestination: the agent of \"" + name() + "\" is not on the navigation mesh");
     return false;
   }
+  startAt_ = at;
+  startVersion_ = mesh.version();
   ResetPath();
   destination_ = target;
   pathPending_ = true;
@@ -269,6 +264,7 @@ void NavMeshAgent::ResetPath() {
   status_ = NavMeshPathStatus::None;
   corners_.clear();
   polys_.clear();
+  legKnown_ = false;
   next_ = 0;
   tail_ = 0;
   facingFound_ = false;
@@ -291,7 +287,11 @@ bool NavMeshAgent::Raycast(Vector3 target, NavMeshHit& hit) const {
 void NavMeshAgent::Plan(Vector3 from) {
   const nav::Mesh& mesh = *state().mesh;
   nav::Path path;
-  const bool found = mesh.FindPath(from, destination_, path);
+  path.corners.swap(corners_);  // the last path's room
+  path.polys.swap(polys_);
+  const bool known = startVersion_ == mesh.version() && Same(startAt_, from);
+  startVersion_ = 0;
+  const bool found = mesh.FindPath(from, destination_, path, known ? &start_ : nullptr);
   ResetPath();
   meshVersion_ = mesh.version();
   if (!found) return;
@@ -299,14 +299,23 @@ void NavMeshAgent::Plan(Vector3 from) {
   height_ = path.corners.front().y;
   // The start corner is where the agent stands (or the mesh point next to it).
   if (path.corners.size() > 1) path.corners.erase(path.corners.begin());
-  corners_ = std::move(path.corners);
-  polys_ = std::move(path.polys);
+  corners_.swap(path.corners);
+  polys_.swap(path.polys);
   for (std::size_t i = 1; i < corners_.size(); ++i) tail_ += FlatDistance(corners_[i - 1], corners_[i]);
-  remaining_ = FlatDistance(from, corners_.front()) + tail_;
+  Reach(0);
+  remaining_ = FlatDistance(from, corner_) + tail_;
+}
+
+void NavMeshAgent::Reach(std::size_t corner) {
+  legKnown_ = false;
+  next_ = corner;
+  corner_ = corners_[corner];
+  last_ = corner + 1 >= corners_.size();
 }
 
 void NavMeshAgent::Advance(float dt) {
-  const Vector3 pos = transform().position();
+  Transform& tr = transform();
+  const Vector3 pos = tr.position();
   const nav::Mesh& mesh = *state().mesh;
   if (pathPending_) {
     pathPending_ = false;
@@ -322,7 +331,7 @@ void NavMeshAgent::Advance(float dt) {
   }
   velocity_ = Vector3::zero();
   leftAt_ = pos;
-  if (hasPath()) Walk(dt);
+  if (hasPath()) Walk(mesh, tr, pos, dt);
 }
 
 void NavMeshAgent::Turn(Transform& tr, Vector3 heading, std::size_t corner, Vector3 pos, float step) {
@@ -349,27 +358,29 @@ void NavMeshAgent::Turn(Transform& tr, Vector3 heading, std::size_t corner, Vect
     tr.SetRotation(facing_);
     return;
   }
-  turnedYaw_ = yaw + std::copysign(step, left);
-  turned_ = Yaw(turnedYaw_);
-  tr.SetRotation(turned_);
+  const float turnedYaw = yaw + std::copysign(step, left);
+  const Quaternion turned = Yaw(turnedYaw);
+  turnedYaw_ = turnedYaw;
+  turned_ = turned;
+  tr.SetRotation(turned);
 }
 
-void NavMeshAgent::Walk(float dt) {
-  Transform& tr = transform();
-  const Vector3 pos = tr.position();
-  float dist = FlatDistance(pos, corners_[next_]) + tail_;
+void NavMeshAgent::Walk(const nav::Mesh& mesh, Transform& tr, Vector3 pos, float dt) {
+  // The way to the corner from here: known when the last step left the agent here.
+  float leg = legKnown_ ? leg_ : FlatDistance(pos, corner_);
+  float dist = leg + tail_;
   const float stop = std::max(stoppingDistance, 0.0f);
   remaining_ = dist;
   if (isStopped || !(dt > 0) || !(speed > 0) || dist <= stop + kArriveEpsilon) return;
 
   float travel = std::min(speed * dt, dist - stop);
   if (dist - stop - travel <= kArriveEpsilon) travel = dist - stop;  // the last bit of the way
-  const Vector3 heading = corners_[next_];
+  const Vector3 heading = corner_;
   const std::size_t headingIndex = next_;
   Vector3 p = pos;
-  while (travel > 0) {
-    const Vector3 corner = corners_[next_];
-    const float leg = FlatDistance(p, corner);
+  for (bool first = true; travel > 0; first = false) {
+    const Vector3 corner = corner_;
+    if (!first) leg = FlatDistance(p, corner);
     if (leg > travel) {
       const float t = travel / leg;
       p = Vector3(p.x + (corner.x - p.x) * t, p.y, p.z + (corner.z - p.z) * t);
@@ -377,18 +388,20 @@ void NavMeshAgent::Walk(float dt) {
     }
     p = Vector3(corner.x, p.y, corner.z);
     travel -= leg;
-    if (next_ + 1 >= corners_.size()) break;
-    tail_ -= FlatDistance(corner, corners_[next_ + 1]);
-    ++next_;
+    if (last_) break;
+    Reach(next_ + 1);
+    tail_ -= FlatDistance(corner, corner_);
   }
-  if (next_ + 1 >= corners_.size()) tail_ = 0;
-  height_ = state().mesh->SurfaceHeight(p.x, p.z, height_);
+  if (last_) tail_ = 0;
+  height_ = mesh.SurfaceHeight(p.x, p.z, height_, cell_);
   p.y = height_;
   tr.SetPosition(p);
   leftAt_ = tr.position();  // as read back next step
   velocity_ = (p - pos) / dt;
   if (updateRotation) Turn(tr, heading, headingIndex, pos, angularSpeed * dt);
-  remaining_ = FlatDistance(p, corners_[next_]) + tail_;
+  leg_ = FlatDistance(p, corner_);
+  legKnown_ = leftAt_.x == p.x && leftAt_.z == p.z;  // (a zero's sign does not change a distance)
+  remaining_ = leg_ + tail_;
 }
 
 // ---------------------------------------------------------------------------

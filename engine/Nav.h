@@ -66,6 +66,31 @@
 
 namespace engine {
 
+namespace nav {
+// What an agent keeps of the mesh's answers (the mesh itself is in NavTiles.h).
+
+class Mesh;
+
+/// A point found on the mesh.
+struct MeshPoint {
+  Vector3 position;        ///< on the source surface under the mesh
+  Vector3 mesh;            ///< the same point at the mesh's own (cell-rounded) height
+  std::uint32_t poly = 0;  ///< the mesh polygon
+};
+
+/// Where a walker last asked for a height that depends there on nothing but
+/// the height it came at: the next call in it needs no lookup.
+struct SurfaceCell {
+  float x0 = 0, z0 = 0, x1 = 0, z1 = 0;  ///< the square, from x0 to short of x1 (in cells when byIndex, else world units)
+  bool byIndex = false;                  ///< a whole cell, by its index
+  std::uint32_t near = 0;                ///< the bits of the height asked at
+  bool negativeX = false, negativeZ = false;  ///< the signs of x and z asked at (a zero's sign carries through)
+  float height = 0;                      ///< the answer
+  std::uint64_t version = 0;             ///< the mesh's version it was read on (0: none)
+};
+
+}  // namespace nav
+
 /// What a navigation query found.
 struct NavMeshHit {
   Vector3 position;    ///< the point found (Raycast: where the line leaves the mesh)
@@ -153,8 +178,9 @@ class NavMeshAgent final : public Component {
   friend class NavMesh;
   void Advance(float dt);
   void Plan(Vector3 from);
-  void Walk(float dt);
+  void Walk(const nav::Mesh& mesh, Transform& tr, Vector3 pos, float dt);
   void Turn(Transform& tr, Vector3 heading, std::size_t corner, Vector3 pos, float step);
+  void Reach(std::size_t corner);
 
   Vector3 destination_;
   Vector3 velocity_;
@@ -162,7 +188,11 @@ class NavMeshAgent final : public Component {
   bool pathPending_ = false;
   NavMeshPathStatus status_ = NavMeshPathStatus::None;
   std::vector<Vector3> corners_;       ///< the path's corners after its start, the end last
-  std::size_t next_ = 0;               ///< the corner walked to
+  std::size_t next_ = 0;               ///< the corner walked to...
+  Vector3 corner_;                     ///< ...which is this
+  bool last_ = false;                  ///< it is the end
+  float leg_ = 0;                      ///< on x-z from leftAt_ to corner_...
+  bool legKnown_ = false;              ///< ...when this is set
   float tail_ = 0;                     ///< on x-z from corners_[next_] to the end
   float height_ = 0;                   ///< the surface height the agent walks at
   // turning
@@ -175,6 +205,12 @@ class NavMeshAgent final : public Component {
   std::vector<std::uint32_t> polys_;   ///< the mesh polygons the path crosses
   std::uint64_t meshVersion_ = 0;      ///< the mesh's version the path was planned on
   Vector3 leftAt_;                     ///< where its last step left the object
+  nav::SurfaceCell cell_;              ///< the surface cell it walks in
+  // What SetDestination found under the agent, for the plan at the next step
+  // when the agent and the mesh are as they were.
+  nav::MeshPoint start_;
+  Vector3 startAt_;
+  std::uint64_t startVersion_ = 0;
 };
 
 class NavMesh {

@@ -9,6 +9,7 @@
 #include <Recast.h>
 
 #include <algorithm>
+#include <bit>
 #include <cfloat>
 #include <cmath>
 #include <cstring>
@@ -34,6 +35,8 @@ constexpr int kMaxVisited = 16;          ///< a body's slide crosses no more pol
 constexpr int kMaxBatchTiles = 64;       ///< the tile cache rebuilds at most this many tiles per batch...
 constexpr int kMaxBatchRequests = 64;    ///< ...and takes at most this many obstacle requests
 constexpr float kMaxSimplification = 1.3f;  ///< voxels a simplified mesh edge may stray from the cells
+constexpr float kFirstReach = 0.5f;      ///< the box a nearest-point search tries first (agents stand well within it)
+constexpr float kFirstAccepted = 0.45f;  ///< a point this near ends the search in it (short of its side, for rounding)
 constexpr unsigned short kWalkFlag = 1;
 
 /// Heights are looked up on a finer grid than the tiles', so most of its cells lie under one level surface.
@@ -103,6 +106,51 @@ std::string NameList(const std::vector<const Shape*>& shapes) {
   return names;
 }
 
+/// The polygon whose closest point is nearest (3D) the query point; with a reach,
+/// only points within it on x-z and in height count.
+class NearestQuery final : public dtPolyQuery {
+ public:
+  NearestQuery(const dtNavMeshQuery& query, const float* point, const float* reach)
+      : query_(query), point_(point), reach_(reach) {}
+
+  void process(const dtMeshTile*, dtPoly**, dtPolyRef* refs, int count) override {
+    for (int i = 0; i < count; ++i) {
+      float closest[3];
+      bool over = false;
+      if (dtStatusFailed(query_.closestPointOnPoly(refs[i], point_, closest, &over))) continue;
+      const float dx = closest[0] - point_[0], dy = closest[1] - point_[1], dz = closest[2] - point_[2];
+      if (reach_ != nullptr &&
+          (dx * dx + dz * dz > reach_[0] * reach_[0] || std::fabs(dy) > reach_[1]))
+        continue;
+      const float d = dx * dx + dy * dy + dz * dz;
+      if (ref != 0 && d >= best) continue;
+      best = d;
+      ref = refs[i];
+      std::copy(closest, closest + 3, position);
+    }
+  }
+
+  void Restart() {
+    ref = 0;
+    best = FLT_MAX;
+  }
+
+  dtPolyRef ref = 0;
+  float position[3] = {};
+  float best = FLT_MAX;  ///< squared distance of `position`
+
+ private:
+  const dtNavMeshQuery& query_;
+  const float* point_;
+  const float* reach_;
+};
+
+/// Versions are never reused, not even by a new mesh: what was read on an old one never passes for current.
+std::uint64_t NextVersion() {
+  static std::uint64_t last = 0;
+  return ++last;
+}
+
 }  // namespace
 
 struct Mesh::Impl {
@@ -130,6 +178,14 @@ struct Mesh::Impl {
   int gridX0 = 0, gridZ0 = 0, gridW = 0, gridH = 0;
   std::vector<Cell> dense;
   std::vector<float> denseFlat;  ///< each dense cell's `height` when flat, else not a number (a small array stays cached)
+  /// Where in each dense cell the height depends on the height asked at alone
+  /// (and the signs of x and z): kLevelCell all of it (no source, one flat one,
+  /// or sources that each either are level and cover it or miss it, by more
+  /// than their edges' rounding), kLevelInside the cell shrunk by kLevelInset
+  /// (the same, with an edge on the cell's side), kLevelNone nowhere.
+  static constexpr unsigned char kLevelNone = 0, kLevelCell = 1, kLevelInside = 2;
+  static constexpr float kLevelInset = 0.0625f;
+  std::vector<unsigned char> denseLevel;
   std::vector<Ground> grounds;   ///< of `shapes`, side by side for the lookup
   std::unordered_map<std::uint64_t, Cell> sparse;
 
@@ -208,6 +264,7 @@ struct Mesh::Impl {
   void IndexSurfaces(bool built) {
     dense.clear();
     denseFlat.clear();
+    denseLevel.clear();
     sparse.clear();
     grounds.clear();
     gridW = gridH = 0;
@@ -248,11 +305,15 @@ struct Mesh::Impl {
     };
     if (gridW > 0) {
       denseFlat.assign(dense.size(), std::numeric_limits<float>::quiet_NaN());
+      denseLevel.assign(dense.size(), 0);
       for (int z = 0; z < gridH; ++z) {
         for (int x = 0; x < gridW; ++x) {
           const std::size_t i = static_cast<std::size_t>(z) * static_cast<std::size_t>(gridW) + static_cast<std::size_t>(x);
           mark(gridX0 + x, gridZ0 + z, dense[i]);
           if (dense[i].flat) denseFlat[i] = dense[i].height;
+          denseLevel[i] = dense[i].flat || Level(gridX0 + x, gridZ0 + z, dense[i], 0) ? kLevelCell
+                          : Level(gridX0 + x, gridZ0 + z, dense[i], kLevelInset)   ? kLevelInside
+                                                                                   : kLevelNone;
         }
       }
     } else {
@@ -260,6 +321,35 @@ struct Mesh::Impl {
         mark(static_cast<int>(static_cast<std::uint32_t>(key >> 32)), static_cast<int>(static_cast<std::uint32_t>(key)),
              cell);
     }
+  }
+
+  /// Whether every source of the cell, shrunk by `inset`, is level and covers
+  /// all of it or misses all of it, so that whether it covers a point of it does
+  /// not depend on the rounding of its edge lines.
+  bool Level(int x, int z, const Cell& cell, float inset) const {
+    const float x0 = static_cast<float>(x) * kSurfaceCell + inset, z0 = static_cast<float>(z) * kSurfaceCell + inset;
+    const float x1 = x0 + kSurfaceCell - 2 * inset, z1 = z0 + kSurfaceCell - 2 * inset;
+    const float ax = std::max(std::fabs(x0), std::fabs(x1)), az = std::max(std::fabs(z0), std::fabs(z1));
+    for (int i : cell.sources) {
+      const Ground& g = grounds[static_cast<std::size_t>(i)];
+      bool covers = true, misses = false;
+      for (const auto& e : g.edge) {
+        const float margin = 1e-4f * (std::fabs(e[0]) * ax + std::fabs(e[1]) * az + std::fabs(e[2])) + 1e-5f;
+        bool inside = true, outside = true;
+        for (const float cx : {x0, x1}) {
+          for (const float cz : {z0, z1}) {
+            const float v = e[0] * cx + e[1] * cz + e[2];
+            inside = inside && v >= margin;
+            outside = outside && v <= -margin;
+          }
+        }
+        covers = covers && inside;
+        misses = misses || outside;
+      }
+      if (misses) continue;
+      if (!covers || g.hx != 0 || g.hz != 0) return false;
+    }
+    return true;
   }
 
   // --- tiles
@@ -460,56 +550,36 @@ struct Mesh::Impl {
     }
     return true;
   }
+
+  /// Runs `nearest` over the polygons in the box of `half` round `p`. A box of
+  /// kFirstReach is searched first: when it holds a point nearer than its side,
+  /// no polygon outside it can be nearer, and the larger box finds the same
+  /// polygon (ties included: the smaller box visits its polygons in the same
+  /// order), so the wide search is only made for points off the mesh.
+  bool Search(Vector3 p, Vector3 half, NearestQuery& nearest) const {
+    float center[3], extents[3];
+    if (half.x > kFirstReach && half.y > kFirstReach && half.z > kFirstReach &&
+        Clamp(p, Vector3(kFirstReach, kFirstReach, kFirstReach), center, extents)) {
+      query->queryPolygons(center, extents, &filter, &nearest);
+      if (nearest.ref != 0 && nearest.best <= kFirstAccepted * kFirstAccepted) return true;
+      nearest.Restart();
+    }
+    if (!Clamp(p, half, center, extents)) return false;
+    query->queryPolygons(center, extents, &filter, &nearest);
+    return nearest.ref != 0;
+  }
 };
 
 // ---------------------------------------------------------------------------
 
-namespace {
-
-/// The polygon whose closest point is nearest (3D) the query point; with a reach,
-/// only points within it on x-z and in height count.
-class NearestQuery final : public dtPolyQuery {
- public:
-  NearestQuery(const dtNavMeshQuery& query, const float* point, const float* reach)
-      : query_(query), point_(point), reach_(reach) {}
-
-  void process(const dtMeshTile*, dtPoly**, dtPolyRef* refs, int count) override {
-    for (int i = 0; i < count; ++i) {
-      float closest[3];
-      bool over = false;
-      if (dtStatusFailed(query_.closestPointOnPoly(refs[i], point_, closest, &over))) continue;
-      const float dx = closest[0] - point_[0], dy = closest[1] - point_[1], dz = closest[2] - point_[2];
-      if (reach_ != nullptr &&
-          (dx * dx + dz * dz > reach_[0] * reach_[0] || std::fabs(dy) > reach_[1]))
-        continue;
-      const float d = dx * dx + dy * dy + dz * dz;
-      if (ref != 0 && d >= best) continue;
-      best = d;
-      ref = refs[i];
-      std::copy(closest, closest + 3, position);
-    }
-  }
-
-  dtPolyRef ref = 0;
-  float position[3] = {};
-  float best = FLT_MAX;
-
- private:
-  const dtNavMeshQuery& query_;
-  const float* point_;
-  const float* reach_;
-};
-
-}  // namespace
-
-Mesh::Mesh() : impl_(std::make_unique<Impl>()) {}
+Mesh::Mesh() : impl_(std::make_unique<Impl>()), version_(NextVersion()) {}
 Mesh::~Mesh() = default;
 
 void Mesh::Clear() {
   impl_->Empty();
   impl_->shapes.clear();
   impl_->IndexSurfaces(false);
-  ++version_;
+  version_ = NextVersion();
 }
 
 bool Mesh::SetSources(const std::vector<Source>& sources, std::string& error) {
@@ -540,7 +610,7 @@ bool Mesh::SetSources(const std::vector<Source>& sources, std::string& error) {
     m.Empty();
     m.shapes = std::move(shapes);  // kept as tried: the same sources do not fail again every frame
     m.IndexSurfaces(false);
-    ++version_;
+    version_ = NextVersion();
     return false;
   };
   std::vector<const Shape*> tooBig, everyone;
@@ -612,7 +682,7 @@ bool Mesh::SetSources(const std::vector<Source>& sources, std::string& error) {
     return fail(names, "a tile could not be made");
   }
   m.complete = true;
-  ++version_;
+  version_ = NextVersion();
   return true;
 }
 
@@ -638,17 +708,14 @@ void Mesh::Commit() {
   if (!pending_) return;
   pending_ = false;
   if (impl_->Ready()) impl_->Flush();
-  ++version_;
+  version_ = NextVersion();
 }
 
 bool Mesh::Nearest(Vector3 p, Vector3 half, MeshPoint& out) const {
-  float center[3], extents[3];
   // The mesh lies up to a cell above the surface it stands for.
-  if (!impl_->Clamp(p, half + Vector3(0, kCh, 0), center, extents)) return false;
   const float point[3] = {p.x, p.y, p.z};
   NearestQuery nearest(*impl_->query, point, nullptr);
-  impl_->query->queryPolygons(center, extents, &impl_->filter, &nearest);
-  if (nearest.ref == 0) return false;
+  if (!impl_->Search(p, half + Vector3(0, kCh, 0), nearest)) return false;
   out.poly = nearest.ref;
   out.mesh = Vector3(nearest.position[0], nearest.position[1], nearest.position[2]);
   out.position = Vector3(out.mesh.x, SurfaceHeight(out.mesh.x, out.mesh.z, out.mesh.y), out.mesh.z);
@@ -657,14 +724,11 @@ bool Mesh::Nearest(Vector3 p, Vector3 half, MeshPoint& out) const {
 
 bool Mesh::OnMesh(Vector3 p, MeshPoint* out) const {
   const Vector3 half(NavMesh::kHorizontalReach, NavMesh::kVerticalReach + kCh, NavMesh::kHorizontalReach);
-  float center[3], extents[3];
-  if (!impl_->Clamp(p, half, center, extents)) return false;
   const float point[3] = {p.x, p.y, p.z};
   // The mesh lies up to a cell above the surface it stands for.
   const float reach[2] = {NavMesh::kHorizontalReach, NavMesh::kVerticalReach + kCh};
   NearestQuery nearest(*impl_->query, point, reach);
-  impl_->query->queryPolygons(center, extents, &impl_->filter, &nearest);
-  if (nearest.ref == 0) return false;
+  if (!impl_->Search(p, half, nearest)) return false;
   MeshPoint found;
   found.poly = nearest.ref;
   found.mesh = Vector3(nearest.position[0], nearest.position[1], nearest.position[2]);
@@ -674,12 +738,17 @@ bool Mesh::OnMesh(Vector3 p, MeshPoint* out) const {
   return true;
 }
 
-bool Mesh::FindPath(Vector3 from, Vector3 to, Path& out) const {
+bool Mesh::FindPath(Vector3 from, Vector3 to, Path& out, const MeshPoint* known) const {
   out.corners.clear();
   out.polys.clear();
   out.partial = false;
   MeshPoint start, end;
-  if (!OnMesh(from, &start) || !InRange(to)) return false;
+  if (known != nullptr) {
+    start = *known;
+  } else if (!OnMesh(from, &start)) {
+    return false;
+  }
+  if (!InRange(to)) return false;
   // The nearest mesh point of the destination: looked for close by first.
   bool found = false;
   for (float reach = 2.0f; !found && reach < 4.0f * kMaxCoordinate; reach *= 8.0f)
@@ -778,6 +847,38 @@ Vector3 Mesh::MoveAlong(const MeshPoint& from, Vector3 to) const {
   float height = result[1];
   impl_->query->getPolyHeight(visited[n - 1], result, &height);
   return Vector3(result[0], SurfaceHeight(result[0], result[2], height), result[2]);
+}
+
+float Mesh::SurfaceHeight(float x, float z, float near, SurfaceCell& cell) const {
+  // A whole cell holds x when floor(x / kSurfaceCell) is its index: halving is
+  // exact, so comparing the half with the index is that test.
+  const float ux = cell.byIndex ? x / kSurfaceCell : x, uz = cell.byIndex ? z / kSurfaceCell : z;
+  const bool negativeX = std::signbit(x), negativeZ = std::signbit(z);
+  const std::uint32_t bits = std::bit_cast<std::uint32_t>(near);
+  if (cell.version == version_ && ux >= cell.x0 && ux < cell.x1 && uz >= cell.z0 && uz < cell.z1 &&
+      cell.near == bits && cell.negativeX == negativeX && cell.negativeZ == negativeZ)
+    return cell.height;
+  const float height = SurfaceHeight(x, z, near);
+  cell.version = 0;
+  const Impl& m = *impl_;
+  if (!std::isfinite(x) || !std::isfinite(z) || std::fabs(x) > kMaxCoordinate || std::fabs(z) > kMaxCoordinate ||
+      m.gridW == 0)
+    return height;
+  const int cx = SurfaceCellOf(x), cz = SurfaceCellOf(z);
+  if (cx < m.gridX0 || cz < m.gridZ0 || cx - m.gridX0 >= m.gridW || cz - m.gridZ0 >= m.gridH) return height;
+  const unsigned char level = m.denseLevel[static_cast<std::size_t>(cz - m.gridZ0) * static_cast<std::size_t>(m.gridW) +
+                                           static_cast<std::size_t>(cx - m.gridX0)];
+  const float fx = static_cast<float>(cx), fz = static_cast<float>(cz);
+  if (level == Impl::kLevelCell) {
+    cell = {fx, fz, fx + 1, fz + 1, true, bits, negativeX, negativeZ, height, version_};
+  } else if (level == Impl::kLevelInside) {
+    // The inner square's sides are whole sixteenths: exact.
+    const float x0 = fx * kSurfaceCell + Impl::kLevelInset, z0 = fz * kSurfaceCell + Impl::kLevelInset;
+    const float x1 = (fx + 1) * kSurfaceCell - Impl::kLevelInset, z1 = (fz + 1) * kSurfaceCell - Impl::kLevelInset;
+    if (x >= x0 && x < x1 && z >= z0 && z < z1)
+      cell = {x0, z0, x1, z1, false, bits, negativeX, negativeZ, height, version_};
+  }
+  return height;
 }
 
 float Mesh::SurfaceHeight(float x, float z, float near) const {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/Math.h"
+#include "engine/Nav.h"
 
 namespace engine::nav {
 
@@ -26,13 +27,6 @@ struct Source {
   int id = 0;         ///< the component's instance id
   std::string name;   ///< its object's name, for the build's error
   Box box;
-};
-
-/// A point found on the mesh.
-struct MeshPoint {
-  Vector3 position;        ///< on the source surface under the mesh
-  Vector3 mesh;            ///< the same point at the mesh's own (cell-rounded) height
-  std::uint32_t poly = 0;  ///< the mesh polygon
 };
 
 struct Path {
@@ -66,7 +60,7 @@ class Mesh {
   void Commit();
   /// Everything thrown away: the next SetSources builds every tile.
   void Clear();
-  /// Changes whenever a tile was rebuilt.
+  /// Changes whenever a tile was rebuilt; never 0, and no two meshes share one.
   std::uint64_t version() const { return version_; }
 
   // queries (all false / empty on an empty mesh or a point not finite)
@@ -75,7 +69,8 @@ class Mesh {
   /// A mesh point within the reach of Nav.h.
   bool OnMesh(Vector3 p, MeshPoint* out = nullptr) const;
   /// A path from the polygon under `from` (within reach) to the mesh point nearest `to`.
-  bool FindPath(Vector3 from, Vector3 to, Path& out) const;
+  /// `start`, when given, is what OnMesh(from) found on this version of the mesh.
+  bool FindPath(Vector3 from, Vector3 to, Path& out, const MeshPoint* start = nullptr) const;
   /// Whether every polygon is still in the mesh.
   bool Valid(const std::vector<std::uint32_t>& polys) const;
   /// The straight line from `from` (on the mesh) towards `to` on its level.
@@ -84,11 +79,13 @@ class Mesh {
   Vector3 MoveAlong(const MeshPoint& from, Vector3 to) const;
   /// The height of the highest source surface over (x, z) within a step of `near`; `near` if none.
   float SurfaceHeight(float x, float z, float near) const;
+  /// The same, answered from `cell` when it still holds (x, z) and `near`, and kept there when it can.
+  float SurfaceHeight(float x, float z, float near, SurfaceCell& cell) const;
 
  private:
   struct Impl;
   std::unique_ptr<Impl> impl_;
-  std::uint64_t version_ = 1;
+  std::uint64_t version_ = 0;
   bool pending_ = false;  ///< obstacles set since the last commit
 };
 

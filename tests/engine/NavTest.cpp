@@ -259,6 +259,31 @@ TEST_F(NavTest, RampJoinsTwoLevelsAndSamplingFindsTheLevelAbove) {
   EXPECT_NEAR(hit.position.y, RampHeight(hit.position.z), 1e-4f) << "a point of the ramp";
 }
 
+struct StepWalkCase {
+  const char* name;
+  float fromX, toX;
+};
+
+TEST_F(NavTest, AgentWalkingOverAStepsEdgeTakesEachSurfacesHeightOnItsSide) {
+  // A step up to y = 0.25 (within a climb) for x from -3 to 0.7: its edge lies inside a height cell.
+  Solid("Step", {-1.15f, 0.125f, 0}, {3.7f, 0.25f, 6});
+  const StepWalkCase cases[] = {{"off the step", -2.5f, 4.0f}, {"onto the step", 4.0f, -2.5f}};
+  for (const StepWalkCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto& agent = Agent({c.fromX, c.fromX < 0 ? 0.25f : 0.0f, 1}, 1.5f);
+    ASSERT_TRUE(agent.SetDestination({c.toX, 0, 1}));
+    int checked = 0;
+    ASSERT_GT(WalkUntilArrived(agent, 600, [&](Vector3 p) {
+                if (std::fabs(p.x - 0.7f) < 0.05f) return;  // at the edge itself, either
+                EXPECT_EQ(p.y, p.x < 0.7f ? 0.25f : 0.0f) << "at x " << p.x;
+                ++checked;
+              }),
+              0);
+    EXPECT_GT(checked, 200);
+    Scene::Get().DestroyImmediate(agent.gameObject());
+  }
+}
+
 struct NoWayUpCase {
   const char* name;
   bool steepRamp;  ///< a ramp of 63 degrees where the walkable one was
@@ -338,6 +363,62 @@ TEST_F(NavTest, ObstacleThatMovesStopsCarvingUntilItRests) {
   Step(1);
   EXPECT_FALSE(NavMesh::IsWalkable({-4, 0, 0})) << "at rest for a step: carving again";
   EXPECT_TRUE(NavMesh::IsWalkable({4, 0, 0}));
+}
+
+TEST_F(NavTest, ObstacleResizedOrCarriedByItsParentCarvesWhereItIsOnceAtRest) {
+  auto& holder = CreateObject("Holder");
+  auto& obstacle = Obstacle({0, 1, 0}, {2, 2, 2});
+  obstacle.transform().SetParent(&holder.transform());
+  Step(2);
+  ASSERT_FALSE(NavMesh::IsWalkable({0, 0, 0}));
+  ASSERT_TRUE(NavMesh::IsWalkable({0, 0, 2.5f}));
+
+  obstacle.size = Vector3(1, 1, 3);  // now x from -1 to 1, z from -2.5 to 2.5 after the radius
+  Step(2);
+  EXPECT_FALSE(NavMesh::IsWalkable({0, 0, 2.5f})) << "its new size carves";
+  EXPECT_TRUE(NavMesh::IsWalkable({1.6f, 0, 0})) << "and its old one no more";
+
+  holder.transform().SetPosition({5, 0, 0});
+  Step(1);
+  EXPECT_TRUE(NavMesh::IsWalkable({0, 0, 0})) << "carried off: no longer carving where it was";
+  EXPECT_TRUE(NavMesh::IsWalkable({5, 0, 0})) << "nor yet where it went";
+  Step(1);
+  EXPECT_FALSE(NavMesh::IsWalkable({5, 0, 0})) << "at rest there: carving again";
+}
+
+struct ChangeBeforeStepCase {
+  const char* name;
+  bool moveAgent;  ///< moved by code to the wall's other side, else the mesh changes under it
+};
+
+TEST_F(NavTest, PathIsPlannedFromWhereTheAgentAndTheMeshAreAtTheStep) {
+  // Set a destination, then in the same frame the agent is moved across a wall
+  // or the mesh under it is rebuilt: its path starts from what is there at the step.
+  const ChangeBeforeStepCase cases[] = {{"moved across the wall", true}, {"the mesh rebuilt under it", false}};
+  for (const ChangeBeforeStepCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto& wall = Obstacle({-2, 1, 0}, {16, 2, 0.5f});  // x from -10 to 6: the gap is beyond x = 6
+    auto& agent = Agent({-4, 0, -5}, 4.0f);
+    Step(1);
+    const Vector3 goal(-4, 0, -3);
+    ASSERT_TRUE(agent.SetDestination(goal));
+    GameObject* step = nullptr;
+    if (c.moveAgent) {
+      agent.transform().SetPosition({-4, 0, 5});
+    } else {
+      step = &Solid("Step", {-4, 0.125f, -5}, {3, 0.25f, 3}).gameObject();  // a step up to 0.25 under the agent
+    }
+    Step(1);
+    EXPECT_EQ(agent.pathStatus(), NavMeshPathStatus::Complete);
+    if (c.moveAgent) {
+      EXPECT_GT(agent.remainingDistance(), 2.0f * std::hypot(10.5f, 4.0f) - 0.5f) << "round the wall's end";
+    }
+    ASSERT_GT(WalkUntilArrived(agent, 1200, [](Vector3) {}), 0);
+    EXPECT_NEAR(FlatDistance(agent.transform().position(), goal), 0.0f, 1e-3f);
+    Scene::Get().DestroyImmediate(agent.gameObject());
+    Scene::Get().DestroyImmediate(wall.gameObject());
+    if (step != nullptr) Scene::Get().DestroyImmediate(*step);
+  }
 }
 
 TEST_F(NavTest, SourceThatAppearsOrMovesRebuildsItsTilesAndObstaclesStillCarve) {
