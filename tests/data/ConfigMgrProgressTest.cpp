@@ -311,9 +311,9 @@ std::vector<std::string> PostedActions() {
 }
 
 TEST_F(ConfigProgress, AReturningPlayerWhoseStoreWillNotOpenForWritingIsPlayedAndSavedLater) {
-  engine::AppSettings settings = engine::Settings::Get();
+  GameSettings settings = GameSettings::Get();
   settings.logServer.host = "logs.test";
-  engine::Settings::Set(settings);
+  GameSettings::Set(settings);
   LauncherOwned::Add<DayMgr>(engine::CreateObject("DayHost"));
   UseStoreFile();
   SetReturning({{"GameData_Money", "777.5"}, {"RoleID", "17000000004321"}});
@@ -343,9 +343,9 @@ TEST_F(ConfigProgress, AReturningPlayerWhoseStoreWillNotOpenForWritingIsPlayedAn
 }
 
 TEST_F(ConfigProgress, AStoreFileThatCannotBeReadRegistersNoNewPlayer) {
-  engine::AppSettings settings = engine::Settings::Get();
+  GameSettings settings = GameSettings::Get();
   settings.logServer.host = "logs.test";
-  engine::Settings::Set(settings);
+  GameSettings::Set(settings);
   LauncherOwned::Add<DayMgr>(engine::CreateObject("DayHost"));
   UseStoreFile();
   SetReturning({{"RoleID", "17000000004321"}});
