@@ -1,12 +1,47 @@
 #include "data/CsvReaderByString.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <cstddef>
 
 namespace {
 
 constexpr char kQuote = '"';
 constexpr std::string_view kLineBreakMark = "/r/n";  ///< four characters, not a line break
+
+// The line scan stops at ',', '"', LF and CR; it passes over every other
+// character eight at a time, so that a long text costs no branch per byte.
+constexpr std::uint64_t kEveryByte = 0x0101010101010101ULL;
+constexpr std::uint64_t kLowBits = 0x7F7F7F7F7F7F7F7FULL;
+
+// The top bit of each byte of `v` that is zero, and no other bit.
+constexpr std::uint64_t zeroBytes(std::uint64_t v) { return ~(((v & kLowBits) + kLowBits) | v | kLowBits); }
+
+constexpr std::uint64_t stopBytes(std::uint64_t word) {
+  return zeroBytes(word ^ (kEveryByte * ',')) | zeroBytes(word ^ (kEveryByte * static_cast<unsigned char>(kQuote))) |
+         zeroBytes(word ^ (kEveryByte * '\n')) | zeroBytes(word ^ (kEveryByte * '\r'));
+}
+
+constexpr bool isStop(char c) { return c == ',' || c == kQuote || c == '\n' || c == '\r'; }
+
+// The first stop character at or after `pos`; `size` when there is none.
+std::size_t nextStop(const char* data, std::size_t pos, std::size_t size) {
+  for (; pos + 8 <= size; pos += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, data + pos, 8);
+    const std::uint64_t stops = stopBytes(word);
+    if (stops == 0) continue;
+    if constexpr (std::endian::native == std::endian::little) {
+      return pos + static_cast<std::size_t>(std::countr_zero(stops)) / 8;
+    } else {
+      return pos + static_cast<std::size_t>(std::countl_zero(stops)) / 8;
+    }
+  }
+  while (pos < size && !isStop(data[pos])) ++pos;
+  return pos;
+}
 
 // Quote characters before the first other character (the whole length for a
 // text of quotes only).
@@ -40,30 +75,35 @@ CsvReaderByString::CsvReaderByString(std::string_view text) : text_(text) {
   std::string record;       // a record over several lines, joined
   bool recordOpen = false;  // a record has taken at least one line and is not complete
   std::size_t recordQuotes = 0;
-  std::vector<std::size_t> commas;  // of the line at hand
   int lineNumber = 0;
   const char* const data = text.data();
   const std::size_t size = text.size();
+  // Tables run to thousands of cells: one growth step up front instead of a dozen.
+  cells_.reserve(size / 8 + 16);
   std::size_t pos = 0;
   while (pos < size) {
     // A line ends at LF, CR LF or CR; a terminator at the very end adds no line.
-    // Its quotes and commas are found on the way: a record's quote parity is the
-    // sum of its lines', and a line without quotes splits at its commas.
+    // Its quotes are counted on the way (a record's quote parity is the sum of
+    // its lines') and its comma pieces taken as cells at once: a line without
+    // quotes is a record of exactly those cells; any other line drops them again.
+    const std::size_t rowStart = cells_.size();
     std::size_t end = pos;
+    std::size_t cellBegin = pos;
     std::size_t quotes = 0;
-    commas.clear();
-    for (; end < size; ++end) {
+    for (;; ++end) {
+      end = nextStop(data, end, size);
+      if (end == size) break;
       const char c = data[end];
       if (c == ',') {
-        commas.push_back(end);
+        cells_.push_back({cellBegin, end});
+        cellBegin = end + 1;
       } else if (c == kQuote) {
         ++quotes;
-      } else if (c == '\n' || c == '\r') {
+      } else {
         break;
       }
     }
     const std::string_view line = text.substr(pos, end - pos);
-    const std::size_t lineBegin = pos;
     pos = end == size ? size : end + 1;
     if (end < size && data[end] == '\r' && pos < size && data[pos] == '\n') ++pos;
     ++lineNumber;
@@ -73,17 +113,21 @@ CsvReaderByString::CsvReaderByString(std::string_view text) : text_(text) {
       if (quotes % 2 == 0) {
         rowLines_.push_back(parseLine_);
         if (quotes == 0) {
-          AddPlainRecord(lineBegin, end, commas);
+          cells_.push_back({cellBegin, end});
+          endRow();
         } else {
+          cells_.resize(rowStart);
           AddNewDataLine(line);
         }
         continue;
       }
+      cells_.resize(rowStart);
       record.assign(line);
       recordQuotes = quotes;
       recordOpen = true;
       continue;
     }
+    cells_.resize(rowStart);
     record.append(kLineBreakMark);
     record.append(line);
     recordQuotes += quotes;
@@ -114,6 +158,13 @@ std::string_view CsvReaderByString::Item(int row, int col) const {
   if (first + c >= rowEnd_[r]) return {};
   const CellSpan& cell = cells_[first + c];
   return std::string_view(text_).substr(cell.begin, cell.end - cell.begin);
+}
+
+CsvReaderByString::RowCells CsvReaderByString::Row(int row) const {
+  CheckRowValid(row);
+  const auto r = static_cast<std::size_t>(row - 1);
+  const std::size_t first = r == 0 ? 0 : rowEnd_[r - 1];
+  return RowCells(text_.data(), cells_.data() + first, rowEnd_[r] - first);
 }
 
 int CsvReaderByString::RowLine(int row) const {
@@ -150,16 +201,6 @@ void CsvReaderByString::endRow() {
   const std::size_t first = rowEnd_.empty() ? 0 : rowEnd_.back();
   rowEnd_.push_back(cells_.size());
   colCount_ = std::max(colCount_, static_cast<int>(cells_.size() - first));
-}
-
-void CsvReaderByString::AddPlainRecord(std::size_t begin, std::size_t end, const std::vector<std::size_t>& commas) {
-  // n commas give n + 1 pieces, empty ones included.
-  for (const std::size_t comma : commas) {
-    cells_.push_back({begin, comma});
-    begin = comma + 1;
-  }
-  cells_.push_back({begin, end});
-  endRow();
 }
 
 void CsvReaderByString::AddNewDataLine(std::string_view record) {

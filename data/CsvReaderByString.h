@@ -35,6 +35,12 @@ class CsvReaderError : public std::runtime_error {
 };
 
 class CsvReaderByString {
+  /// Where a cell's text lies in text_.
+  struct CellSpan {
+    std::size_t begin;
+    std::size_t end;
+  };
+
  public:
   /// Parses the whole text. Throws "CSV文件的格式有错误" (the text ends inside a
   /// record), "数据格式有问题" (a record ends inside a quoted cell) and
@@ -53,6 +59,10 @@ class CsvReaderByString {
   /// cells. Checks the row first ("行数不能小于0", "没有当前行的数据"), then the
   /// column ("列数不能小于0", "没有当前列的数据").
   std::string_view Item(int row, int col) const;
+  class RowCells;
+  /// The cells a row holds itself, for reading a whole row at a time; the row
+  /// is checked as Item checks it. Valid while the reader lives.
+  RowCells Row(int row) const;
   /// The 1-based line of the text on which `row` starts (a record over several
   /// lines moves the rows after it down); 0 for a row that does not exist.
   int RowLine(int row) const;
@@ -72,9 +82,6 @@ class CsvReaderByString {
   static bool IfOddQuota(std::string_view text);
   static bool IfOddStartQuota(std::string_view cell);
   static bool IfOddEndQuota(std::string_view cell);
-  /// A one-line record without a quote starting at `begin` in the text: its
-  /// cells are the pieces between the commas, as they are.
-  void AddPlainRecord(std::size_t begin, std::size_t end, const std::vector<std::size_t>& commas);
   void AddNewDataLine(std::string_view record);
   std::string GetHandleData(std::string_view cell) const;
   void addCell(std::string_view cell);
@@ -86,11 +93,6 @@ class CsvReaderByString {
 
   [[noreturn]] void fail(const std::string& message) const;
 
-  /// Where a cell's text lies in text_.
-  struct CellSpan {
-    std::size_t begin;
-    std::size_t end;
-  };
   // One buffer for the table instead of a string per cell: the text as given,
   // where a cell without quotes is read in place, then the cells that had to
   // be rebuilt (quoted, or over several lines).
@@ -101,4 +103,22 @@ class CsvReaderByString {
   int colCount_ = 0;                            ///< ColCount, walked once: the rows never change
   int parseLine_ = 0;                           ///< while parsing: first line of the record at hand
   int parseColumn_ = 0;                         ///< while parsing: cell of the record at hand
+};
+
+/// The cells of one row: cell i (0-based) is Item(row, i + 1) for i < size();
+/// the columns after them read as empty.
+class CsvReaderByString::RowCells {
+ public:
+  std::size_t size() const { return count_; }
+  std::string_view operator[](std::size_t i) const {
+    return std::string_view(text_ + cells_[i].begin, cells_[i].end - cells_[i].begin);
+  }
+
+ private:
+  friend class CsvReaderByString;
+  RowCells(const char* text, const CellSpan* cells, std::size_t count) : text_(text), cells_(cells), count_(count) {}
+
+  const char* text_;
+  const CellSpan* cells_;
+  std::size_t count_;
 };
