@@ -4,6 +4,10 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <cstddef>
 
 namespace {
@@ -11,8 +15,8 @@ namespace {
 constexpr char kQuote = '"';
 constexpr std::string_view kLineBreakMark = "/r/n";  ///< four characters, not a line break
 
-// The line scan stops at ',', '"', LF and CR; it passes over every other
-// character eight at a time, so that a long text costs no branch per byte.
+// The line scan stops at ',', '"', LF and CR only; it passes over every
+// other character many at a time, so that a long text costs no branch per byte.
 constexpr std::uint64_t kEveryByte = 0x0101010101010101ULL;
 constexpr std::uint64_t kLowBits = 0x7F7F7F7F7F7F7F7FULL;
 
@@ -24,23 +28,46 @@ constexpr std::uint64_t stopBytes(std::uint64_t word) {
          zeroBytes(word ^ (kEveryByte * '\n')) | zeroBytes(word ^ (kEveryByte * '\r'));
 }
 
+constexpr std::uint64_t byteSwapped(std::uint64_t word) {
+  std::uint64_t out = 0;
+  for (int i = 0; i < 8; ++i) out = (out << 8) | ((word >> (8 * i)) & 0xFF);
+  return out;
+}
+
 constexpr bool isStop(char c) { return c == ',' || c == kQuote || c == '\n' || c == '\r'; }
 
-// The first stop character at or after `pos`; `size` when there is none.
-std::size_t nextStop(const char* data, std::size_t pos, std::size_t size) {
+// Calls `visit(i)` for the index of every stop character in the text, in
+// order: sixteen bytes at a time where the machine compares that many at once,
+// else eight at a time in a plain word.
+template <class Visit>
+void forEachStop(const char* data, std::size_t size, Visit&& visit) {
+  std::size_t pos = 0;
+#if defined(__SSE2__)
+  const __m128i comma = _mm_set1_epi8(',');
+  const __m128i quote = _mm_set1_epi8(kQuote);
+  const __m128i lineFeed = _mm_set1_epi8('\n');
+  const __m128i carriageReturn = _mm_set1_epi8('\r');
+  for (; pos + 16 <= size; pos += 16) {
+    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + pos));
+    const __m128i stops =
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(chunk, comma), _mm_cmpeq_epi8(chunk, quote)),
+                     _mm_or_si128(_mm_cmpeq_epi8(chunk, lineFeed), _mm_cmpeq_epi8(chunk, carriageReturn)));
+    for (auto mask = static_cast<unsigned>(_mm_movemask_epi8(stops)); mask != 0; mask &= mask - 1) {
+      visit(pos + static_cast<std::size_t>(std::countr_zero(mask)));
+    }
+  }
+#endif
   for (; pos + 8 <= size; pos += 8) {
     std::uint64_t word;
     std::memcpy(&word, data + pos, 8);
-    const std::uint64_t stops = stopBytes(word);
-    if (stops == 0) continue;
-    if constexpr (std::endian::native == std::endian::little) {
-      return pos + static_cast<std::size_t>(std::countr_zero(stops)) / 8;
-    } else {
-      return pos + static_cast<std::size_t>(std::countl_zero(stops)) / 8;
+    if constexpr (std::endian::native == std::endian::big) word = byteSwapped(word);
+    for (std::uint64_t stops = stopBytes(word); stops != 0; stops &= stops - 1) {
+      visit(pos + static_cast<std::size_t>(std::countr_zero(stops)) / 8);
     }
   }
-  while (pos < size && !isStop(data[pos])) ++pos;
-  return pos;
+  for (; pos < size; ++pos) {
+    if (isStop(data[pos])) visit(pos);
+  }
 }
 
 // Quote characters before the first other character (the whole length for a
@@ -78,65 +105,86 @@ CsvReaderByString::CsvReaderByString(std::string_view text) : text_(text) {
   int lineNumber = 0;
   const char* const data = text.data();
   const std::size_t size = text.size();
-  // Tables run to thousands of cells: one growth step up front instead of a dozen.
-  cells_.reserve(size / 8 + 16);
-  std::size_t pos = 0;
-  while (pos < size) {
-    // A line ends at LF, CR LF or CR; a terminator at the very end adds no line.
-    // Its quotes are counted on the way (a record's quote parity is the sum of
-    // its lines') and its comma pieces taken as cells at once: a line without
-    // quotes is a record of exactly those cells; any other line drops them again.
-    const std::size_t rowStart = cells_.size();
-    std::size_t end = pos;
-    std::size_t cellBegin = pos;
-    std::size_t quotes = 0;
-    for (;; ++end) {
-      end = nextStop(data, end, size);
-      if (end == size) break;
-      const char c = data[end];
-      if (c == ',') {
-        cells_.push_back({cellBegin, end});
-        cellBegin = end + 1;
-      } else if (c == kQuote) {
-        ++quotes;
-      } else {
-        break;
-      }
-    }
-    const std::string_view line = text.substr(pos, end - pos);
-    pos = end == size ? size : end + 1;
-    if (end < size && data[end] == '\r' && pos < size && data[pos] == '\n') ++pos;
-    ++lineNumber;
+  if (size > kMaxTextSize) fail("the table text is larger than 512 MiB");
+  // No more cells than stop characters and one: one allocation of the right size.
+  std::size_t stops = 0;
+  forEachStop(data, size, [&stops](std::size_t) { ++stops; });
+  cells_.reserve(stops + 1);
 
+  // The line at hand: its quotes are counted on the way (a record's quote
+  // parity is the sum of its lines') and its comma pieces taken as cells at
+  // once. A line without quotes is a record of exactly those cells; any other
+  // line drops them again.
+  std::size_t lineBegin = 0;
+  std::size_t cellBegin = 0;
+  std::size_t rowStart = 0;
+  std::size_t quotes = 0;
+  std::size_t lineFeedToSkip = std::string_view::npos;  // the LF of a CR LF
+  const auto endLine = [&](std::size_t end) {
+    const std::string_view line = text.substr(lineBegin, end - lineBegin);
+    ++lineNumber;
     if (!recordOpen) {
       parseLine_ = lineNumber;
       if (quotes % 2 == 0) {
         rowLines_.push_back(parseLine_);
         if (quotes == 0) {
-          cells_.push_back({cellBegin, end});
+          cells_.push_back({static_cast<std::uint32_t>(cellBegin), static_cast<std::uint32_t>(end)});
           endRow();
         } else {
           cells_.resize(rowStart);
           AddNewDataLine(line);
         }
-        continue;
+        return;
       }
       cells_.resize(rowStart);
       record.assign(line);
       recordQuotes = quotes;
       recordOpen = true;
-      continue;
+      return;
     }
     cells_.resize(rowStart);
     record.append(kLineBreakMark);
     record.append(line);
     recordQuotes += quotes;
-    if (recordQuotes % 2 != 0) continue;
+    if (recordQuotes % 2 != 0) return;
     rowLines_.push_back(parseLine_);
     AddNewDataLine(record);
     record.clear();
     recordOpen = false;
-  }
+  };
+  const auto startLine = [&](std::size_t begin) {
+    lineBegin = begin;
+    cellBegin = begin;
+    rowStart = cells_.size();
+    quotes = 0;
+  };
+  // A line ends at LF, CR LF or CR; a terminator at the very end adds no line.
+  forEachStop(data, size, [&](std::size_t i) {
+    switch (data[i]) {
+      case ',':
+        cells_.push_back({static_cast<std::uint32_t>(cellBegin), static_cast<std::uint32_t>(i)});
+        cellBegin = i + 1;
+        break;
+      case kQuote:
+        ++quotes;
+        break;
+      case '\r':
+        endLine(i);
+        if (i + 1 < size && data[i + 1] == '\n') {
+          lineFeedToSkip = i + 1;
+          startLine(i + 2);
+        } else {
+          startLine(i + 1);
+        }
+        break;
+      default:  // LF
+        if (i == lineFeedToSkip) break;
+        endLine(i);
+        startLine(i + 1);
+        break;
+    }
+  });
+  if (lineBegin < size) endLine(size);
   if (recordOpen) {
     parseColumn_ = 0;
     fail("CSV文件的格式有错误");
@@ -194,7 +242,7 @@ void CsvReaderByString::addCell(std::string_view cell) {
   // A rebuilt cell goes after the text; spans are offsets, so a reallocation moves nothing.
   const std::size_t begin = text_.size();
   text_.append(cell);
-  cells_.push_back({begin, text_.size()});
+  cells_.push_back({static_cast<std::uint32_t>(begin), static_cast<std::uint32_t>(text_.size())});
 }
 
 void CsvReaderByString::endRow() {

@@ -14,6 +14,7 @@
 // (the table authors know these texts); the reader catches none of them.
 
 #include <cstddef>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -35,16 +36,25 @@ class CsvReaderError : public std::runtime_error {
 };
 
 class CsvReaderByString {
-  /// Where a cell's text lies in text_.
+ public:
+  /// The largest text read; far above any table, and low enough that the
+  /// rebuilt cells appended to it stay within 32-bit offsets.
+  static constexpr std::size_t kMaxTextSize = std::size_t{512} << 20;
+
+ private:
+  /// Where a cell's text lies in text_; 32-bit offsets keep the spans of a
+  /// large table to half the memory (the constructor refuses a text that
+  /// could outgrow them).
   struct CellSpan {
-    std::size_t begin;
-    std::size_t end;
+    std::uint32_t begin;
+    std::uint32_t end;
   };
 
  public:
   /// Parses the whole text. Throws "CSV文件的格式有错误" (the text ends inside a
   /// record), "数据格式有问题" (a record ends inside a quoted cell) and
-  /// "数据引号无法匹配" followed by the cell (a quoted cell that does not close).
+  /// "数据引号无法匹配" followed by the cell (a quoted cell that does not close);
+  /// a text of more than kMaxTextSize bytes fails whole, at no line.
   explicit CsvReaderByString(std::string_view text);
 
   // size
