@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -98,7 +99,14 @@ std::string unquote(std::string_view cell) {
 
 }  // namespace
 
-CsvReaderByString::CsvReaderByString(std::string_view text) : text_(text) {
+CsvReaderByString::CsvReaderByString(std::string_view text) { parse(text); }
+
+CsvReaderByString::CsvReaderByString(const char* text) { parse(text); }
+
+CsvReaderByString::CsvReaderByString(std::string&& text) : owned_(std::move(text)) { parse(owned_); }
+
+void CsvReaderByString::parse(std::string_view text) {
+  text_ = text;
   std::string record;       // a record over several lines, joined
   bool recordOpen = false;  // a record has taken at least one line and is not complete
   std::size_t recordQuotes = 0;
@@ -205,14 +213,14 @@ std::string_view CsvReaderByString::Item(int row, int col) const {
   const auto c = static_cast<std::size_t>(col - 1);
   if (first + c >= rowEnd_[r]) return {};
   const CellSpan& cell = cells_[first + c];
-  return std::string_view(text_).substr(cell.begin, cell.end - cell.begin);
+  return RowCells(text_, rebuilt_.data(), cells_.data(), 0).cellText(cell);
 }
 
 CsvReaderByString::RowCells CsvReaderByString::Row(int row) const {
   CheckRowValid(row);
   const auto r = static_cast<std::size_t>(row - 1);
   const std::size_t first = r == 0 ? 0 : rowEnd_[r - 1];
-  return RowCells(text_.data(), cells_.data() + first, rowEnd_[r] - first);
+  return RowCells(text_, rebuilt_.data(), cells_.data() + first, rowEnd_[r] - first);
 }
 
 int CsvReaderByString::RowLine(int row) const {
@@ -239,10 +247,11 @@ bool CsvReaderByString::IfOddStartQuota(std::string_view cell) { return leadingR
 bool CsvReaderByString::IfOddEndQuota(std::string_view cell) { return trailingRun(cell) % 2 != 0; }
 
 void CsvReaderByString::addCell(std::string_view cell) {
-  // A rebuilt cell goes after the text; spans are offsets, so a reallocation moves nothing.
-  const std::size_t begin = text_.size();
-  text_.append(cell);
-  cells_.push_back({static_cast<std::uint32_t>(begin), static_cast<std::uint32_t>(text_.size())});
+  // A rebuilt cell's span counts on from the end of the text; spans are
+  // offsets, so a reallocation moves nothing.
+  const std::size_t begin = text_.size() + rebuilt_.size();
+  rebuilt_.append(cell);
+  cells_.push_back({static_cast<std::uint32_t>(begin), static_cast<std::uint32_t>(begin + cell.size())});
 }
 
 void CsvReaderByString::endRow() {

@@ -42,7 +42,8 @@ class CsvReaderByString {
   static constexpr std::size_t kMaxTextSize = std::size_t{512} << 20;
 
  private:
-  /// Where a cell's text lies in text_; 32-bit offsets keep the spans of a
+  /// Where a cell's text lies: in text_, or at and past text_.size() in
+  /// rebuilt_ (counted on from the end of the text). 32-bit offsets keep the spans of a
   /// large table to half the memory (the constructor refuses a text that
   /// could outgrow them).
   struct CellSpan {
@@ -55,7 +56,15 @@ class CsvReaderByString {
   /// record), "数据格式有问题" (a record ends inside a quoted cell) and
   /// "数据引号无法匹配" followed by the cell (a quoted cell that does not close);
   /// a text of more than kMaxTextSize bytes fails whole, at no line.
+  ///
+  /// A text given by view or as characters is read in place and must outlive
+  /// the reader; a string handed over (an rvalue) is kept by the reader.
   explicit CsvReaderByString(std::string_view text);
+  explicit CsvReaderByString(const char* text);
+  explicit CsvReaderByString(std::string&& text);
+  // The cells point into the text the reader may hold itself.
+  CsvReaderByString(const CsvReaderByString&) = delete;
+  CsvReaderByString& operator=(const CsvReaderByString&) = delete;
 
   // size
   /// Rows, header rows included.
@@ -89,6 +98,7 @@ class CsvReaderByString {
   friend struct CsvReaderByStringTestAccess;  // reaches the cleaning step's guard
 
   // parsing steps
+  void parse(std::string_view text);
   static bool IfOddQuota(std::string_view text);
   static bool IfOddStartQuota(std::string_view cell);
   static bool IfOddEndQuota(std::string_view cell);
@@ -103,10 +113,12 @@ class CsvReaderByString {
 
   [[noreturn]] void fail(const std::string& message) const;
 
-  // One buffer for the table instead of a string per cell: the text as given,
-  // where a cell without quotes is read in place, then the cells that had to
-  // be rebuilt (quoted, or over several lines).
-  std::string text_;
+  // No string per cell and no copy of the table: a cell without quotes is
+  // read in place in the text, the cells that had to be rebuilt (quoted, or
+  // over several lines) from one buffer after it.
+  std::string owned_;       ///< the text, when it was handed over
+  std::string_view text_;   ///< the table's text: owned_ or the caller's
+  std::string rebuilt_;
   std::vector<CellSpan> cells_;      ///< every cell, row after row
   std::vector<std::size_t> rowEnd_;  ///< one past each row's last cell in cells_; rows may differ in length
   std::vector<int> rowLines_;         ///< 1-based first line of each row
@@ -120,15 +132,20 @@ class CsvReaderByString {
 class CsvReaderByString::RowCells {
  public:
   std::size_t size() const { return count_; }
-  std::string_view operator[](std::size_t i) const {
-    return std::string_view(text_ + cells_[i].begin, cells_[i].end - cells_[i].begin);
-  }
+  std::string_view operator[](std::size_t i) const { return cellText(cells_[i]); }
 
  private:
   friend class CsvReaderByString;
-  RowCells(const char* text, const CellSpan* cells, std::size_t count) : text_(text), cells_(cells), count_(count) {}
+  RowCells(std::string_view text, const char* rebuilt, const CellSpan* cells, std::size_t count)
+      : text_(text), rebuilt_(rebuilt), cells_(cells), count_(count) {}
+  std::string_view cellText(const CellSpan& cell) const {
+    const std::size_t length = cell.end - cell.begin;
+    if (cell.begin < text_.size()) return std::string_view(text_.data() + cell.begin, length);
+    return std::string_view(rebuilt_ + (cell.begin - text_.size()), length);
+  }
 
-  const char* text_;
+  std::string_view text_;
+  const char* rebuilt_;
   const CellSpan* cells_;
   std::size_t count_;
 };
