@@ -73,11 +73,26 @@ inline bool splitNumber(std::string_view cell, const char*& begin, const char*& 
 template <class V>
 bool parseInteger(std::string_view cell, V& out) {
   static_assert(std::is_signed_v<V>);
+  using U = std::make_unsigned_t<V>;
+  // Most cells are a few plain digits, too few to overflow: no sign, no
+  // spaces, no range check.
+  if (cell.size() - 1 < static_cast<std::size_t>(std::numeric_limits<V>::digits10)) {
+    U value = 0;
+    std::size_t i = 0;
+    for (; i < cell.size(); ++i) {
+      const auto digit = static_cast<unsigned>(static_cast<unsigned char>(cell[i]) - '0');
+      if (digit > 9) break;
+      value = static_cast<U>(value * 10U + digit);
+    }
+    if (i == cell.size()) {
+      out = static_cast<V>(value);
+      return true;
+    }
+  }
   const char* begin = nullptr;
   const char* digits = nullptr;
   const char* end = nullptr;
   if (!splitNumber(cell, begin, digits, end)) return false;
-  using U = std::make_unsigned_t<V>;
   const bool negative = begin != digits;
   const U limit = negative ? static_cast<U>(std::numeric_limits<V>::max()) + 1U
                            : static_cast<U>(std::numeric_limits<V>::max());

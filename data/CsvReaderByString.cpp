@@ -37,11 +37,12 @@ constexpr std::uint64_t byteSwapped(std::uint64_t word) {
 
 constexpr bool isStop(char c) { return c == ',' || c == kQuote || c == '\n' || c == '\r'; }
 
-// Calls `visit(i)` for the index of every stop character in the text, in
-// order: sixteen bytes at a time where the machine compares that many at once,
-// else eight at a time in a plain word.
-template <class Visit>
-void forEachStop(const char* data, std::size_t size, Visit&& visit) {
+// Calls `visitMask(pos, mask)` for every block of the text that holds a stop
+// character: bit k of `mask` (k < kBlock) stands for the byte at pos + k. The
+// blocks are sixteen bytes where the machine compares that many at once,
+// else eight in a plain word; the last few bytes go one at a time.
+template <class VisitMask>
+void forEachStopMask(const char* data, std::size_t size, VisitMask&& visitMask) {
   std::size_t pos = 0;
 #if defined(__SSE2__)
   const __m128i comma = _mm_set1_epi8(',');
@@ -53,22 +54,33 @@ void forEachStop(const char* data, std::size_t size, Visit&& visit) {
     const __m128i stops =
         _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(chunk, comma), _mm_cmpeq_epi8(chunk, quote)),
                      _mm_or_si128(_mm_cmpeq_epi8(chunk, lineFeed), _mm_cmpeq_epi8(chunk, carriageReturn)));
-    for (auto mask = static_cast<unsigned>(_mm_movemask_epi8(stops)); mask != 0; mask &= mask - 1) {
-      visit(pos + static_cast<std::size_t>(std::countr_zero(mask)));
-    }
+    const auto mask = static_cast<std::uint64_t>(_mm_movemask_epi8(stops));
+    if (mask != 0) visitMask(pos, mask);
   }
 #endif
   for (; pos + 8 <= size; pos += 8) {
     std::uint64_t word;
     std::memcpy(&word, data + pos, 8);
     if constexpr (std::endian::native == std::endian::big) word = byteSwapped(word);
-    for (std::uint64_t stops = stopBytes(word); stops != 0; stops &= stops - 1) {
-      visit(pos + static_cast<std::size_t>(std::countr_zero(stops)) / 8);
-    }
+    // One bit per byte: the top bit of byte k moved down to bit k.
+    const std::uint64_t stops = stopBytes(word) >> 7;
+    std::uint64_t mask = 0;
+    for (int k = 0; k < 8; ++k) mask |= ((stops >> (8 * k)) & 1U) << k;
+    if (mask != 0) visitMask(pos, mask);
   }
-  for (; pos < size; ++pos) {
-    if (isStop(data[pos])) visit(pos);
+  std::uint64_t mask = 0;
+  for (std::size_t k = 0; pos + k < size; ++k) {
+    if (isStop(data[pos + k])) mask |= std::uint64_t{1} << k;
   }
+  if (mask != 0) visitMask(pos, mask);
+}
+
+// Calls `visit(i)` for the index of every stop character in the text, in order.
+template <class Visit>
+void forEachStop(const char* data, std::size_t size, Visit&& visit) {
+  forEachStopMask(data, size, [&visit](std::size_t pos, std::uint64_t mask) {
+    for (; mask != 0; mask &= mask - 1) visit(pos + static_cast<std::size_t>(std::countr_zero(mask)));
+  });
 }
 
 // Quote characters before the first other character (the whole length for a
@@ -116,7 +128,7 @@ void CsvReaderByString::parse(std::string_view text) {
   if (size > kMaxTextSize) fail("the table text is larger than 512 MiB");
   // No more cells than stop characters and one: one allocation of the right size.
   std::size_t stops = 0;
-  forEachStop(data, size, [&stops](std::size_t) { ++stops; });
+  forEachStopMask(data, size, [&stops](std::size_t, std::uint64_t mask) { stops += std::popcount(mask); });
   cells_.reserve(stops + 1);
 
   // The line at hand: its quotes are counted on the way (a record's quote
