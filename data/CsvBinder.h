@@ -22,15 +22,16 @@
 // keys is left out.
 
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <functional>
-#include <map>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <tuple>
 #include <type_traits>
 #include <utility>
@@ -46,27 +47,126 @@ template <class M>
 inline constexpr bool kIsCsvColumn = std::is_same_v<M, std::int32_t> || std::is_same_v<M, std::int64_t> ||
                                      std::is_same_v<M, double> || std::is_same_v<M, std::string>;
 
-/// Converts a cell into a field; false, with the field untouched, when the
-/// cell is not a complete value of the field's type.
-inline bool ConvertCsvCell(std::string_view cell, std::int32_t& out) {
-  const auto value = engine::NumberText::ParseInt(cell);
-  if (!value) return false;
-  out = *value;
+namespace csv_detail {
+
+/// Splits a number cell by the rules of the engine's number texts: spaces or
+/// tabs around, one optional sign, then the whole rest. [begin, end) is the
+/// text to convert ('-' kept in front of the digits, '+' dropped), `digits`
+/// where it goes on after the sign; false when nothing follows the sign or
+/// a second sign does.
+inline bool splitNumber(std::string_view cell, const char*& begin, const char*& digits, const char*& end) {
+  begin = cell.data();
+  end = begin + cell.size();
+  while (begin < end && (*begin == ' ' || *begin == '\t')) ++begin;
+  while (end > begin && (end[-1] == ' ' || end[-1] == '\t')) --end;
+  digits = begin;
+  if (digits < end && *digits == '+') {
+    begin = ++digits;
+  } else if (digits < end && *digits == '-') {
+    ++digits;
+  }
+  return digits != end && *digits != '+' && *digits != '-';
+}
+
+/// Decimal digits only, as from_chars reads them, without its general loop:
+/// most cells are short integers.
+template <class V>
+bool parseInteger(std::string_view cell, V& out) {
+  static_assert(std::is_signed_v<V>);
+  using U = std::make_unsigned_t<V>;
+  // Most cells are a few plain digits, too few to overflow: no sign, no
+  // spaces, no range check.
+  if (cell.size() - 1 < static_cast<std::size_t>(std::numeric_limits<V>::digits10)) {
+    U value = 0;
+    std::size_t i = 0;
+    for (; i < cell.size(); ++i) {
+      const auto digit = static_cast<unsigned>(static_cast<unsigned char>(cell[i]) - '0');
+      if (digit > 9) break;
+      value = static_cast<U>(value * 10U + digit);
+    }
+    if (i == cell.size()) {
+      out = static_cast<V>(value);
+      return true;
+    }
+  }
+  const char* begin = nullptr;
+  const char* digits = nullptr;
+  const char* end = nullptr;
+  if (!splitNumber(cell, begin, digits, end)) return false;
+  const bool negative = begin != digits;
+  const U limit = negative ? static_cast<U>(std::numeric_limits<V>::max()) + 1U
+                           : static_cast<U>(std::numeric_limits<V>::max());
+  U magnitude = 0;
+  for (const char* p = digits; p < end; ++p) {
+    const auto digit = static_cast<unsigned>(static_cast<unsigned char>(*p) - '0');
+    if (digit > 9) return false;
+    if (magnitude > (limit - digit) / 10U) return false;
+    magnitude = static_cast<U>(magnitude * 10U + digit);
+  }
+  out = negative ? static_cast<V>(U{0} - magnitude) : static_cast<V>(magnitude);
   return true;
 }
 
-inline bool ConvertCsvCell(std::string_view cell, std::int64_t& out) {
-  const auto value = engine::NumberText::ParseInt64(cell);
-  if (!value) return false;
-  out = *value;
+/// A number as std::from_chars reads it, correctly rounded. Plain decimals of
+/// up to 15 digits with at most 22 after the point take the exact short way:
+/// both the digits and the power of ten are exact doubles, so one division
+/// rounds once, to the same double. Everything else goes to from_chars.
+inline bool parseReal(std::string_view cell, double& out) {
+  const char* begin = nullptr;
+  const char* digits = nullptr;
+  const char* end = nullptr;
+  if (!splitNumber(cell, begin, digits, end)) return false;
+  static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                       1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  std::uint64_t mantissa = 0;
+  int digitCount = 0;
+  int fractionDigits = -1;  // -1 before the point
+  bool plain = true;
+  for (const char* p = digits; p < end; ++p) {
+    const auto digit = static_cast<unsigned>(static_cast<unsigned char>(*p) - '0');
+    if (digit <= 9) {
+      mantissa = mantissa * 10 + digit;
+      ++digitCount;
+      if (fractionDigits >= 0) ++fractionDigits;
+    } else if (*p == '.' && fractionDigits < 0) {
+      fractionDigits = 0;
+    } else {
+      plain = false;
+      break;
+    }
+    if (digitCount > 15) {
+      plain = false;
+      break;
+    }
+  }
+  // "1." and ".5" read as from_chars reads them.
+  const bool pointWithDigitsAround = fractionDigits != 0 && (fractionDigits < 0 || digits[0] != '.');
+  if (plain && digitCount > 0 && pointWithDigitsAround && fractionDigits <= 22) {
+    double value = static_cast<double>(mantissa);
+    if (fractionDigits > 0) value /= kPowers[fractionDigits];
+    out = begin != digits ? -value : value;
+    return true;
+  }
+  double value = 0;
+  const auto [ptr, ec] = std::from_chars(begin, end, value, std::chars_format::general);
+  if (ec != std::errc() || ptr != end) return false;
+  out = value;
   return true;
 }
+
+}  // namespace csv_detail
+
+/// Converts a cell into a field; false, with the field untouched, when the
+/// cell is not a complete value of the field's type.
+inline bool ConvertCsvCell(std::string_view cell, std::int32_t& out) { return csv_detail::parseInteger(cell, out); }
+
+inline bool ConvertCsvCell(std::string_view cell, std::int64_t& out) { return csv_detail::parseInteger(cell, out); }
 
 inline bool ConvertCsvCell(std::string_view cell, double& out) {
   // A NaN or infinite price would spread through every sum it enters.
-  const auto value = engine::NumberText::ParseDouble(cell);
-  if (!value || !std::isfinite(*value)) return false;
-  out = *value;
+  double value = 0;
+  if (!csv_detail::parseReal(cell, value) || !std::isfinite(value)) return false;
+  out = value;
   return true;
 }
 
@@ -89,12 +189,90 @@ constexpr std::string_view CsvColumnKind() {
   }
 }
 
-/// The text a key column's value registers under: an integer's decimal digits,
-/// a text as it is.
-inline std::string CsvKeyText(std::int32_t value) { return engine::NumberText::Int(value); }
-inline std::string CsvKeyText(std::int64_t value) { return engine::NumberText::Int(value); }
-inline std::string CsvKeyText(double value) { return engine::NumberText::Double(value); }
-inline std::string CsvKeyText(const std::string& value) { return value; }
+/// Appends the text a key column's value registers under: an integer's
+/// decimal digits, a text as it is.
+template <class V>
+void AppendCsvKeyText(V value, std::string& out)
+  requires std::is_integral_v<V>
+{
+  char digits[24];
+  const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  out.append(digits, end);
+}
+inline void AppendCsvKeyText(double value, std::string& out) { out.append(engine::NumberText::Double(value)); }
+inline void AppendCsvKeyText(const std::string& value, std::string& out) { out.append(value); }
+
+/// A table's records by key text. Open addressing over one buffer of key
+/// texts: no allocation per record, found by one hash and a compare or two.
+template <class T>
+class CsvKeyIndex {
+ public:
+  /// The record under `key`; nullptr when there is none.
+  const T* Find(std::string_view key) const {
+    if (slots_.empty()) return nullptr;
+    const std::size_t hash = std::hash<std::string_view>{}(key);
+    for (std::size_t i = hash & mask_;; i = (i + 1) & mask_) {
+      const std::uint32_t slot = slots_[i];
+      if (slot == 0) return nullptr;
+      const Entry& entry = entries_[slot - 1];
+      if (entry.hash == hash && text(entry) == key) return entry.record;
+    }
+  }
+  std::size_t size() const { return entries_.size(); }
+
+  /// Room for `count` keys without growing.
+  void Reserve(std::size_t count) {
+    entries_.reserve(count);
+    if (count * 2 > slots_.size()) rehash(count * 2);
+  }
+  /// The key text Add reads: append it here, then call Add.
+  std::string& Pending() { return keys_; }
+  /// Registers the key text appended since the last Add under `record`; false
+  /// when that text is already a key (DropPending then takes it back).
+  bool Add(const T* record) {
+    const std::size_t begin = keyEnd_;
+    const std::string_view key = std::string_view(keys_).substr(begin);
+    const std::size_t hash = std::hash<std::string_view>{}(key);
+    if ((entries_.size() + 1) * 2 > slots_.size()) rehash((entries_.size() + 1) * 4);
+    std::size_t i = hash & mask_;
+    for (; slots_[i] != 0; i = (i + 1) & mask_) {
+      const Entry& entry = entries_[slots_[i] - 1];
+      if (entry.hash == hash && text(entry) == key) return false;
+    }
+    entries_.push_back({hash, static_cast<std::uint32_t>(begin), static_cast<std::uint32_t>(key.size()), record});
+    slots_[i] = static_cast<std::uint32_t>(entries_.size());
+    keyEnd_ = keys_.size();
+    return true;
+  }
+  /// Drops the key text appended since the last Add.
+  void DropPending() { keys_.resize(keyEnd_); }
+
+ private:
+  struct Entry {
+    std::size_t hash;
+    std::uint32_t begin;
+    std::uint32_t length;
+    const T* record;
+  };
+  std::string_view text(const Entry& entry) const { return std::string_view(keys_).substr(entry.begin, entry.length); }
+  void rehash(std::size_t atLeast) {
+    std::size_t capacity = 16;
+    while (capacity < atLeast) capacity *= 2;
+    slots_.assign(capacity, 0);
+    mask_ = capacity - 1;
+    for (std::size_t n = 0; n < entries_.size(); ++n) {
+      std::size_t i = entries_[n].hash & mask_;
+      while (slots_[i] != 0) i = (i + 1) & mask_;
+      slots_[i] = static_cast<std::uint32_t>(n + 1);
+    }
+  }
+
+  std::string keys_;                  ///< every key's text, one after another
+  std::size_t keyEnd_ = 0;            ///< end of the last added key's text in keys_
+  std::vector<Entry> entries_;        ///< in the order added
+  std::vector<std::uint32_t> slots_;  ///< 1 + index into entries_; 0 is free
+  std::size_t mask_ = 0;
+};
 
 // binding
 
@@ -107,13 +285,14 @@ struct CsvBindFailure {
   std::string message;
 };
 
-/// The records of one table. The deque keeps every record at its address, so
-/// the pointers below stay valid for as long as this lives.
+/// The records of one table. The binder sizes `records` once, before the
+/// first pointer to them is taken, and nothing adds any afterwards: the
+/// pointers below stay valid for as long as this lives.
 template <class T>
 struct CsvRecords {
-  std::deque<T> records;                              ///< the keyed records, in row order
-  std::vector<const T*> rows;                         ///< in the order their keys were added (row order)
-  std::map<std::string, const T*, std::less<>> byId;  ///< key text -> record
+  std::vector<T> records;      ///< the keyed records, in row order
+  std::vector<const T*> rows;  ///< in the order their keys were added (row order)
+  CsvKeyIndex<T> byId;         ///< key text -> record
 };
 
 /// Binds rows 3..RowCount of `reader` into `out` (expected empty). Returns the
@@ -126,10 +305,12 @@ std::optional<CsvBindFailure> BindCsvRecords(const CsvReaderByString& reader, Cs
 
 namespace csv_detail {
 
-/// Sets one field from a cell; on success writes the value's key text when
-/// `keyText` is given.
+/// Sets one field from a cell.
 template <class T>
-using Setter = bool (*)(T& record, std::string_view cell, std::string* keyText);
+using Setter = bool (*)(T& record, std::string_view cell);
+/// Appends a set field's key text.
+template <class T>
+using KeyWriter = void (*)(const T& record, std::string& out);
 
 struct SlotInfo {
   std::string_view name;
@@ -137,17 +318,25 @@ struct SlotInfo {
 };
 
 template <class T, std::size_t I>
-bool setField(T& record, std::string_view cell, std::string* keyText) {
+bool setField(T& record, std::string_view cell) {
   constexpr auto field = std::get<I>(T::Fields());
-  auto& member = record.*(field.member);
-  if (!ConvertCsvCell(cell, member)) return false;
-  if (keyText != nullptr) *keyText = CsvKeyText(member);
-  return true;
+  return ConvertCsvCell(cell, record.*(field.member));
+}
+
+template <class T, std::size_t I>
+void writeKey(const T& record, std::string& out) {
+  constexpr auto field = std::get<I>(T::Fields());
+  AppendCsvKeyText(record.*(field.member), out);
 }
 
 template <class T, std::size_t... I>
 constexpr auto makeSetters(std::index_sequence<I...>) {
   return std::array<Setter<T>, sizeof...(I)>{&setField<T, I>...};
+}
+
+template <class T, std::size_t... I>
+constexpr auto makeKeyWriters(std::index_sequence<I...>) {
+  return std::array<KeyWriter<T>, sizeof...(I)>{&writeKey<T, I>...};
 }
 
 template <class T, std::size_t... I>
@@ -178,49 +367,91 @@ std::optional<CsvBindFailure> BindCsvRecords(const CsvReaderByString& reader, Cs
                 "a table column is int, std::int64_t, double or std::string");
   constexpr std::size_t kFieldCount = std::tuple_size_v<decltype(T::Fields())>;
   constexpr auto kSetters = csv_detail::makeSetters<T>(std::make_index_sequence<kFieldCount>{});
+  constexpr auto kKeyWriters = csv_detail::makeKeyWriters<T>(std::make_index_sequence<kFieldCount>{});
   constexpr auto kSlots = csv_detail::makeSlots<T>(std::make_index_sequence<kFieldCount>{});
   constexpr std::size_t kNoField = kFieldCount;
 
   const int rowCount = reader.RowCount();
   const int colCount = reader.ColCount();
   if (rowCount < 3) return std::nullopt;
+  const auto recordCount = static_cast<std::size_t>(rowCount - 2);
 
-  // Row 1: the field of each column, matched once.
+  // Row 1: the field of each column, matched once for the whole table.
   std::vector<std::size_t> fieldOfColumn(static_cast<std::size_t>(colCount), kNoField);
+  std::vector<int> keyColumns;
   for (int c = 1; c <= colCount; ++c) {
     const std::string_view name = reader.Item(1, c);
     for (std::size_t f = 0; f < kFieldCount; ++f) {
       if (kSlots[f].name == name) {
         fieldOfColumn[static_cast<std::size_t>(c - 1)] = f;
+        if (csv_detail::isKeyColumn(name)) keyColumns.push_back(c);
         break;
       }
     }
   }
 
-  std::string keyText;
-  for (int r = 3; r <= rowCount; ++r) {
-    T& record = out.records.emplace_back();
-    bool keyed = false;
-    for (int c = 1; c <= colCount; ++c) {
-      const std::string_view cell = reader.Item(r, c);
-      const std::size_t f = fieldOfColumn[static_cast<std::size_t>(c - 1)];
-      const auto failure = [&](std::string message) {
-        return CsvBindFailure{r, reader.RowLine(r), c, std::string(reader.Item(1, c)), std::move(message)};
-      };
-      if (f == kNoField) return failure("the record has no field of that name");
-      const bool isKey = csv_detail::isKeyColumn(kSlots[f].name);
-      if (!kSetters[f](record, cell, isKey ? &keyText : nullptr)) {
-        return failure("\"" + std::string(cell) + "\" is not a " + std::string(kSlots[f].kind));
+  std::vector<CsvReaderByString::RowCells> cells;
+  cells.reserve(recordCount);
+  for (int r = 3; r <= rowCount; ++r) cells.push_back(reader.Row(r));
+  const auto cellAt = [&](std::size_t record, int c) {
+    const auto at = static_cast<std::size_t>(c - 1);
+    return at < cells[record].size() ? cells[record][at] : std::string_view();
+  };
+
+  // The cells are converted a column at a time (one converter over a run of
+  // like cells), yet report what a walk in the text's order would: the
+  // failure that comes first in the text. Once a column fails at a row, the
+  // columns after it only matter in the rows above.
+  out.records.resize(recordCount);  // never grows again: the records stay where they are
+  std::size_t failRecord = recordCount;  // the first failure so far, in the text's order
+  int failColumn = 0;                    // 0: none so far
+  std::string failMessage;
+  for (int c = 1; c <= colCount; ++c) {
+    const std::size_t f = fieldOfColumn[static_cast<std::size_t>(c - 1)];
+    if (f == kNoField) {
+      if (failRecord > 0) {
+        failRecord = 0;
+        failColumn = c;
+        failMessage = "the record has no field of that name";
       }
-      if (!isKey) continue;
-      // The record is keyed when its key column is reached, as in the row order.
-      if (!out.byId.emplace(keyText, &record).second) {
-        return failure(std::string(kSlots[f].name) + " \"" + keyText + "\" is already in the table");
+      continue;
+    }
+    const csv_detail::Setter<T> set = kSetters[f];
+    for (std::size_t n = 0; n < failRecord; ++n) {
+      const std::string_view cell = cellAt(n, c);
+      if (set(out.records[n], cell)) continue;
+      failRecord = n;
+      failColumn = c;
+      failMessage = "\"" + std::string(cell) + "\" is not a " + std::string(kSlots[f].kind);
+      break;
+    }
+  }
+
+  // Keys in the text's order: a record is keyed when its key column is
+  // reached, and a key repeated before the first failure is the failure.
+  std::string& keyText = out.byId.Pending();
+  out.byId.Reserve(recordCount * keyColumns.size());
+  out.rows.reserve(recordCount * keyColumns.size());
+  for (std::size_t n = 0; n < recordCount && n <= failRecord && !keyColumns.empty(); ++n) {
+    const T& record = out.records[n];
+    for (const int c : keyColumns) {
+      if (n == failRecord && c >= failColumn) break;
+      const std::size_t f = fieldOfColumn[static_cast<std::size_t>(c - 1)];
+      const std::size_t keyBegin = keyText.size();
+      kKeyWriters[f](record, keyText);
+      if (!out.byId.Add(&record)) {
+        failRecord = n;
+        failColumn = c;
+        failMessage = std::string(kSlots[f].name) + " \"" + keyText.substr(keyBegin) + "\" is already in the table";
+        out.byId.DropPending();
+        break;
       }
       out.rows.push_back(&record);
-      keyed = true;
     }
-    if (!keyed) out.records.pop_back();  // nothing refers to it
   }
-  return std::nullopt;
+  if (keyColumns.empty()) out.records.clear();  // a record no column keys is left out
+  if (failColumn == 0) return std::nullopt;
+  const int r = static_cast<int>(failRecord) + 3;
+  return CsvBindFailure{r, reader.RowLine(r), failColumn, std::string(reader.Item(1, failColumn)),
+                        std::move(failMessage)};
 }

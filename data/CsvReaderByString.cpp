@@ -1,12 +1,87 @@
 #include "data/CsvReaderByString.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <cstddef>
 
 namespace {
 
 constexpr char kQuote = '"';
 constexpr std::string_view kLineBreakMark = "/r/n";  ///< four characters, not a line break
+
+// The line scan stops at ',', '"', LF and CR only; it passes over every
+// other character many at a time, so that a long text costs no branch per byte.
+constexpr std::uint64_t kEveryByte = 0x0101010101010101ULL;
+constexpr std::uint64_t kLowBits = 0x7F7F7F7F7F7F7F7FULL;
+
+// The top bit of each byte of `v` that is zero, and no other bit.
+constexpr std::uint64_t zeroBytes(std::uint64_t v) { return ~(((v & kLowBits) + kLowBits) | v | kLowBits); }
+
+constexpr std::uint64_t stopBytes(std::uint64_t word) {
+  return zeroBytes(word ^ (kEveryByte * ',')) | zeroBytes(word ^ (kEveryByte * static_cast<unsigned char>(kQuote))) |
+         zeroBytes(word ^ (kEveryByte * '\n')) | zeroBytes(word ^ (kEveryByte * '\r'));
+}
+
+constexpr std::uint64_t byteSwapped(std::uint64_t word) {
+  std::uint64_t out = 0;
+  for (int i = 0; i < 8; ++i) out = (out << 8) | ((word >> (8 * i)) & 0xFF);
+  return out;
+}
+
+constexpr bool isStop(char c) { return c == ',' || c == kQuote || c == '\n' || c == '\r'; }
+
+// Calls `visitMask(pos, mask)` for every block of the text that holds a stop
+// character: bit k of `mask` (k < kBlock) stands for the byte at pos + k. The
+// blocks are sixteen bytes where the machine compares that many at once,
+// else eight in a plain word; the last few bytes go one at a time.
+template <class VisitMask>
+void forEachStopMask(const char* data, std::size_t size, VisitMask&& visitMask) {
+  std::size_t pos = 0;
+#if defined(__SSE2__)
+  const __m128i comma = _mm_set1_epi8(',');
+  const __m128i quote = _mm_set1_epi8(kQuote);
+  const __m128i lineFeed = _mm_set1_epi8('\n');
+  const __m128i carriageReturn = _mm_set1_epi8('\r');
+  for (; pos + 16 <= size; pos += 16) {
+    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + pos));
+    const __m128i stops =
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(chunk, comma), _mm_cmpeq_epi8(chunk, quote)),
+                     _mm_or_si128(_mm_cmpeq_epi8(chunk, lineFeed), _mm_cmpeq_epi8(chunk, carriageReturn)));
+    const auto mask = static_cast<std::uint64_t>(_mm_movemask_epi8(stops));
+    if (mask != 0) visitMask(pos, mask);
+  }
+#endif
+  for (; pos + 8 <= size; pos += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, data + pos, 8);
+    if constexpr (std::endian::native == std::endian::big) word = byteSwapped(word);
+    // One bit per byte: the top bit of byte k moved down to bit k.
+    const std::uint64_t stops = stopBytes(word) >> 7;
+    std::uint64_t mask = 0;
+    for (int k = 0; k < 8; ++k) mask |= ((stops >> (8 * k)) & 1U) << k;
+    if (mask != 0) visitMask(pos, mask);
+  }
+  std::uint64_t mask = 0;
+  for (std::size_t k = 0; pos + k < size; ++k) {
+    if (isStop(data[pos + k])) mask |= std::uint64_t{1} << k;
+  }
+  if (mask != 0) visitMask(pos, mask);
+}
+
+// Calls `visit(i)` for the index of every stop character in the text, in order.
+template <class Visit>
+void forEachStop(const char* data, std::size_t size, Visit&& visit) {
+  forEachStopMask(data, size, [&visit](std::size_t pos, std::uint64_t mask) {
+    for (; mask != 0; mask &= mask - 1) visit(pos + static_cast<std::size_t>(std::countr_zero(mask)));
+  });
+}
 
 // Quote characters before the first other character (the whole length for a
 // text of quotes only).
@@ -36,63 +111,100 @@ std::string unquote(std::string_view cell) {
 
 }  // namespace
 
-CsvReaderByString::CsvReaderByString(std::string_view text) : text_(text) {
+CsvReaderByString::CsvReaderByString(std::string_view text) { parse(text); }
+
+CsvReaderByString::CsvReaderByString(const char* text) { parse(text); }
+
+CsvReaderByString::CsvReaderByString(std::string&& text) : owned_(std::move(text)) { parse(owned_); }
+
+void CsvReaderByString::parse(std::string_view text) {
+  text_ = text;
   std::string record;       // a record over several lines, joined
   bool recordOpen = false;  // a record has taken at least one line and is not complete
   std::size_t recordQuotes = 0;
-  std::vector<std::size_t> commas;  // of the line at hand
   int lineNumber = 0;
   const char* const data = text.data();
   const std::size_t size = text.size();
-  std::size_t pos = 0;
-  while (pos < size) {
-    // A line ends at LF, CR LF or CR; a terminator at the very end adds no line.
-    // Its quotes and commas are found on the way: a record's quote parity is the
-    // sum of its lines', and a line without quotes splits at its commas.
-    std::size_t end = pos;
-    std::size_t quotes = 0;
-    commas.clear();
-    for (; end < size; ++end) {
-      const char c = data[end];
-      if (c == ',') {
-        commas.push_back(end);
-      } else if (c == kQuote) {
-        ++quotes;
-      } else if (c == '\n' || c == '\r') {
-        break;
-      }
-    }
-    const std::string_view line = text.substr(pos, end - pos);
-    const std::size_t lineBegin = pos;
-    pos = end == size ? size : end + 1;
-    if (end < size && data[end] == '\r' && pos < size && data[pos] == '\n') ++pos;
-    ++lineNumber;
+  if (size > kMaxTextSize) fail("the table text is larger than 512 MiB");
+  // No more cells than stop characters and one: one allocation of the right size.
+  std::size_t stops = 0;
+  forEachStopMask(data, size, [&stops](std::size_t, std::uint64_t mask) { stops += std::popcount(mask); });
+  cells_.reserve(stops + 1);
 
+  // The line at hand: its quotes are counted on the way (a record's quote
+  // parity is the sum of its lines') and its comma pieces taken as cells at
+  // once. A line without quotes is a record of exactly those cells; any other
+  // line drops them again.
+  std::size_t lineBegin = 0;
+  std::size_t cellBegin = 0;
+  std::size_t rowStart = 0;
+  std::size_t quotes = 0;
+  std::size_t lineFeedToSkip = std::string_view::npos;  // the LF of a CR LF
+  const auto endLine = [&](std::size_t end) {
+    const std::string_view line = text.substr(lineBegin, end - lineBegin);
+    ++lineNumber;
     if (!recordOpen) {
       parseLine_ = lineNumber;
       if (quotes % 2 == 0) {
         rowLines_.push_back(parseLine_);
         if (quotes == 0) {
-          AddPlainRecord(lineBegin, end, commas);
+          cells_.push_back({static_cast<std::uint32_t>(cellBegin), static_cast<std::uint32_t>(end)});
+          endRow();
         } else {
+          cells_.resize(rowStart);
           AddNewDataLine(line);
         }
-        continue;
+        return;
       }
+      cells_.resize(rowStart);
       record.assign(line);
       recordQuotes = quotes;
       recordOpen = true;
-      continue;
+      return;
     }
+    cells_.resize(rowStart);
     record.append(kLineBreakMark);
     record.append(line);
     recordQuotes += quotes;
-    if (recordQuotes % 2 != 0) continue;
+    if (recordQuotes % 2 != 0) return;
     rowLines_.push_back(parseLine_);
     AddNewDataLine(record);
     record.clear();
     recordOpen = false;
-  }
+  };
+  const auto startLine = [&](std::size_t begin) {
+    lineBegin = begin;
+    cellBegin = begin;
+    rowStart = cells_.size();
+    quotes = 0;
+  };
+  // A line ends at LF, CR LF or CR; a terminator at the very end adds no line.
+  forEachStop(data, size, [&](std::size_t i) {
+    switch (data[i]) {
+      case ',':
+        cells_.push_back({static_cast<std::uint32_t>(cellBegin), static_cast<std::uint32_t>(i)});
+        cellBegin = i + 1;
+        break;
+      case kQuote:
+        ++quotes;
+        break;
+      case '\r':
+        endLine(i);
+        if (i + 1 < size && data[i + 1] == '\n') {
+          lineFeedToSkip = i + 1;
+          startLine(i + 2);
+        } else {
+          startLine(i + 1);
+        }
+        break;
+      default:  // LF
+        if (i == lineFeedToSkip) break;
+        endLine(i);
+        startLine(i + 1);
+        break;
+    }
+  });
+  if (lineBegin < size) endLine(size);
   if (recordOpen) {
     parseColumn_ = 0;
     fail("CSV文件的格式有错误");
@@ -113,7 +225,14 @@ std::string_view CsvReaderByString::Item(int row, int col) const {
   const auto c = static_cast<std::size_t>(col - 1);
   if (first + c >= rowEnd_[r]) return {};
   const CellSpan& cell = cells_[first + c];
-  return std::string_view(text_).substr(cell.begin, cell.end - cell.begin);
+  return RowCells(text_, rebuilt_.data(), cells_.data(), 0).cellText(cell);
+}
+
+CsvReaderByString::RowCells CsvReaderByString::Row(int row) const {
+  CheckRowValid(row);
+  const auto r = static_cast<std::size_t>(row - 1);
+  const std::size_t first = r == 0 ? 0 : rowEnd_[r - 1];
+  return RowCells(text_, rebuilt_.data(), cells_.data() + first, rowEnd_[r] - first);
 }
 
 int CsvReaderByString::RowLine(int row) const {
@@ -140,26 +259,17 @@ bool CsvReaderByString::IfOddStartQuota(std::string_view cell) { return leadingR
 bool CsvReaderByString::IfOddEndQuota(std::string_view cell) { return trailingRun(cell) % 2 != 0; }
 
 void CsvReaderByString::addCell(std::string_view cell) {
-  // A rebuilt cell goes after the text; spans are offsets, so a reallocation moves nothing.
-  const std::size_t begin = text_.size();
-  text_.append(cell);
-  cells_.push_back({begin, text_.size()});
+  // A rebuilt cell's span counts on from the end of the text; spans are
+  // offsets, so a reallocation moves nothing.
+  const std::size_t begin = text_.size() + rebuilt_.size();
+  rebuilt_.append(cell);
+  cells_.push_back({static_cast<std::uint32_t>(begin), static_cast<std::uint32_t>(begin + cell.size())});
 }
 
 void CsvReaderByString::endRow() {
   const std::size_t first = rowEnd_.empty() ? 0 : rowEnd_.back();
   rowEnd_.push_back(cells_.size());
   colCount_ = std::max(colCount_, static_cast<int>(cells_.size() - first));
-}
-
-void CsvReaderByString::AddPlainRecord(std::size_t begin, std::size_t end, const std::vector<std::size_t>& commas) {
-  // n commas give n + 1 pieces, empty ones included.
-  for (const std::size_t comma : commas) {
-    cells_.push_back({begin, comma});
-    begin = comma + 1;
-  }
-  cells_.push_back({begin, end});
-  endRow();
 }
 
 void CsvReaderByString::AddNewDataLine(std::string_view record) {

@@ -14,6 +14,7 @@
 // (the table authors know these texts); the reader catches none of them.
 
 #include <cstddef>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -36,10 +37,34 @@ class CsvReaderError : public std::runtime_error {
 
 class CsvReaderByString {
  public:
+  /// The largest text read; far above any table, and low enough that the
+  /// rebuilt cells appended to it stay within 32-bit offsets.
+  static constexpr std::size_t kMaxTextSize = std::size_t{512} << 20;
+
+ private:
+  /// Where a cell's text lies: in text_, or at and past text_.size() in
+  /// rebuilt_ (counted on from the end of the text). 32-bit offsets keep the spans of a
+  /// large table to half the memory (the constructor refuses a text that
+  /// could outgrow them).
+  struct CellSpan {
+    std::uint32_t begin;
+    std::uint32_t end;
+  };
+
+ public:
   /// Parses the whole text. Throws "CSV文件的格式有错误" (the text ends inside a
   /// record), "数据格式有问题" (a record ends inside a quoted cell) and
-  /// "数据引号无法匹配" followed by the cell (a quoted cell that does not close).
+  /// "数据引号无法匹配" followed by the cell (a quoted cell that does not close);
+  /// a text of more than kMaxTextSize bytes fails whole, at no line.
+  ///
+  /// A text given by view or as characters is read in place and must outlive
+  /// the reader; a string handed over (an rvalue) is kept by the reader.
   explicit CsvReaderByString(std::string_view text);
+  explicit CsvReaderByString(const char* text);
+  explicit CsvReaderByString(std::string&& text);
+  // The cells point into the text the reader may hold itself.
+  CsvReaderByString(const CsvReaderByString&) = delete;
+  CsvReaderByString& operator=(const CsvReaderByString&) = delete;
 
   // size
   /// Rows, header rows included.
@@ -53,6 +78,10 @@ class CsvReaderByString {
   /// cells. Checks the row first ("行数不能小于0", "没有当前行的数据"), then the
   /// column ("列数不能小于0", "没有当前列的数据").
   std::string_view Item(int row, int col) const;
+  class RowCells;
+  /// The cells a row holds itself, for reading a whole row at a time; the row
+  /// is checked as Item checks it. Valid while the reader lives.
+  RowCells Row(int row) const;
   /// The 1-based line of the text on which `row` starts (a record over several
   /// lines moves the rows after it down); 0 for a row that does not exist.
   int RowLine(int row) const;
@@ -69,12 +98,10 @@ class CsvReaderByString {
   friend struct CsvReaderByStringTestAccess;  // reaches the cleaning step's guard
 
   // parsing steps
+  void parse(std::string_view text);
   static bool IfOddQuota(std::string_view text);
   static bool IfOddStartQuota(std::string_view cell);
   static bool IfOddEndQuota(std::string_view cell);
-  /// A one-line record without a quote starting at `begin` in the text: its
-  /// cells are the pieces between the commas, as they are.
-  void AddPlainRecord(std::size_t begin, std::size_t end, const std::vector<std::size_t>& commas);
   void AddNewDataLine(std::string_view record);
   std::string GetHandleData(std::string_view cell) const;
   void addCell(std::string_view cell);
@@ -86,19 +113,39 @@ class CsvReaderByString {
 
   [[noreturn]] void fail(const std::string& message) const;
 
-  /// Where a cell's text lies in text_.
-  struct CellSpan {
-    std::size_t begin;
-    std::size_t end;
-  };
-  // One buffer for the table instead of a string per cell: the text as given,
-  // where a cell without quotes is read in place, then the cells that had to
-  // be rebuilt (quoted, or over several lines).
-  std::string text_;
+  // No string per cell and no copy of the table: a cell without quotes is
+  // read in place in the text, the cells that had to be rebuilt (quoted, or
+  // over several lines) from one buffer after it.
+  std::string owned_;       ///< the text, when it was handed over
+  std::string_view text_;   ///< the table's text: owned_ or the caller's
+  std::string rebuilt_;
   std::vector<CellSpan> cells_;      ///< every cell, row after row
   std::vector<std::size_t> rowEnd_;  ///< one past each row's last cell in cells_; rows may differ in length
   std::vector<int> rowLines_;         ///< 1-based first line of each row
   int colCount_ = 0;                            ///< ColCount, walked once: the rows never change
   int parseLine_ = 0;                           ///< while parsing: first line of the record at hand
   int parseColumn_ = 0;                         ///< while parsing: cell of the record at hand
+};
+
+/// The cells of one row: cell i (0-based) is Item(row, i + 1) for i < size();
+/// the columns after them read as empty.
+class CsvReaderByString::RowCells {
+ public:
+  std::size_t size() const { return count_; }
+  std::string_view operator[](std::size_t i) const { return cellText(cells_[i]); }
+
+ private:
+  friend class CsvReaderByString;
+  RowCells(std::string_view text, const char* rebuilt, const CellSpan* cells, std::size_t count)
+      : text_(text), rebuilt_(rebuilt), cells_(cells), count_(count) {}
+  std::string_view cellText(const CellSpan& cell) const {
+    const std::size_t length = cell.end - cell.begin;
+    if (cell.begin < text_.size()) return std::string_view(text_.data() + cell.begin, length);
+    return std::string_view(rebuilt_ + (cell.begin - text_.size()), length);
+  }
+
+  std::string_view text_;
+  const char* rebuilt_;
+  const CellSpan* cells_;
+  std::size_t count_;
 };

@@ -159,9 +159,9 @@ const T* GameConfigDataBase::GetConfigData(std::string_view key, std::string_vie
   if (table == nullptr) throw std::runtime_error("table " + name + " is not loaded");
   const auto* typed = dynamic_cast<const Table<T>*>(table);
   if (typed == nullptr) throw std::runtime_error("table " + name + " holds records of another type");
-  const auto it = typed->bound.byId.find(key);
-  if (it == typed->bound.byId.end()) throw std::runtime_error("no this config");
-  return it->second;
+  const T* record = typed->bound.byId.Find(key);
+  if (record == nullptr) throw std::runtime_error("no this config");
+  return record;
 }
 
 template <class T>

@@ -247,13 +247,13 @@ TEST_F(ContentTables, EveryIdTheCodeNamesExistsWithItsMeaning) {
     if (entry == wanted.end()) return;
     ++tablesSeen;
     for (const auto& [id, columns] : entry->items()) {
-      const auto found = Store<Row>().byId.find(id);
-      if (found == Store<Row>().byId.end()) {
+      const Row* found = Store<Row>().byId.Find(id);
+      if (found == nullptr) {
         ADD_FAILURE() << table.name << " has no row " << id;
         continue;
       }
       for (const auto& [column, value] : columns.items()) {
-        EXPECT_EQ(Column(*found->second, column), value.template get<std::string>()) << table.name << " " << id << "." << column;
+        EXPECT_EQ(Column(*found, column), value.template get<std::string>()) << table.name << " " << id << "." << column;
       }
     }
   });

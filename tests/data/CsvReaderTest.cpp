@@ -76,6 +76,20 @@ TEST(CsvReader, ParsesTheDialect) {
   }
 }
 
+TEST(CsvReader, FindsEveryCommaAndLineEndWhereverItFallsInTheText) {
+  // The line scan looks at several bytes at once: a stop at any offset must be
+  // found, and a byte one bit away from a stop (here UTF-8 trail bytes: ',',
+  // '"', CR and LF with the top bit set) must not pass for one.
+  const std::string lookalikes = "\xAC\xA2\x8D\x8A";
+  for (std::size_t offset = 0; offset < 20; ++offset) {
+    const std::string lead(offset, offset % 2 == 0 ? 'x' : '\xAC');
+    const std::string text = lead + "," + lookalikes + "\r\n" + lookalikes + lead + "\r" + "y";
+    const CsvReaderByString reader(text);
+    EXPECT_EQ(Describe(ReadAll(reader)), Describe({{lead, lookalikes}, {lookalikes + lead, ""}, {"y", ""}}))
+        << offset;
+  }
+}
+
 TEST(CsvReader, RowLinesCountTheLinesOfRecordsOverSeveralLines) {
   const std::string q = Q;
   // Row 2 spans lines 2..4 (CR LF inside), so row 3 starts on line 5.

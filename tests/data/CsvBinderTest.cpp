@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "data/CsvBinder.h"
+#include "engine/NumberText.h"
+
+namespace {
+
+// The binder reads numbers straight from the table's text; a cell must come
+// out exactly as the engine's number texts read it, bit for bit, or refused
+// where they refuse it.
+template <class V, class Parse>
+void ExpectSameAsTheEngine(const std::string& cell, Parse engineParse) {
+  V bound{};
+  const bool ok = ConvertCsvCell(cell, bound);
+  std::optional<V> expected = engineParse(cell);
+  if constexpr (std::is_same_v<V, double>) {
+    if (expected && !std::isfinite(*expected)) expected.reset();  // the binder refuses what is not finite
+  }
+  ASSERT_EQ(ok, expected.has_value()) << "\"" << cell << "\"";
+  if (!ok) return;
+  if constexpr (std::is_same_v<V, double>) {
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(bound), std::bit_cast<std::uint64_t>(*expected)) << "\"" << cell << "\"";
+  } else {
+    EXPECT_EQ(bound, *expected) << "\"" << cell << "\"";
+  }
+}
+
+const std::vector<std::string> kOddCells = {
+    "", " ", "+", "-", "+-1", "-+1", "--1", "++1", " 7 ", "\t-7\t", "+7", "-0", "007", "1 2", "7a", "a7", "0x10",
+    "2147483647", "2147483648", "-2147483648", "-2147483649", "9223372036854775807", "9223372036854775808",
+    "-9223372036854775808", "-9223372036854775809", "99999999999999999999", "1.", ".5", "-.5", "1.5", "-1.5",
+    "0.1", "0.000001", "123456789012345", "1234567890123456", "0.1234567890123456789", "1.2.3", "1e5", "1E-5",
+    "1e999", "-1e999", "inf", "-inf", "nan", "NaN", "4.35", "0.3", "2.675", "1e22", "1234567.0000000000000000001",
+    "0.0000000000000000000001", "0.00000000000000000000001", "9007199254740993", "999999999999999.5",
+};
+
+TEST(CsvBinder, NumbersReadAsTheEngineReadsThem) {
+  for (const std::string& cell : kOddCells) {
+    ExpectSameAsTheEngine<std::int32_t>(cell, engine::NumberText::ParseInt);
+    ExpectSameAsTheEngine<std::int64_t>(cell, engine::NumberText::ParseInt64);
+    ExpectSameAsTheEngine<double>(cell, engine::NumberText::ParseDouble);
+  }
+  // Decimals of every length around the short way's limits, signs and points.
+  std::mt19937_64 random(15);
+  for (int i = 0; i < 20000; ++i) {
+    const int whole = static_cast<int>(random() % 18);
+    const int fraction = static_cast<int>(random() % 26);
+    std::string cell = random() % 3 == 0 ? "-" : "";
+    for (int d = 0; d < whole; ++d) cell.push_back(static_cast<char>('0' + random() % 10));
+    if (fraction > 0 || random() % 2 == 0) cell.push_back('.');
+    for (int d = 0; d < fraction; ++d) cell.push_back(static_cast<char>('0' + random() % 10));
+    ExpectSameAsTheEngine<double>(cell, engine::NumberText::ParseDouble);
+    ExpectSameAsTheEngine<std::int64_t>(cell, engine::NumberText::ParseInt64);
+  }
+}
+
+struct Keyed {
+  std::string id;
+  int level = 0;
+  ENGINE_FIELDS(Keyed, id, level)
+};
+
+TEST(CsvBinder, KeysAreFoundByTheirTextAmongManyRecords) {
+  std::string text = "id,level\n-,-\n";
+  constexpr int kRecords = 1000;  // enough to grow the index several times
+  for (int i = 0; i < kRecords; ++i) text += "k" + std::to_string(i) + "," + std::to_string(i) + "\n";
+  const CsvReaderByString reader(text);
+  CsvRecords<Keyed> bound;
+  ASSERT_FALSE(BindCsvRecords(reader, bound).has_value());
+  ASSERT_EQ(bound.rows.size(), static_cast<std::size_t>(kRecords));
+  for (int i = 0; i < kRecords; ++i) {
+    const Keyed* found = bound.byId.Find("k" + std::to_string(i));
+    ASSERT_NE(found, nullptr) << i;
+    EXPECT_EQ(found->level, i);
+    EXPECT_EQ(bound.rows[static_cast<std::size_t>(i)], found);
+  }
+  for (const char* absent : {"", "k", "k1000", "K1", "k01", "1"}) EXPECT_EQ(bound.byId.Find(absent), nullptr) << absent;
+}
+
+}  // namespace
