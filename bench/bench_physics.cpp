@@ -92,9 +92,9 @@ void BM_CollidersAtConstantDensity(benchmark::State& state) {
     Walk(walkers, ++step);
     Physics::Step();
   }
-  state.counters["per_collider"] = benchmark::Counter(static_cast<double>(colliders),
-                                                      benchmark::Counter::kIsIterationInvariantRate |
-                                                          benchmark::Counter::kInvert);
+  state.counters["per_collider"] =
+      benchmark::Counter(static_cast<double>(colliders),
+                         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
   state.SetLabel(std::to_string(colliders) + " colliders");
   Engine::Reset();
 }

@@ -67,8 +67,8 @@ Widgets BuildUi(int widgets, Shape shape) {
   Widgets out;
   const int rows = (widgets + kPerRow - 1) / kPerRow;
   for (int r = 0; r < rows; ++r) {
-    GameObject& row = Box("Row" + std::to_string(r), *rowsParent, {0, static_cast<float>(r % 20) * 80 - 800},
-                          {1000, 80});
+    GameObject& row =
+        Box("Row" + std::to_string(r), *rowsParent, {0, static_cast<float>(r % 20) * 80 - 800}, {1000, 80});
     row.AddComponent<Image>();
     if (shape == Shape::Grouped) {
       auto& group = row.AddComponent<HorizontalLayoutGroup>();
@@ -77,8 +77,8 @@ Widgets BuildUi(int widgets, Shape shape) {
       group.childAlignment = TextAnchor::MiddleLeft;
     }
     for (int c = 0; c < kPerRow && r * kPerRow + c < widgets; ++c) {
-      GameObject& cell = Box("Cell" + std::to_string(c), row.transform(), {static_cast<float>(c) * 100 - 450, 0},
-                             {90, 70});
+      GameObject& cell =
+          Box("Cell" + std::to_string(c), row.transform(), {static_cast<float>(c) * 100 - 450, 0}, {90, 70});
       out.boxes.push_back(&Rect(cell));
       if (c % 2 == 0) {
         cell.AddComponent<Image>();
@@ -95,9 +95,9 @@ Widgets BuildUi(int widgets, Shape shape) {
 }
 
 void Report(benchmark::State& state, int widgets, const char* what) {
-  state.counters["per_widget"] = benchmark::Counter(static_cast<double>(widgets),
-                                                    benchmark::Counter::kIsIterationInvariantRate |
-                                                        benchmark::Counter::kInvert);
+  state.counters["per_widget"] =
+      benchmark::Counter(static_cast<double>(widgets),
+                         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
   state.SetLabel(std::to_string(widgets) + " widgets, " + what);
   Engine::Reset();
 }

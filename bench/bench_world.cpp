@@ -400,8 +400,10 @@ void BM_FullyBuiltFloorFrame(benchmark::State& state) {
   }
   state.counters["seats"] = static_cast<double>(driver.seats.size());
   state.counters["components"] = static_cast<double>(Scene::Get().AllComponents().size());
-  state.counters["visits"] = benchmark::Counter(static_cast<double>(driver.visits - visitsBefore), benchmark::Counter::kAvgIterations);
-  state.SetLabel(seated ? "floor 6, every item built, a visitor on every seat; goal 10 us" : "floor 6, every item built, seats empty");
+  state.counters["visits"] =
+      benchmark::Counter(static_cast<double>(driver.visits - visitsBefore), benchmark::Counter::kAvgIterations);
+  state.SetLabel(seated ? "floor 6, every item built, a visitor on every seat; goal 10 us"
+                        : "floor 6, every item built, seats empty");
   Engine::Reset();
 }
 

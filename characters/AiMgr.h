@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "data/DBoss.h"
 #include "characters/Inflationary.h"
+#include "data/DBoss.h"
 #include "data/DStudent.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
@@ -43,9 +43,9 @@ class AiMgr : public SceneSingleton<AiMgr> {
 
   // places of the floor
   void AddCreator(int floor, engine::Ref<MapCreator> creator);  ///< a built facility: fire and boss target
-  void AddInflationary(int floor, Inflationary place);       ///< a free activity place of the facility
-  void AddLearnInflationary(int floor, Inflationary place);  ///< a free seat of the facility's classroom
-  void AddReception(int floor, engine::Vector3 post);  ///< head of the student queue
+  void AddInflationary(int floor, Inflationary place);          ///< a free activity place of the facility
+  void AddLearnInflationary(int floor, Inflationary place);     ///< a free seat of the facility's classroom
+  void AddReception(int floor, engine::Vector3 post);           ///< head of the student queue
   /// The lectern's walking teacher; the place packs the model's position, the model and the lectern.
   void AddTeacher(int floor, engine::Ref<Teacher> teacher, Inflationary place);
 

@@ -147,11 +147,11 @@ void ConfigMgr::StartInitDataOverOnce() {
 engine::Routine ConfigMgr::InitDataOver() {
   using Step = void (ConfigMgr::*)();
   static constexpr Step kSteps[] = {
-      &ConfigMgr::InitItemPro,         &ConfigMgr::InitItemPay,      &ConfigMgr::InitTeacher,
-      &ConfigMgr::InitStudent,         &ConfigMgr::InitDrone,        &ConfigMgr::InitLanguage,
-      &ConfigMgr::InitSkin,            &ConfigMgr::InitFragmentsSkin, &ConfigMgr::InitResearchDataDic,
-      &ConfigMgr::InitmgRatingDic,     &ConfigMgr::InitResearchPayDic, &ConfigMgr::InitteacherPay,
-      &ConfigMgr::InitAcrewbox,        &ConfigMgr::InitAchievements,
+      &ConfigMgr::InitItemPro,     &ConfigMgr::InitItemPay,        &ConfigMgr::InitTeacher,
+      &ConfigMgr::InitStudent,     &ConfigMgr::InitDrone,          &ConfigMgr::InitLanguage,
+      &ConfigMgr::InitSkin,        &ConfigMgr::InitFragmentsSkin,  &ConfigMgr::InitResearchDataDic,
+      &ConfigMgr::InitmgRatingDic, &ConfigMgr::InitResearchPayDic, &ConfigMgr::InitteacherPay,
+      &ConfigMgr::InitAcrewbox,    &ConfigMgr::InitAchievements,
   };
   // step 0
   if (!ReadSystemConfig()) co_return;
@@ -250,10 +250,17 @@ void ConfigMgr::InitDrone() {
 void ConfigMgr::InitLanguage() {
   const std::string language::*column = nullptr;
   switch (LanguageMgr::Instance().CurrLanguage()) {
-    case ZelLanguage::Chinese: column = &language::zn; break;
-    case ZelLanguage::English: column = &language::en; break;
-    case ZelLanguage::TraditionalChinese: column = &language::tw; break;
-    default: return;  // no texts in the other languages
+    case ZelLanguage::Chinese:
+      column = &language::zn;
+      break;
+    case ZelLanguage::English:
+      column = &language::en;
+      break;
+    case ZelLanguage::TraditionalChinese:
+      column = &language::tw;
+      break;
+    default:
+      return;  // no texts in the other languages
   }
   for (const language* row : _language) {
     if (!languageDic.emplace(row->LanguageID, row->*column).second)
@@ -285,8 +292,8 @@ void ConfigMgr::InitFragmentsSkin() {
 
 void ConfigMgr::InitResearchDataDic() {
   for (const projectPro* row : _projectPro) {
-    const std::string key = row->floorID == 0 ? Int(row->projectFunction)
-                                              : Int(row->floorID) + "_" + Int(row->projectFunction);
+    const std::string key =
+        row->floorID == 0 ? Int(row->projectFunction) : Int(row->floorID) + "_" + Int(row->projectFunction);
     ResearchDataDic.insert_or_assign(key, row);
   }
 }
@@ -340,9 +347,7 @@ const playerLevel* ConfigMgr::Get_playerLevel(const std::string& keyna) {
   return getRow<playerLevel>("playerLevel", keyna);
 }
 const FDdrones* ConfigMgr::Get_FDdrones(const std::string& keyna) { return getRow<FDdrones>("FDdrones", keyna); }
-const FDstudent* ConfigMgr::Get_FDstudent(const std::string& keyna) {
-  return getRow<FDstudent>("FDstudent", keyna);
-}
+const FDstudent* ConfigMgr::Get_FDstudent(const std::string& keyna) { return getRow<FDstudent>("FDstudent", keyna); }
 const itemPay* ConfigMgr::Get_itemPay(const std::string& keyna) { return getRow<itemPay>("itemPay", keyna); }
 const projectPay* ConfigMgr::Get_projectPay(const std::string& keyna) {
   return getRow<projectPay>("projectPay", keyna);
@@ -352,9 +357,7 @@ const projectPro* ConfigMgr::Get_projectPro(const std::string& keyna) {
 }
 const teacher* ConfigMgr::Get_teacher(const std::string& keyna) { return getRow<teacher>("teacher", keyna); }
 const quest* ConfigMgr::Get_quest(const std::string& keyna) { return getRow<quest>("quest", keyna); }
-const gameEvent* ConfigMgr::Get_gameEvent(const std::string& keyna) {
-  return getRow<gameEvent>("gameEvent", keyna);
-}
+const gameEvent* ConfigMgr::Get_gameEvent(const std::string& keyna) { return getRow<gameEvent>("gameEvent", keyna); }
 
 // ---------------------------------------------------------------------------
 // other lookups
@@ -389,9 +392,7 @@ int ConfigMgr::GetTeacherMaxLevel(int floorId, int classroom) const {
 
 const ConfigMgr::Rows<FDdrones>* ConfigMgr::GetDrones(int floorId) const { return Find(fDdronesDic, floorId); }
 
-const ConfigMgr::Rows<FDstudent>* ConfigMgr::GetStudents(int floorId) const {
-  return Find(fDstudentDic, floorId);
-}
+const ConfigMgr::Rows<FDstudent>* ConfigMgr::GetStudents(int floorId) const { return Find(fDstudentDic, floorId); }
 
 double ConfigMgr::GetDronesUpGold(int n) const {
   const Rows<FDdrones>* rows = GetDrones(_gdata.CurMapLayer);
@@ -487,9 +488,7 @@ const projectPro* ConfigMgr::GetProjectProData(std::string_view researchKey) con
   return row == nullptr ? nullptr : *row;
 }
 
-const ConfigMgr::Rows<projectPay>* ConfigMgr::GetProjectPays(int payId) const {
-  return Find(ResearchPayDic, payId);
-}
+const ConfigMgr::Rows<projectPay>* ConfigMgr::GetProjectPays(int payId) const { return Find(ResearchPayDic, payId); }
 
 const achievements* ConfigMgr::GetAchievements(int guid, int index) const {
   const Rows<achievements>* rows = Find(AchievementsDic, guid);
@@ -582,7 +581,8 @@ engine::Routine ConfigMgr::UpdateBuildLv(int floorId, int classroom) {
   ClassroomCtrl* ctrl = MapMgr::Instance().GetClassroomCtrl(floorId, classroom);
   if (ctrl == nullptr) co_return;
   // A cube that is the classroom's first build made its record after the classroom started.
-  if (ctrl->CurrClassroom == nullptr && ctrl->currMap != nullptr) ctrl->CurrClassroom = ctrl->currMap->getRoom(classroom);
+  if (ctrl->CurrClassroom == nullptr && ctrl->currMap != nullptr)
+    ctrl->CurrClassroom = ctrl->currMap->getRoom(classroom);
   if (ctrl->CurrClassroom != nullptr) ctrl->CurrClassroom->isHaveCubeBuild = true;
   const std::vector<engine::Ref<MapCreator>> slots = ctrl->mapCreators;
   for (const engine::Ref<MapCreator>& slot : slots) {

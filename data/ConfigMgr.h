@@ -82,8 +82,8 @@ class ConfigMgr : public SceneSingleton<ConfigMgr> {
   Rows<acrewbox> _acrewbox;
 
   // shop indexes
-  Rows<goodsShop> skinLst;                   ///< rows with international 2; the shop panel re-sorts it in place
-  Rows<goodsShop> FragmentsLst;              ///< goodsShopDic entries with payType 4, in order of first add
+  Rows<goodsShop> skinLst;                       ///< rows with international 2; the shop panel re-sorts it in place
+  Rows<goodsShop> FragmentsLst;                  ///< goodsShopDic entries with payType 4, in order of first add
   std::map<int, const goodsShop*> goodsShopDic;  ///< skinLst by goodsID; a later row replaces an earlier one
 
   // achievement indexes
@@ -92,33 +92,33 @@ class ConfigMgr : public SceneSingleton<ConfigMgr> {
 
   // talk, facility, teacher, character, research and language indexes
   std::map<std::string, Rows<talkNote>, std::less<>> TalkDic;  ///< by "<talkCond>_<talkObj>_<talkState>"
-  std::string talkStringBuilder;  ///< scratch text the keys of TalkDic and teacherTypeDic are formed in
-  std::map<int, int> buildMaxCount;                           ///< per floor: counted itemPro rows
-  std::map<int, int> FloorMaxLv;                              ///< per floor: sum of counted maxLevel
+  std::string talkStringBuilder;     ///< scratch text the keys of TalkDic and teacherTypeDic are formed in
+  std::map<int, int> buildMaxCount;  ///< per floor: counted itemPro rows
+  std::map<int, int> FloorMaxLv;     ///< per floor: sum of counted maxLevel
   std::map<std::string, int, std::less<>> ClassroomMaxCount;  ///< per classroom key: counted rows
   std::map<std::string, int, std::less<>> ClassroomMaxLv;     ///< per classroom key: sum of counted maxLevel
   std::map<int, int> MaxStarEachFloor;                        ///< per floor: 3 per row with a maxLevel
   std::map<ItemKey, const itemPay*> itemDict;
-  std::map<int, std::map<int, Rows<itemPay>>> itemTypeDic;  ///< by itemGoldType, then starLevel
+  std::map<int, std::map<int, Rows<itemPay>>> itemTypeDic;                          ///< by itemGoldType, then starLevel
   std::map<std::string, std::map<int, Rows<teacher>>, std::less<>> teacherTypeDic;  ///< by classroom key, starLevel
-  std::map<std::string, Rows<teacher>, std::less<>> teacherDic;  ///< by classroom key; position = level - 1
-  std::map<int, Rows<FDdrones>> fDdronesDic;                     ///< by floorID
-  std::map<int, Rows<FDstudent>> fDstudentDic;                   ///< by floorID
+  std::map<std::string, Rows<teacher>, std::less<>> teacherDic;           ///< by classroom key; position = level - 1
+  std::map<int, Rows<FDdrones>> fDdronesDic;                              ///< by floorID
+  std::map<int, Rows<FDstudent>> fDstudentDic;                            ///< by floorID
   std::map<std::string, const projectPro*, std::less<>> ResearchDataDic;  ///< "<floor>_<function>" or "<function>"
   std::map<int, Rows<projectPay>> ResearchPayDic;                         ///< by payID
-  std::map<int, std::string> languageDic;  ///< LanguageID -> text in the language of the run
+  std::map<int, std::string> languageDic;                           ///< LanguageID -> text in the language of the run
   std::map<std::string, const mgRating*, std::less<>> mgRatingDic;  ///< by "<floorID>_<classID>_<teacherLevel>"
 
   // player record and load state
-  GData _gdata;                ///< the player record; replaced by the load
-  bool mIsDataInited = false;  ///< the floors' records are read: the autosave runs from then on
-  float timer = 10;            ///< not read
-  bool is_save = false;        ///< not used
-  std::string mSysPath;        ///< persistent data folder + "//gdata.json"; nothing is written there
-  std::string RoleId;          ///< the player id
-  bool isNew = true;           ///< not read
-  bool haveError = false;      ///< set by the launcher's log hook on a forwarded error; not read
-  bool is_saving = false;      ///< not used
+  GData _gdata;                 ///< the player record; replaced by the load
+  bool mIsDataInited = false;   ///< the floors' records are read: the autosave runs from then on
+  float timer = 10;             ///< not read
+  bool is_save = false;         ///< not used
+  std::string mSysPath;         ///< persistent data folder + "//gdata.json"; nothing is written there
+  std::string RoleId;           ///< the player id
+  bool isNew = true;            ///< not read
+  bool haveError = false;       ///< set by the launcher's log hook on a forwarded error; not read
+  bool is_saving = false;       ///< not used
   SystemConfigData ConfigData;  ///< read in step 0 of InitDataOver
   int TotalDataLstNum = 0;      ///< table loads started
   int CurrDataLstNum = 0;       ///< table loads finished
@@ -171,9 +171,9 @@ class ConfigMgr : public SceneSingleton<ConfigMgr> {
   int GetTeacherMaxLevel(int floorId, int classroom) const;  ///< 0 for a classroom without rows
   const Rows<FDdrones>* GetDrones(int floorId) const;
   const Rows<FDstudent>* GetStudents(int floorId) const;
-  double GetDronesUpGold(int n) const;          ///< price of drone n on the current floor
-  const FDdrones* GetDronesItem(int n) const;   ///< drone n's row, else the floor's last
-  double GetStudentsItem(int n) const;          ///< price of student n on the current floor
+  double GetDronesUpGold(int n) const;         ///< price of drone n on the current floor
+  const FDdrones* GetDronesItem(int n) const;  ///< drone n's row, else the floor's last
+  double GetStudentsItem(int n) const;         ///< price of student n on the current floor
   const itemPay* GetItemInfo(ItemKey key) const;
   static const itemPay* GetItemPay(int level, int curve);  ///< note the order: level first
   /// {position of `level` in the band (0-based; 0 also when absent), rows of the band}; {0, 0} without the band.
@@ -203,7 +203,7 @@ class ConfigMgr : public SceneSingleton<ConfigMgr> {
   bool LoadGameData();
   /// Lays the 35 global keys over `record`, each key on its own.
   void check_data(GData& record);
-  void InitMapData();  ///< per-floor defaults of a new game, stored
+  void InitMapData();   ///< per-floor defaults of a new game, stored
   void SaveGameData();  ///< the current floor's students and classrooms, and the save time
   void InitSaveTime() { currSaveTime = 3; }
 
@@ -284,10 +284,10 @@ class ConfigMgr : public SceneSingleton<ConfigMgr> {
   // bad rows are logged once, here, and skipped quietly where they are read
   void ReportGuaranteedAmount() const;  ///< fewer values than floors
   void ReportFragmentRows() const;      ///< fragment rows whose payGold is no whole number
-  bool ReadSystemConfig();  ///< step 0's system configuration; false (logged) stops the load
-  void StartGame();         ///< step 15
+  bool ReadSystemConfig();              ///< step 0's system configuration; false (logged) stops the load
+  void StartGame();                     ///< step 15
 
   std::vector<std::string> loadingTables_;  ///< requested, not yet finished
-  bool loadRequested_ = false;  ///< Init has asked for the tables: a lookup's own load alone finishes nothing
+  bool loadRequested_ = false;    ///< Init has asked for the tables: a lookup's own load alone finishes nothing
   bool initDataStarted_ = false;  ///< InitDataOver runs once per load
 };

@@ -42,10 +42,10 @@ void ConfigMgr::ReportGuaranteedAmount() const {
   const std::size_t floors = static_cast<std::size_t>(GData::kFloorSlots - 1);
   const std::size_t given = ConfigData.GuaranteedAmount.size();
   if (given >= floors) return;
-  engine::Log::Error("SystemConfigData.GuaranteedAmount has " + engine::NumberText::Int(static_cast<std::int64_t>(given)) +
-                     " values for " + engine::NumberText::Int(static_cast<std::int64_t>(floors)) + " floors: " +
-                     (given == 0 ? std::string("no reward has a guaranteed gold")
-                                 : "a higher floor's reward takes the last value"));
+  engine::Log::Error(
+      "SystemConfigData.GuaranteedAmount has " + engine::NumberText::Int(static_cast<std::int64_t>(given)) +
+      " values for " + engine::NumberText::Int(static_cast<std::int64_t>(floors)) + " floors: " +
+      (given == 0 ? std::string("no reward has a guaranteed gold") : "a higher floor's reward takes the last value"));
 }
 
 void ConfigMgr::ReportFragmentRows() const {

@@ -12,8 +12,8 @@
 
 #include "data/FDdrones.h"
 #include "data/FDstudent.h"
-#include "data/acrewbox.h"
 #include "data/achievements.h"
+#include "data/acrewbox.h"
 #include "data/babayy.h"
 #include "data/floor.h"
 #include "data/gameEvent.h"
@@ -46,13 +46,12 @@ inline constexpr auto kConfigTables = std::make_tuple(
     ConfigTable<FDdrones>{"FDdrones"}, ConfigTable<FDstudent>{"FDstudent"}, ConfigTable<itemPay>{"itemPay"},
     ConfigTable<itemPro>{"itemPro"}, ConfigTable<projectPay>{"projectPay"}, ConfigTable<projectPro>{"projectPro"},
     ConfigTable<teacher>{"teacher"}, ConfigTable<quest>{"quest"}, ConfigTable<gameEvent>{"gameEvent"},
-    ConfigTable<struct floor>{"floor"}, ConfigTable<babayy>{"babayy"},
-    ConfigTable<recruitTeacher>{"recruitTeacher"}, ConfigTable<playerLevel>{"playerLevel"},
-    ConfigTable<language>{"language"}, ConfigTable<goodsShop>{"goodsShop"}, ConfigTable<mgRating>{"mgRating"},
-    ConfigTable<talkNote>{"talkNote"}, ConfigTable<goodsPro>{"goodsPro"}, ConfigTable<mgBallLevel>{"mgBallLevel"},
-    ConfigTable<mgBallSpell>{"mgBallSpell"}, ConfigTable<achievements>{"achievements"},
-    ConfigTable<acrewbox>{"acrewbox"}, ConfigTable<incomeRewards>{"incomeRewards"},
-    ConfigTable<mgBallReward>{"mgBallReward"});
+    ConfigTable<struct floor>{"floor"}, ConfigTable<babayy>{"babayy"}, ConfigTable<recruitTeacher>{"recruitTeacher"},
+    ConfigTable<playerLevel>{"playerLevel"}, ConfigTable<language>{"language"}, ConfigTable<goodsShop>{"goodsShop"},
+    ConfigTable<mgRating>{"mgRating"}, ConfigTable<talkNote>{"talkNote"}, ConfigTable<goodsPro>{"goodsPro"},
+    ConfigTable<mgBallLevel>{"mgBallLevel"}, ConfigTable<mgBallSpell>{"mgBallSpell"},
+    ConfigTable<achievements>{"achievements"}, ConfigTable<acrewbox>{"acrewbox"},
+    ConfigTable<incomeRewards>{"incomeRewards"}, ConfigTable<mgBallReward>{"mgBallReward"});
 
 inline constexpr std::size_t kConfigTableCount = std::tuple_size_v<decltype(kConfigTables)>;
 

@@ -94,8 +94,8 @@ bool parseInteger(std::string_view cell, V& out) {
   const char* end = nullptr;
   if (!splitNumber(cell, begin, digits, end)) return false;
   const bool negative = begin != digits;
-  const U limit = negative ? static_cast<U>(std::numeric_limits<V>::max()) + 1U
-                           : static_cast<U>(std::numeric_limits<V>::max());
+  const U limit =
+      negative ? static_cast<U>(std::numeric_limits<V>::max()) + 1U : static_cast<U>(std::numeric_limits<V>::max());
   U magnitude = 0;
   for (const char* p = digits; p < end; ++p) {
     const auto digit = static_cast<unsigned>(static_cast<unsigned char>(*p) - '0');
@@ -192,9 +192,7 @@ constexpr std::string_view CsvColumnKind() {
 /// Appends the text a key column's value registers under: an integer's
 /// decimal digits, a text as it is.
 template <class V>
-void AppendCsvKeyText(V value, std::string& out)
-  requires std::is_integral_v<V>
-{
+void AppendCsvKeyText(V value, std::string& out) requires std::is_integral_v<V> {
   char digits[24];
   const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
   out.append(digits, end);
@@ -278,10 +276,10 @@ class CsvKeyIndex {
 
 /// Where and why binding a table stopped.
 struct CsvBindFailure {
-  int row = 0;              ///< reader row (3 or more)
-  int line = 0;             ///< 1-based line of the text on which that row starts
-  int column = 0;           ///< 1-based column
-  std::string columnName;   ///< header text of that column
+  int row = 0;             ///< reader row (3 or more)
+  int line = 0;            ///< 1-based line of the text on which that row starts
+  int column = 0;          ///< 1-based column
+  std::string columnName;  ///< header text of that column
   std::string message;
 };
 
@@ -350,9 +348,7 @@ constexpr auto makeSlots(std::index_sequence<I...>) {
 template <class T>
 constexpr bool allColumnTypes() {
   return std::apply(
-      [](const auto&... field) {
-        return (kIsCsvColumn<typename std::remove_cvref_t<decltype(field)>::Member> && ...);
-      },
+      [](const auto&... field) { return (kIsCsvColumn<typename std::remove_cvref_t<decltype(field)>::Member> && ...); },
       T::Fields());
 }
 
@@ -363,8 +359,7 @@ inline bool isKeyColumn(std::string_view name) { return name == "id" || name == 
 template <class T>
 std::optional<CsvBindFailure> BindCsvRecords(const CsvReaderByString& reader, CsvRecords<T>& out) {
   static_assert(engine::HasFields<T>, "a table record declares its columns with ENGINE_FIELDS");
-  static_assert(csv_detail::allColumnTypes<T>(),
-                "a table column is int, std::int64_t, double or std::string");
+  static_assert(csv_detail::allColumnTypes<T>(), "a table column is int, std::int64_t, double or std::string");
   constexpr std::size_t kFieldCount = std::tuple_size_v<decltype(T::Fields())>;
   constexpr auto kSetters = csv_detail::makeSetters<T>(std::make_index_sequence<kFieldCount>{});
   constexpr auto kKeyWriters = csv_detail::makeKeyWriters<T>(std::make_index_sequence<kFieldCount>{});
@@ -402,7 +397,7 @@ std::optional<CsvBindFailure> BindCsvRecords(const CsvReaderByString& reader, Cs
   // like cells), yet report what a walk in the text's order would: the
   // failure that comes first in the text. Once a column fails at a row, the
   // columns after it only matter in the rows above.
-  out.records.resize(recordCount);  // never grows again: the records stay where they are
+  out.records.resize(recordCount);       // never grows again: the records stay where they are
   std::size_t failRecord = recordCount;  // the first failure so far, in the text's order
   int failColumn = 0;                    // 0: none so far
   std::string failMessage;

@@ -116,15 +116,15 @@ class CsvReaderByString {
   // No string per cell and no copy of the table: a cell without quotes is
   // read in place in the text, the cells that had to be rebuilt (quoted, or
   // over several lines) from one buffer after it.
-  std::string owned_;       ///< the text, when it was handed over
-  std::string_view text_;   ///< the table's text: owned_ or the caller's
+  std::string owned_;      ///< the text, when it was handed over
+  std::string_view text_;  ///< the table's text: owned_ or the caller's
   std::string rebuilt_;
   std::vector<CellSpan> cells_;      ///< every cell, row after row
   std::vector<std::size_t> rowEnd_;  ///< one past each row's last cell in cells_; rows may differ in length
-  std::vector<int> rowLines_;         ///< 1-based first line of each row
-  int colCount_ = 0;                            ///< ColCount, walked once: the rows never change
-  int parseLine_ = 0;                           ///< while parsing: first line of the record at hand
-  int parseColumn_ = 0;                         ///< while parsing: cell of the record at hand
+  std::vector<int> rowLines_;        ///< 1-based first line of each row
+  int colCount_ = 0;                 ///< ColCount, walked once: the rows never change
+  int parseLine_ = 0;                ///< while parsing: first line of the record at hand
+  int parseColumn_ = 0;              ///< while parsing: cell of the record at hand
 };
 
 /// The cells of one row: cell i (0-based) is Item(row, i + 1) for i < size();

@@ -16,12 +16,12 @@ struct DClassRoom {
   int id = 0;     ///< classroom id (its key in roomList)
   int floor = 0;  ///< its floor
   bool isHaveTeacher = false;
-  bool isHaveCubeBuild = false;  ///< set and read by the classroom's build-level effect
-  int teacherLv = 0;             ///< level of the classroom's teacher (lectern level)
-  int teacherStar = 0;           ///< teacher-advancement star, 0..5
-  int CurrteacherStarExp = 0;    ///< experience toward the next teacher star, 0..99
-  int CurrTeacherUpCount = 0;    ///< advancement attempts since the last star
-  int CurrClassroomStar = 0;     ///< classroom star, 0..3
+  bool isHaveCubeBuild = false;                      ///< set and read by the classroom's build-level effect
+  int teacherLv = 0;                                 ///< level of the classroom's teacher (lectern level)
+  int teacherStar = 0;                               ///< teacher-advancement star, 0..5
+  int CurrteacherStarExp = 0;                        ///< experience toward the next teacher star, 0..99
+  int CurrTeacherUpCount = 0;                        ///< advancement attempts since the last star
+  int CurrClassroomStar = 0;                         ///< classroom star, 0..3
   std::map<int, double> CurrTeaacherStarAddGoldDic;  ///< gold added to each payout, per teacher star level
   double teacherAddGold = 0;                         ///< gold bonus of the teacher's level
   std::map<std::string, DItem> buildItemList;        ///< built items by uid
@@ -36,14 +36,14 @@ struct DClassRoom {
   // items and sites (nothing is stored here)
   std::map<std::string, DItem>& getBuildList() { return buildItemList; }
   std::map<std::string, DBuild>& getBuildingList() { return buildingItemList; }
-  void AddBuild(const DItem& item);  ///< under its uid, replacing one of the same uid
+  void AddBuild(const DItem& item);         ///< under its uid, replacing one of the same uid
   DItem* getBuild(const std::string& uid);  ///< nullptr for none
   void AddBuilding(const DBuild& site);
   DBuild* getBuilding(const std::string& uid);
   void delteBuilding(const std::string& uid);
 
   // sums over the built items
-  int GetCurrStar() const;   ///< sum of starCount
+  int GetCurrStar() const;    ///< sum of starCount
   int getAllBuildLv() const;  ///< sum of lv
   /// For every built item and every entry of `itemTypes`, 1 when the item's
   /// itemTypeSec equals the entry.

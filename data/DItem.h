@@ -9,11 +9,11 @@
 struct DItem {
   std::string uid;
   int lv = 1;
-  int maxLv = 0;                 ///< the item's "itemPro" maxLevel; 0 for an item without levels
-  bool is_have_teacher = true;   ///< a lectern: its teacher is present
-  bool is_fire = false;          ///< burning (fire event)
-  int starCount = 0;             ///< the item's star 0..3, from its level row
-  int itemTypeSec = 0;           ///< the item's "itemPro" itemTypeSec
+  int maxLv = 0;                ///< the item's "itemPro" maxLevel; 0 for an item without levels
+  bool is_have_teacher = true;  ///< a lectern: its teacher is present
+  bool is_fire = false;         ///< burning (fire event)
+  int starCount = 0;            ///< the item's star 0..3, from its level row
+  int itemTypeSec = 0;          ///< the item's "itemPro" itemTypeSec
 
   ENGINE_FIELDS(DItem, uid, lv, maxLv, is_have_teacher, is_fire, starCount, itemTypeSec)
 };

@@ -35,19 +35,19 @@ struct DMap {
   std::vector<PowerData> CurrNoPickBigGold;  ///< gold pickups
   // characters and classrooms
   std::vector<DStudent> StudentList;
-  int ClassRoom = 0;              ///< classroom whose teacher is in a frenzy; 0 none
-  int CurrDroneChargingTime = 0;  ///< seconds the drone pad has charged toward its gold
+  int ClassRoom = 0;                          ///< classroom whose teacher is in a frenzy; 0 none
+  int CurrDroneChargingTime = 0;              ///< seconds the drone pad has charged toward its gold
   std::map<int, DClassRoom> roomList;         ///< classrooms by id
   std::vector<std::string> buildingNameList;  ///< uids of the items under construction
   // quests
-  std::vector<DQuest> questlst;      ///< running
-  std::vector<DQuest> questOverlst;  ///< finished
-  std::vector<DQuest> StopQuestLst;  ///< paused while the player is on another floor
+  std::vector<DQuest> questlst;           ///< running
+  std::vector<DQuest> questOverlst;       ///< finished
+  std::vector<DQuest> StopQuestLst;       ///< paused while the player is on another floor
   std::vector<std::string> WaitQuestLst;  ///< quest ids waiting to start
   // visitors and income
-  int VipNum = 0;          ///< helicopter VIPs still on the floor
-  double AverageGold = 0;  ///< average income, for the background income
-  int VipNum_1 = 0;        ///< reward VIPs still on the floor
+  int VipNum = 0;                              ///< helicopter VIPs still on the floor
+  double AverageGold = 0;                      ///< average income, for the background income
+  int VipNum_1 = 0;                            ///< reward VIPs still on the floor
   std::map<int, DProjectPay> CurrResearchDic;  ///< this floor's research, types 1..10
 
   // counts

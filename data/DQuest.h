@@ -8,8 +8,8 @@
 struct DQuest {
   std::string uid;  ///< the quest id
   int progress = 0;
-  bool StartBBisOver = true;   ///< the quest's opening dialogue is done
-  std::string UIType;          ///< the quest's UIType column: the key that advances it
+  bool StartBBisOver = true;  ///< the quest's opening dialogue is done
+  std::string UIType;         ///< the quest's UIType column: the key that advances it
   int QuestType = 0;
   std::string PointingItemID;  ///< the item slot it points at; empty for none
 

@@ -53,21 +53,21 @@ struct GData {
   int CurrTurntablePrize = 0;       ///< prize id
   int CurrTurntablePrizeGoods = 0;  ///< goods id; 0 none
   // floors
-  int CurMapLayer = 1;  ///< the floor the player is on, 1..6
-  int MaxMapLayer = 1;  ///< the highest unlocked floor, 1..6
+  int CurMapLayer = 1;     ///< the floor the player is on, 1..6
+  int MaxMapLayer = 1;     ///< the highest unlocked floor, 1..6
   int BalloonFragAdd = 0;  ///< fragments won in the running balloon game; not stored
   // buffs, visitors, achievements, research, skins, flags, boss
-  std::vector<BuffData> buffDatas;  ///< timed buffs, active or run out
-  int isCanAddGold = 0;             ///< 1 while the free gold's countdown runs
-  int VIPStudentCount = 5;          ///< VIP students one helicopter brings; read only
-  std::map<int, int> AchievementDataDic;          ///< claimed level per achievement guid
-  int AchievementBoxID = 0;                       ///< achievement reward boxes claimed
-  std::map<int, DProjectPay> CommonResearchDic;   ///< research of all floors, types above 10
-  std::map<int, DSkinData> CurrSkinDic;           ///< owned skins by goods id
-  std::map<int, int> CurrAdSkinDic;               ///< rewarded videos watched toward each skin
-  std::map<int, int> CurrFragmentsSkinDic;        ///< fragments held toward each skin
-  std::map<std::string, bool> isOverDic;          ///< one-shot flags (IsOverData)
-  DBoss boss;                                     ///< the saved invading boss ("GameData_Boss")
+  std::vector<BuffData> buffDatas;                         ///< timed buffs, active or run out
+  int isCanAddGold = 0;                                    ///< 1 while the free gold's countdown runs
+  int VIPStudentCount = 5;                                 ///< VIP students one helicopter brings; read only
+  std::map<int, int> AchievementDataDic;                   ///< claimed level per achievement guid
+  int AchievementBoxID = 0;                                ///< achievement reward boxes claimed
+  std::map<int, DProjectPay> CommonResearchDic;            ///< research of all floors, types above 10
+  std::map<int, DSkinData> CurrSkinDic;                    ///< owned skins by goods id
+  std::map<int, int> CurrAdSkinDic;                        ///< rewarded videos watched toward each skin
+  std::map<int, int> CurrFragmentsSkinDic;                 ///< fragments held toward each skin
+  std::map<std::string, bool> isOverDic;                   ///< one-shot flags (IsOverData)
+  DBoss boss;                                              ///< the saved invading boss ("GameData_Boss")
   std::vector<DMap> map = std::vector<DMap>(kFloorSlots);  ///< floor records by floor number
 
   // money
@@ -93,7 +93,7 @@ struct GData {
   int ChangeBigGoldIndex();  ///< BigGoldIndex + 1, stored and returned
 
   // achievements
-  int GetAchievementLevel(int guid);  ///< an unknown guid is added at 0 (stored)
+  int GetAchievementLevel(int guid);   ///< an unknown guid is added at 0 (stored)
   void AddAchievementLevel(int guid);  ///< + 1, stored; an unknown guid is ignored
   int GetCurrAchievementBoxId() const { return AchievementBoxID; }
   void SetCurrAchievementBoxId();  ///< takes nothing: + 1, stored
@@ -104,8 +104,8 @@ struct GData {
   DSkinData* GetSkinData(int id);
   /// Nothing when owned; else adds it with its goods effects and stores.
   void AddSkin(int skinId, const std::string& skinTemplate, const std::string& skinMaterial, int goodsPreId);
-  void AddCurrAdSkin(int goodsId);   ///< + 1, stored
-  int CheckADSkin(int goodsId);      ///< a missing count is added as 0, not stored
+  void AddCurrAdSkin(int goodsId);         ///< + 1, stored
+  int CheckADSkin(int goodsId);            ///< a missing count is added as 0, not stored
   void AddCurrFragmentsSkin(int goodsId);  ///< raises "UIEvent_ShowShopRed" first, then + 1, stored
   int CheckFragmentsSkin(int goodsId);     ///< a missing count is added as 0, not stored
 
@@ -155,13 +155,13 @@ struct GData {
   /// nullptr without a row (or for a floor outside 1..6).
   DProjectPay* GetResearchData(int type, int floor);
 
-  ENGINE_FIELDS(GData, CurrPlayerLevel, CurrGetPower, PowerIndex, BigGoldIndex, CurrGetPowerMax, Money,
-                MoneyAccumulate, operationRevenueRequireIndex, BalloonFragment, BalloonAttLevel, BalloonSpAttLevel,
-                BalloonLevel, CurrGetBalloonReward, CurrAddGoldTime, CurrBallonSurplusTime, saveTime, CurrSkin,
-                SkinRevenue, isDoubleRevenue, isCancelAD, PreRevenue, CurrSecRevenue, CurrminRevenue,
-                CurrTurntablePrizeTime, CurrTurntablePrize, CurrTurntablePrizeGoods, CurMapLayer, MaxMapLayer,
-                BalloonFragAdd, buffDatas, isCanAddGold, VIPStudentCount, AchievementDataDic, AchievementBoxID,
-                CommonResearchDic, CurrSkinDic, CurrAdSkinDic, CurrFragmentsSkinDic, isOverDic, boss, map)
+  ENGINE_FIELDS(GData, CurrPlayerLevel, CurrGetPower, PowerIndex, BigGoldIndex, CurrGetPowerMax, Money, MoneyAccumulate,
+                operationRevenueRequireIndex, BalloonFragment, BalloonAttLevel, BalloonSpAttLevel, BalloonLevel,
+                CurrGetBalloonReward, CurrAddGoldTime, CurrBallonSurplusTime, saveTime, CurrSkin, SkinRevenue,
+                isDoubleRevenue, isCancelAD, PreRevenue, CurrSecRevenue, CurrminRevenue, CurrTurntablePrizeTime,
+                CurrTurntablePrize, CurrTurntablePrizeGoods, CurMapLayer, MaxMapLayer, BalloonFragAdd, buffDatas,
+                isCanAddGold, VIPStudentCount, AchievementDataDic, AchievementBoxID, CommonResearchDic, CurrSkinDic,
+                CurrAdSkinDic, CurrFragmentsSkinDic, isOverDic, boss, map)
 
  private:
   void saveBuffs() const;

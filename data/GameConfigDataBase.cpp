@@ -21,8 +21,8 @@ void GameConfigDataBase::addTable(std::string tableName, std::unique_ptr<TableBa
   dataDic().emplace(std::move(tableName), std::move(table));
 }
 
-void GameConfigDataBase::logFailure(std::string_view tableName, int line, int column,
-                                    const std::string* columnName, std::string_view message) {
+void GameConfigDataBase::logFailure(std::string_view tableName, int line, int column, const std::string* columnName,
+                                    std::string_view message) {
   std::string text = "Table ";
   text.append(tableName);
   text.append(" failed");
@@ -44,5 +44,5 @@ void GameConfigDataBase::logMissing(std::string_view tableName) {
   engine::Log::Error(text);
 }
 
-const bool GameConfigDataBase::resetHook_ = engine::Engine::AddHook(
-    engine::FramePhase::Reset, 0, "GameConfigDataBase", [] { dataDic().clear(); });
+const bool GameConfigDataBase::resetHook_ =
+    engine::Engine::AddHook(engine::FramePhase::Reset, 0, "GameConfigDataBase", [] { dataDic().clear(); });

@@ -34,7 +34,7 @@ class GameData;
 struct GlobalSaveKey {
   const char* key;
   void (*read)(GameData& store, const char* key, GData& record);  ///< lays the stored value over the field
-  std::string (*text)(const GData& record);                        ///< the field's stored text
+  std::string (*text)(const GData& record);                       ///< the field's stored text
 
   void Read(GData& record) const;        ///< the field's current value is the default
   void Save(const GData& record) const;  ///< stores the field's text

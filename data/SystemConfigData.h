@@ -15,9 +15,9 @@
 
 struct SystemConfigData {
   // floors and income
-  float AutoAddGoldTime = 5;          ///< seconds between two self-run passes of facilities under the crazy-goods buff
-  double InitGold = 50;               ///< money of a new player (no saved progress)
-  int DroneGetGoldTime = 60;          ///< seconds between two gold drops of a drone pad
+  float AutoAddGoldTime = 5;  ///< seconds between two self-run passes of facilities under the crazy-goods buff
+  double InitGold = 50;       ///< money of a new player (no saved progress)
+  int DroneGetGoldTime = 60;  ///< seconds between two gold drops of a drone pad
   /// Quest id started on every arrival at floor f = 2..6: element f - 2.
   std::vector<std::string> FloorStartQuest{"87", "158", "211", "263", "321"};
   float ClassroomStarRevenue1 = 1.1f;   ///< payout factor of a classroom with 1 star (none: 1)
@@ -31,10 +31,10 @@ struct SystemConfigData {
   float Energyprobability = 0.12f;      ///< chance 0..1 per facility payout that an energy orb shows
 
   // reward timers and amounts (amounts in seconds of the income per second)
-  int InvestmentCD = 300;                   ///< seconds until the first investor offer when no timer is saved
-  int InvestmentRevenue = 600;              ///< investor reward, at least the guaranteed amount
-  int RoleLevelUpRevenue = 120;             ///< reward offered on a player level-up
-  int ClassStarUpRevenue = 300;             ///< reward of the star-up panel when a classroom gains a star
+  int InvestmentCD = 300;                    ///< seconds until the first investor offer when no timer is saved
+  int InvestmentRevenue = 600;               ///< investor reward, at least the guaranteed amount
+  int RoleLevelUpRevenue = 120;              ///< reward offered on a player level-up
+  int ClassStarUpRevenue = 300;              ///< reward of the star-up panel when a classroom gains a star
   std::vector<int> SpecialCDTime{480, 900};  ///< seconds between special events: random, >= element 0, < element 1
   std::vector<int> BossCDTime{900, 1200};    ///< seconds between floor (boss) events, drawn the same way
   /// Least gold that a reward in seconds of income pays, by the highest floor unlocked: element floor - 1.
@@ -47,12 +47,11 @@ struct SystemConfigData {
   int BallonEnergyTrough = 120;      ///< energy maximum
   int BallonReleaseConditions = 15;  ///< charge needed before the skill can be released
 
-  ENGINE_FIELDS(SystemConfigData, AutoAddGoldTime, InitGold, DroneGetGoldTime, FloorStartQuest,
-                ClassroomStarRevenue1, ClassroomStarRevenue2, ClassroomStarRevenue3, StudyRevenue, RestRevenue,
-                DecorateRevenue, ClassroomRevenueTotal, OfflineTime, Energyprobability, InvestmentCD,
-                InvestmentRevenue, RoleLevelUpRevenue, ClassStarUpRevenue, SpecialCDTime, BossCDTime,
-                GuaranteedAmount, OfflineRevenue, BallonBaseAttack, BallonBaseSkillAttack, BallonEnergyTrough,
-                BallonReleaseConditions)
+  ENGINE_FIELDS(SystemConfigData, AutoAddGoldTime, InitGold, DroneGetGoldTime, FloorStartQuest, ClassroomStarRevenue1,
+                ClassroomStarRevenue2, ClassroomStarRevenue3, StudyRevenue, RestRevenue, DecorateRevenue,
+                ClassroomRevenueTotal, OfflineTime, Energyprobability, InvestmentCD, InvestmentRevenue,
+                RoleLevelUpRevenue, ClassStarUpRevenue, SpecialCDTime, BossCDTime, GuaranteedAmount, OfflineRevenue,
+                BallonBaseAttack, BallonBaseSkillAttack, BallonEnergyTrough, BallonReleaseConditions)
 
   // loading
 

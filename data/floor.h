@@ -17,13 +17,13 @@
 #include "engine/Fields.h"
 
 struct floor {
-  std::string id;           ///< floor number as decimal text, "1".."6"
-  double unlockGold = 0;    ///< gold price of unlocking the floor
-  int unlockLevel = 0;      ///< player level needed to unlock it
-  int requireStudent = 0;   ///< students the operation tips ask for before moving on
-  double requirePro = 0;    ///< income per minute the tips ask for (their bar is income / this, at most 1)
-  int starPer = 0;          ///< percent of star progress the tips ask for
-  int requireDrones = 0;    ///< drones the tips ask for
+  std::string id;          ///< floor number as decimal text, "1".."6"
+  double unlockGold = 0;   ///< gold price of unlocking the floor
+  int unlockLevel = 0;     ///< player level needed to unlock it
+  int requireStudent = 0;  ///< students the operation tips ask for before moving on
+  double requirePro = 0;   ///< income per minute the tips ask for (their bar is income / this, at most 1)
+  int starPer = 0;         ///< percent of star progress the tips ask for
+  int requireDrones = 0;   ///< drones the tips ask for
 
   ENGINE_FIELDS(floor, id, unlockGold, unlockLevel, requireStudent, requirePro, starPer, requireDrones)
 };

@@ -31,7 +31,6 @@ struct gameEvent {
   int isAD = 0;              ///< 0 no video; 1 reward only through a video; 2 with and without one, no scene effect
   int questID = 0;           ///< quest started when the event fires; 0 none
 
-  ENGINE_FIELDS(gameEvent, id, eventNameNote, eventName, eventWeight, eventType, eventTarget, eventImg,
-                eventRewType, eventRewCount, btnTextNote, btnText, btn2TextNote, btn2Text, btn2RewX, isAD,
-                questID)
+  ENGINE_FIELDS(gameEvent, id, eventNameNote, eventName, eventWeight, eventType, eventTarget, eventImg, eventRewType,
+                eventRewCount, btnTextNote, btnText, btn2TextNote, btn2Text, btn2RewX, isAD, questID)
 };

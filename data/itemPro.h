@@ -22,14 +22,14 @@ struct itemPro {
   int itemDes = 0;           ///< language id of the description
 
   // building
-  double buildPay = 0;        ///< gold cost of building it, before discounts
-  std::string frontItem;      ///< id of the facility to build first; "0" none
-  int buildBoxCount = 0;      ///< material cubes the construction needs
-  int maxLevel = 0;           ///< highest level; 0 for a facility without levels
-  std::string colour1;        ///< first cube colour, hex text without '#' ("FFFFFF")
-  std::string colour2;        ///< second cube colour
-  std::string colour3;        ///< third cube colour (the cargo lift picks one of the three per cube)
-  std::string effectsName;    ///< effect shown at the facility on an upgrade
+  double buildPay = 0;      ///< gold cost of building it, before discounts
+  std::string frontItem;    ///< id of the facility to build first; "0" none
+  int buildBoxCount = 0;    ///< material cubes the construction needs
+  int maxLevel = 0;         ///< highest level; 0 for a facility without levels
+  std::string colour1;      ///< first cube colour, hex text without '#' ("FFFFFF")
+  std::string colour2;      ///< second cube colour
+  std::string colour3;      ///< third cube colour (the cargo lift picks one of the three per cube)
+  std::string effectsName;  ///< effect shown at the facility on an upgrade
 
   // use
   int playerExType = 0;  ///< how the avatar and the popup treat the slot
@@ -42,7 +42,7 @@ struct itemPro {
   int updateGoldX = 0;   ///< percent applied to the curve's updateGold (100 unchanged)
   int npcMakeGoldX = 0;  ///< percent applied to the curve's npcMakeGold (100 unchanged)
 
-  ENGINE_FIELDS(itemPro, id, floorID, classID, itemType, itemTypeSec, itemNameNote, itemDesNote, itemName,
-                itemDes, buildPay, frontItem, buildBoxCount, maxLevel, colour1, colour2, colour3, effectsName,
-                playerExType, npcExType, npcExtime, npcExCount, itemGoldType, updateGoldX, npcMakeGoldX)
+  ENGINE_FIELDS(itemPro, id, floorID, classID, itemType, itemTypeSec, itemNameNote, itemDesNote, itemName, itemDes,
+                buildPay, frontItem, buildBoxCount, maxLevel, colour1, colour2, colour3, effectsName, playerExType,
+                npcExType, npcExtime, npcExCount, itemGoldType, updateGoldX, npcMakeGoldX)
 };

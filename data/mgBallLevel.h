@@ -19,6 +19,6 @@ struct mgBallLevel {
   int dropCount = 0;    ///< total dropped by this kind, shared by the carriers
   int ballChip = 0;     ///< balloon fragments the level awards
 
-  ENGINE_FIELDS(mgBallLevel, id, Level, ballType, ballCount, totalHp, birthTime, refreshTime, dropType,
-                dropPercent, dropCount, ballChip)
+  ENGINE_FIELDS(mgBallLevel, id, Level, ballType, ballCount, totalHp, birthTime, refreshTime, dropType, dropPercent,
+                dropCount, ballChip)
 };

@@ -20,6 +20,6 @@ struct projectPro {
   double goldX = 0;             ///< percent applied to the cost group's payGold
   int maxLevel = 0;             ///< highest research level
 
-  ENGINE_FIELDS(projectPro, id, floorID, iconName, projectNameNote, projectIntNote, projectName, projectInt,
-                type, projectFunction, payID, goldX, maxLevel)
+  ENGINE_FIELDS(projectPro, id, floorID, iconName, projectNameNote, projectIntNote, projectName, projectInt, type,
+                projectFunction, payID, goldX, maxLevel)
 };

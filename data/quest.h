@@ -23,17 +23,17 @@ struct quest {
   int PointingY = 0;           ///< arrow height above its target, in hundredths
 
   // completion
-  double questRew = 0;  ///< gold reward; for floor and special-event quests (PointingItemID "0") without gold of
-                        ///< their own: seconds of the current income per second
-  int nextEvent = 0;    ///< "gameEvent" id raised when it ends; 0 none
-  int nextQuest = 0;    ///< quest that follows; 0 none
-  int startYY = 0;      ///< "babayy" mentor line at the start; 0 none
-  int endYY = 0;        ///< "babayy" mentor line at the end; 0 none
-  std::string systemOpen;       ///< main-screen button its completion unlocks; "0" none
+  double questRew = 0;     ///< gold reward; for floor and special-event quests (PointingItemID "0") without gold of
+                           ///< their own: seconds of the current income per second
+  int nextEvent = 0;       ///< "gameEvent" id raised when it ends; 0 none
+  int nextQuest = 0;       ///< quest that follows; 0 none
+  int startYY = 0;         ///< "babayy" mentor line at the start; 0 none
+  int endYY = 0;           ///< "babayy" mentor line at the end; 0 none
+  std::string systemOpen;  ///< main-screen button its completion unlocks; "0" none
   std::string tempTextStartYY;  ///< not read
   std::string tempTextEndYY;    ///< not read
 
-  ENGINE_FIELDS(quest, id, floorID, questTextNote, questText, questType, isRepeat, UIType, UISelect,
-                questReqCount, PointingItemID, PointingY, questRew, nextEvent, nextQuest, startYY, endYY,
-                systemOpen, tempTextStartYY, tempTextEndYY)
+  ENGINE_FIELDS(quest, id, floorID, questTextNote, questText, questType, isRepeat, UIType, UISelect, questReqCount,
+                PointingItemID, PointingY, questRew, nextEvent, nextQuest, startYY, endYY, systemOpen, tempTextStartYY,
+                tempTextEndYY)
 };

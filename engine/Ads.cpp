@@ -35,7 +35,15 @@ struct OwnedHandler {
 };
 
 enum class What : std::uint8_t {
-  Init, Loaded, LoadFailed, Displayed, DisplayFailed, Clicked, RewardReceived, RevenuePaid, Hidden,
+  Init,
+  Loaded,
+  LoadFailed,
+  Displayed,
+  DisplayFailed,
+  Clicked,
+  RewardReceived,
+  RevenuePaid,
+  Hidden,
 };
 
 struct Pending {
@@ -96,27 +104,42 @@ void ScheduleError(What what, AdFormat format, const std::string& unit, AdErrorC
 
 What ToWhat(AdEvent event) {
   switch (event) {
-    case AdEvent::Displayed: return What::Displayed;
-    case AdEvent::DisplayFailed: return What::DisplayFailed;
-    case AdEvent::Clicked: return What::Clicked;
-    case AdEvent::RewardReceived: return What::RewardReceived;
-    case AdEvent::RevenuePaid: return What::RevenuePaid;
-    case AdEvent::Hidden: return What::Hidden;
+    case AdEvent::Displayed:
+      return What::Displayed;
+    case AdEvent::DisplayFailed:
+      return What::DisplayFailed;
+    case AdEvent::Clicked:
+      return What::Clicked;
+    case AdEvent::RewardReceived:
+      return What::RewardReceived;
+    case AdEvent::RevenuePaid:
+      return What::RevenuePaid;
+    case AdEvent::Hidden:
+      return What::Hidden;
   }
   return What::Hidden;
 }
 
 const char* WhatName(What what) {
   switch (what) {
-    case What::Init: return "initialisation";
-    case What::Loaded: return "loaded";
-    case What::LoadFailed: return "load failed";
-    case What::Displayed: return "displayed";
-    case What::DisplayFailed: return "display failed";
-    case What::Clicked: return "clicked";
-    case What::RewardReceived: return "reward received";
-    case What::RevenuePaid: return "revenue paid";
-    case What::Hidden: return "hidden";
+    case What::Init:
+      return "initialisation";
+    case What::Loaded:
+      return "loaded";
+    case What::LoadFailed:
+      return "load failed";
+    case What::Displayed:
+      return "displayed";
+    case What::DisplayFailed:
+      return "display failed";
+    case What::Clicked:
+      return "clicked";
+    case What::RewardReceived:
+      return "reward received";
+    case What::RevenuePaid:
+      return "revenue paid";
+    case What::Hidden:
+      return "hidden";
   }
   return "?";
 }
@@ -157,19 +180,32 @@ void Dispatch(const Pending& p) {
     if (fn) Guarded(p.what, [&] { fn(p.adUnitId, info); });
   };
   switch (p.what) {
-    case What::Loaded: callInfo(h.onLoaded); break;
+    case What::Loaded:
+      callInfo(h.onLoaded);
+      break;
     case What::LoadFailed:
       if (h.onLoadFailed) Guarded(p.what, [&] { h.onLoadFailed(p.adUnitId, p.error); });
       break;
-    case What::Displayed: callInfo(h.onDisplayed); break;
+    case What::Displayed:
+      callInfo(h.onDisplayed);
+      break;
     case What::DisplayFailed:
       if (h.onDisplayFailed) Guarded(p.what, [&] { h.onDisplayFailed(p.adUnitId, p.error, info); });
       break;
-    case What::Clicked: callInfo(h.onClicked); break;
-    case What::RewardReceived: callInfo(h.onRewardReceived); break;
-    case What::RevenuePaid: callInfo(h.onRevenuePaid); break;
-    case What::Hidden: callInfo(h.onHidden); break;
-    case What::Init: break;
+    case What::Clicked:
+      callInfo(h.onClicked);
+      break;
+    case What::RewardReceived:
+      callInfo(h.onRewardReceived);
+      break;
+    case What::RevenuePaid:
+      callInfo(h.onRevenuePaid);
+      break;
+    case What::Hidden:
+      callInfo(h.onHidden);
+      break;
+    case What::Init:
+      break;
   }
 }
 
@@ -194,7 +230,9 @@ void Deliver() {
 const char* AdFormatName(AdFormat format) { return format == AdFormat::Rewarded ? "rewarded" : "interstitial"; }
 
 AdShowScript AdShowScript::Rewarded(double seconds) {
-  return {{{AdEvent::Displayed, 0}, {AdEvent::RevenuePaid, 0}, {AdEvent::RewardReceived, seconds},
+  return {{{AdEvent::Displayed, 0},
+           {AdEvent::RevenuePaid, 0},
+           {AdEvent::RewardReceived, seconds},
            {AdEvent::Hidden, seconds}}};
 }
 

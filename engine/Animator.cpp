@@ -40,8 +40,8 @@ void ResetAnimation() {
 /// those in (t0, t1], or [t0, t1] right after entering, pass by pass for a
 /// looping clip. `stillCurrent` says whether the clip still plays after a
 /// handler ran; `noReceiver` is told of an event nobody answered.
-void FireEvents(GameObject& object, const std::vector<AnimationEvent>& events, double lengthTicks, bool loop,
-                double t0, double t1, bool inclusiveStart, const std::function<bool()>& stillCurrent,
+void FireEvents(GameObject& object, const std::vector<AnimationEvent>& events, double lengthTicks, bool loop, double t0,
+                double t1, bool inclusiveStart, const std::function<bool()>& stillCurrent,
                 const std::function<void(const AnimationEvent&)>& noReceiver) {
   if (events.empty()) return;
   std::vector<std::size_t> order(events.size());
@@ -238,8 +238,7 @@ AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) const {
   EnsureBuilt();
   AnimatorStateInfo info;
   if (layer < 0 || layer >= static_cast<int>(layers_.size())) {
-    WarnOnce("layer " + std::to_string(layer),
-             "Animator on \"" + name() + "\": no layer " + std::to_string(layer));
+    WarnOnce("layer " + std::to_string(layer), "Animator on \"" + name() + "\": no layer " + std::to_string(layer));
     return info;
   }
   const Layer& l = layers_[static_cast<std::size_t>(layer)];
@@ -256,8 +255,7 @@ AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) const {
 
 // parameters
 
-Animator::Param* Animator::FindParam(std::string_view paramName, AnimatorParameterType wanted,
-                                     const char* call) const {
+Animator::Param* Animator::FindParam(std::string_view paramName, AnimatorParameterType wanted, const char* call) const {
   EnsureBuilt();
   for (Param& p : params_) {
     if (p.name != paramName) continue;
@@ -265,13 +263,12 @@ Animator::Param* Animator::FindParam(std::string_view paramName, AnimatorParamet
     const bool isFlag = p.type == AnimatorParameterType::Bool || p.type == AnimatorParameterType::Trigger;
     if (p.type == wanted || (flag && isFlag)) return &p;
     const std::string text(paramName);
-    WarnOnce("type " + text, "Animator on \"" + name() + "\": " + call + ": parameter \"" + text +
-                                 "\" is of another type");
+    WarnOnce("type " + text,
+             "Animator on \"" + name() + "\": " + call + ": parameter \"" + text + "\" is of another type");
     return nullptr;
   }
   const std::string text(paramName);
-  WarnOnce("param " + text,
-           "Animator on \"" + name() + "\": " + call + ": parameter \"" + text + "\" does not exist");
+  WarnOnce("param " + text, "Animator on \"" + name() + "\": " + call + ": parameter \"" + text + "\" does not exist");
   return nullptr;
 }
 
@@ -328,12 +325,24 @@ bool Animator::Holds(const Transition& t) const {
     const float value = p.type == AnimatorParameterType::Int ? static_cast<float>(p.i) : p.f;
     bool holds = false;
     switch (c.mode) {
-      case Mode::If: holds = p.b; break;
-      case Mode::IfNot: holds = !p.b; break;
-      case Mode::Greater: holds = value > c.threshold; break;
-      case Mode::Less: holds = value < c.threshold; break;
-      case Mode::Equals: holds = p.i == static_cast<int>(std::lround(c.threshold)); break;
-      case Mode::NotEqual: holds = p.i != static_cast<int>(std::lround(c.threshold)); break;
+      case Mode::If:
+        holds = p.b;
+        break;
+      case Mode::IfNot:
+        holds = !p.b;
+        break;
+      case Mode::Greater:
+        holds = value > c.threshold;
+        break;
+      case Mode::Less:
+        holds = value < c.threshold;
+        break;
+      case Mode::Equals:
+        holds = p.i == static_cast<int>(std::lround(c.threshold));
+        break;
+      case Mode::NotEqual:
+        holds = p.i != static_cast<int>(std::lround(c.threshold));
+        break;
     }
     if (!holds) return false;
   }
@@ -393,8 +402,8 @@ void Animator::AdvanceLayer(int layerIndex, double deltaTicks) {
       },
       [&](const AnimationEvent& e) {
         if (self.Get() == nullptr) return;
-        WarnOnce("event " + e.function, "Animator on \"" + name() + "\": the event \"" + e.function +
-                                            "\" of state \"" + stateName + "\" has no receiver");
+        WarnOnce("event " + e.function, "Animator on \"" + name() + "\": the event \"" + e.function + "\" of state \"" +
+                                            stateName + "\" has no receiver");
       });
 }
 

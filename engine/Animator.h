@@ -75,7 +75,7 @@ void AdvanceAnimators();
 
 /// A call of a method by name at a time of a clip.
 struct AnimationEvent {
-  float time = 0;        ///< seconds into the clip
+  float time = 0;          ///< seconds into the clip
   std::string function{};  ///< the method called on the components of the animated object
   ENGINE_FIELDS(AnimationEvent, time, function)
 };
@@ -87,7 +87,7 @@ struct AnimatorState {
   std::string name{};
   float length = 1;  ///< seconds of the clip at speed 1
   bool loop = false;
-  float speed = 1;   ///< multiplies the animator's speed for this state
+  float speed = 1;  ///< multiplies the animator's speed for this state
   int layer = 0;
   std::vector<AnimationEvent> events{};
   ENGINE_FIELDS(AnimatorState, name, length, loop, speed, layer, events)
@@ -128,7 +128,7 @@ struct AnimatorController {
 };
 
 struct AnimatorStateInfo {
-  std::string name{};          ///< "" when the layer plays nothing
+  std::string name{};        ///< "" when the layer plays nothing
   float normalizedTime = 0;  ///< time / length; grows past 1 (see above)
   float length = 0;          ///< seconds of the clip
   float speed = 1;           ///< the state's own speed
@@ -204,8 +204,8 @@ class Animator : public Component {
   };
   struct Layer {
     int state = -1;
-    double ticks = 0;            ///< clip time in Time ticks (exact at speed 1)
-    bool entered = true;         ///< events at the entry time still fire
+    double ticks = 0;              ///< clip time in Time ticks (exact at speed 1)
+    bool entered = true;           ///< events at the entry time still fire
     std::uint32_t generation = 0;  ///< changes with each switch of state
   };
 
@@ -250,9 +250,9 @@ class Animation : public Component {
   bool playAutomatically = true;  ///< plays the default clip whenever the object becomes active
 
   // clips
-  void AddClip(AnimationClip clip);  ///< replaces a clip of the same name
+  void AddClip(AnimationClip clip);                           ///< replaces a clip of the same name
   const AnimationClip* GetClip(std::string_view name) const;  ///< nullptr when there is none
-  const AnimationClip* defaultClip() const;  ///< the clip named by `clip`, else the first; nullptr when none
+  const AnimationClip* defaultClip() const;          ///< the clip named by `clip`, else the first; nullptr when none
   float GetClipLength(std::string_view name) const;  ///< 0 when there is none
   int GetClipCount() const { return static_cast<int>(clips.size()); }
 

@@ -11,7 +11,7 @@ struct AppState {
   RuntimePlatform platform = RuntimePlatform::LinuxPlayer;
   SystemLanguage language = SystemLanguage::English;
   std::string version = "1.0.0";
-  std::filesystem::path dataPath;  ///< empty: the default
+  std::filesystem::path dataPath;      ///< empty: the default
   std::string dataFolderName = "app";  ///< the executable names its own
   int sleepTimeout = 0;
 };

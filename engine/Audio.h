@@ -42,7 +42,7 @@ class AudioClip {
   /// A clip made by code (no manifest entry).
   static std::shared_ptr<const AudioClip> Create(std::string name, double lengthSeconds);
 
-  const std::string& name() const { return name_; }  ///< the store path for manifest clips
+  const std::string& name() const { return name_; }             ///< the store path for manifest clips
   float length() const { return static_cast<float>(length_); }  ///< seconds
 
   AudioClip(std::string name, double lengthSeconds) : name_(std::move(name)), length_(lengthSeconds) {}
@@ -60,7 +60,7 @@ class AudioListener {
   static float volume();
   static void SetVolume(float volume);  ///< clamped to 0..1
   static bool pause();
-  static void SetPause(bool paused);    ///< halts the play time of every source
+  static void SetPause(bool paused);  ///< halts the play time of every source
 };
 
 class AudioSource : public Component {
@@ -68,11 +68,11 @@ class AudioSource : public Component {
   AudioSource();
 
   // settings (template fields)
-  float volume = 1;          ///< 0..1, read clamped
+  float volume = 1;  ///< 0..1, read clamped
   bool loop = false;
-  bool mute = false;         ///< silent, the clip still runs
-  bool playOnAwake = true;   ///< the main clip starts whenever the source becomes active
-  float spatialBlend = 0;    ///< 0 flat (2D) .. 1 positional (3D)
+  bool mute = false;        ///< silent, the clip still runs
+  bool playOnAwake = true;  ///< the main clip starts whenever the source becomes active
+  float spatialBlend = 0;   ///< 0 flat (2D) .. 1 positional (3D)
 
   // main clip
   const AudioClipPtr& GetClip() const;
@@ -83,7 +83,7 @@ class AudioSource : public Component {
   void Pause();
   void UnPause();
   bool isPlaying() const { return playing_ && !paused_; }  ///< the main clip only
-  float time() const;  ///< seconds into the main clip
+  float time() const;                                      ///< seconds into the main clip
 
   // one-shots
   /// Plays `clip` once over whatever plays; nothing for nullptr or while silent.

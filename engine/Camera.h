@@ -24,12 +24,12 @@ inline constexpr std::string_view kMainCameraTag = "MainCamera";
 class Camera : public Component {
  public:
   // projection
-  float fieldOfView = 60.0f;      ///< vertical, degrees (perspective)
-  float nearClipPlane = 0.3f;     ///< world units in front of the camera
-  float farClipPlane = 1000.0f;   ///< world units in front of the camera
+  float fieldOfView = 60.0f;     ///< vertical, degrees (perspective)
+  float nearClipPlane = 0.3f;    ///< world units in front of the camera
+  float farClipPlane = 1000.0f;  ///< world units in front of the camera
   bool orthographic = false;
-  float orthographicSize = 5.0f;  ///< half the view's height in world units (orthographic)
-  float depth = 0.0f;             ///< drawing order among cameras: higher draws later
+  float orthographicSize = 5.0f;                    ///< half the view's height in world units (orthographic)
+  float depth = 0.0f;                               ///< drawing order among cameras: higher draws later
   Color backgroundColor{0.19f, 0.3f, 0.47f, 1.0f};  ///< what the camera clears to
 
   float aspect() const;  ///< Screen width / height

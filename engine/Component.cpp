@@ -29,7 +29,6 @@ void Component::SetEnabled(bool enabled) {
   }
 }
 
-
 std::string Component::typeName() const {
   if (const ComponentType* t = ComponentRegistry::FindByType(typeid(*this))) return t->name;
   return typeid(*this).name();
@@ -53,8 +52,7 @@ void Component::Invoke(std::string name, double delaySeconds, std::function<void
   detail::Scheduler::Get().Invoke(GetInstanceID(), std::move(name), delaySeconds, 0, std::move(call));
 }
 
-void Component::InvokeRepeating(std::string name, double delaySeconds, double rateSeconds,
-                                std::function<void()> call) {
+void Component::InvokeRepeating(std::string name, double delaySeconds, double rateSeconds, std::function<void()> call) {
   if (!(rateSeconds > 0)) {
     Log::Error("InvokeRepeating: the rate of \"" + name + "\" must be positive");
     return;

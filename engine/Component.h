@@ -69,7 +69,9 @@ class Component : public Object {
   template <class T>
   T* As();
   template <class T>
-  const T* As() const { return const_cast<Component*>(this)->As<T>(); }
+  const T* As() const {
+    return const_cast<Component*>(this)->As<T>();
+  }
 
   // hooks (see the frame order above)
   virtual void OnCreated() {}

@@ -11,10 +11,10 @@ namespace {
 
 /// Where rows go and what relative rectangles are relative to.
 struct Area {
-  Vector2 origin;      ///< screen GUI pixels of the content's top-left corner
-  float width = 0;     ///< what a row of width 0 fills
-  float cursor = 0;    ///< the next row's top, from the origin
-  int item = -1;       ///< the window or scroll view item; -1 for the screen
+  Vector2 origin;    ///< screen GUI pixels of the content's top-left corner
+  float width = 0;   ///< what a row of width 0 fills
+  float cursor = 0;  ///< the next row's top, from the origin
+  int item = -1;     ///< the window or scroll view item; -1 for the screen
   bool scroll = false;
 };
 

@@ -51,12 +51,12 @@ enum class GuiItemKind : std::uint8_t { Label, Button, Window, ScrollView };
 
 struct GuiItem {
   GuiItemKind kind = GuiItemKind::Label;
-  Rect rect;           ///< screen GUI pixels (top-left origin), after layout, drags and scrolling
-  std::string text;    ///< label and button text, window title
-  int id = 0;          ///< windows
-  int parent = -1;     ///< index of the enclosing window or scroll view; -1 on the screen
+  Rect rect;         ///< screen GUI pixels (top-left origin), after layout, drags and scrolling
+  std::string text;  ///< label and button text, window title
+  int id = 0;        ///< windows
+  int parent = -1;   ///< index of the enclosing window or scroll view; -1 on the screen
   GuiStyle style;
-  Vector2 scroll;      ///< scroll views: the scroll position
+  Vector2 scroll;        ///< scroll views: the scroll position
   bool pressed = false;  ///< buttons: returned true
 };
 

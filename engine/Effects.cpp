@@ -169,7 +169,8 @@ std::vector<RenderedImage> RenderFrame() {
   std::vector<Camera*> cameras;
   for (Camera* c : Scene::Get().FindObjectsOfType<Camera>())
     if (c->enabled()) cameras.push_back(c);
-  std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  std::stable_sort(cameras.begin(), cameras.end(),
+                   [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
   // Handles: an effect may destroy or add components while the frame renders.
   std::vector<Ref<Camera>> order(cameras.begin(), cameras.end());
 

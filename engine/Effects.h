@@ -54,12 +54,12 @@ class ParticleSystem : public Component {
  public:
   ParticleSystem();
 
-  float duration = 5;       ///< seconds of scaled time
+  float duration = 5;  ///< seconds of scaled time
   bool loop = true;
   bool playOnAwake = true;
 
-  void Play(bool withChildren = true);   ///< resumes when paused; a playing system goes on
-  void Stop(bool withChildren = true);   ///< stops and rewinds
+  void Play(bool withChildren = true);  ///< resumes when paused; a playing system goes on
+  void Stop(bool withChildren = true);  ///< stops and rewinds
   void Pause(bool withChildren = true);
   void Clear(bool withChildren = true);  ///< removes the particles: nothing to remove headless
   bool isPlaying() const { return playing_ && !paused_; }
@@ -126,10 +126,10 @@ class Material {
 
 /// A camera's rendered frame as its effects see it.
 struct RenderedImage {
-  int width = 0, height = 0;  ///< pixels
-  std::string camera;         ///< the camera object's name
-  int draws = 0;              ///< Blits into it so far in this render
-  std::string shader;         ///< the last draw's shader; "" for a plain copy or no draw
+  int width = 0, height = 0;                         ///< pixels
+  std::string camera;                                ///< the camera object's name
+  int draws = 0;                                     ///< Blits into it so far in this render
+  std::string shader;                                ///< the last draw's shader; "" for a plain copy or no draw
   std::map<std::string, float, std::less<>> floats;  ///< the last draw's material parameters
 };
 
@@ -152,7 +152,7 @@ class Renderer : public Component {
   // materials, slot by slot
   const std::vector<std::shared_ptr<Material>>& sharedMaterials() const;
   void SetSharedMaterials(std::vector<std::shared_ptr<Material>> materials);
-  std::shared_ptr<Material> sharedMaterial() const;  ///< slot 0; nullptr when none
+  std::shared_ptr<Material> sharedMaterial() const;            ///< slot 0; nullptr when none
   void SetSharedMaterial(std::shared_ptr<Material> material);  ///< slot 0
   /// This renderer's own copy of slot 0, made on first use ("<name> (Instance)"):
   /// changes stay on this renderer. nullptr when the slot is empty.
@@ -212,7 +212,6 @@ class Label3D : public Component {
 
   ENGINE_FIELDS(Label3D, text, color, fontSize)
 };
-
 
 /// A 3D label whose text may hold inline sprites.
 class RichLabel3D : public Label3D {

@@ -30,11 +30,13 @@ constexpr Field<C, M> MakeField(std::string_view name, M C::*member) {
 }
 
 template <class T>
-concept HasFields = requires { T::Fields(); };
+concept HasFields = requires {
+  T::Fields();
+};
 
 /// Calls f(name, member&) for each field of `record`, in declaration order.
 template <class T, class F>
-  requires HasFields<std::remove_const_t<T>>
+requires HasFields<std::remove_const_t<T>>
 void ForEachField(T& record, F&& f) {
   std::apply([&](const auto&... field) { (f(field.name, record.*(field.member)), ...); },
              std::remove_const_t<T>::Fields());
@@ -57,15 +59,15 @@ void ForEachField(T& record, F&& f) {
 #define ENGINE_FIELD_ENTRY(m) , std::make_tuple(::engine::MakeField(#m, &EngineFieldsSelf::m))
 
 /// Declares the field list of a record, inside its class body.
-#define ENGINE_FIELDS(Type, ...)                                            \
-  using EngineFieldsSelf = Type;                                            \
-  static constexpr auto Fields() {                                          \
-    return std::tuple_cat(std::tuple<>{} ENGINE_FOR_EACH(ENGINE_FIELD_ENTRY, __VA_ARGS__)); \
+#define ENGINE_FIELDS(Type, ...)                                                             \
+  using EngineFieldsSelf = Type;                                                             \
+  static constexpr auto Fields() {                                                           \
+    return std::tuple_cat(std::tuple<> {} ENGINE_FOR_EACH(ENGINE_FIELD_ENTRY, __VA_ARGS__)); \
   }
 
 /// Declares the field list of a derived record: the base's fields come first.
-#define ENGINE_FIELDS_BASE(Type, Base, ...)                                 \
-  using EngineFieldsSelf = Type;                                            \
-  static constexpr auto Fields() {                                          \
+#define ENGINE_FIELDS_BASE(Type, Base, ...)                                                 \
+  using EngineFieldsSelf = Type;                                                            \
+  static constexpr auto Fields() {                                                          \
     return std::tuple_cat(Base::Fields() ENGINE_FOR_EACH(ENGINE_FIELD_ENTRY, __VA_ARGS__)); \
   }

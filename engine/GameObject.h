@@ -99,11 +99,11 @@ class GameObject final : public Object {
   int layer_ = 0;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;  ///< activeSelf_ here and on every ancestor
-  bool destroying_ = false;         ///< destroyRequested_ here or on an ancestor
+  bool destroying_ = false;        ///< destroyRequested_ here or on an ancestor
   bool destroyRequested_ = false;  ///< Destroy was called on this very object
   bool freeing_ = false;           ///< being freed now, with the subtree it was destroyed in
   bool persistent_ = false;
-  std::size_t sceneIndex_ = 0;     ///< its slot in the scene's object list
+  std::size_t sceneIndex_ = 0;  ///< its slot in the scene's object list
   Transform* transform_ = nullptr;
   std::vector<std::unique_ptr<Component>> components_;
 };

@@ -15,9 +15,9 @@ namespace {
 using detail::HttpExchange;
 
 struct HttpState {
-  std::shared_ptr<HttpTransport> transport;  ///< created on first use when nothing was installed
+  std::shared_ptr<HttpTransport> transport;                        ///< created on first use when nothing was installed
   std::map<std::uint64_t, std::shared_ptr<HttpExchange>> pending;  ///< with the transport, by id
-  std::vector<std::shared_ptr<HttpExchange>> ready;  ///< ended, waiting for their frame, in end order
+  std::vector<std::shared_ptr<HttpExchange>> ready;                ///< ended, waiting for their frame, in end order
   std::uint64_t nextId = 1;
 };
 

@@ -42,21 +42,21 @@ struct HttpHeader {
 
 struct HttpRequest {
   HttpMethod method = HttpMethod::Get;
-  std::string url{};                  ///< full URL, scheme http or https
-  std::vector<HttpHeader> headers{};  ///< sent in this order
-  std::string body{};                 ///< bytes sent by a post (JSON text for the game's posts)
-  double connectTimeout = 5;          ///< seconds until the connection must stand
-  double totalTimeout = 10;           ///< seconds for the whole exchange
+  std::string url{};                                        ///< full URL, scheme http or https
+  std::vector<HttpHeader> headers{};                        ///< sent in this order
+  std::string body{};                                       ///< bytes sent by a post (JSON text for the game's posts)
+  double connectTimeout = 5;                                ///< seconds until the connection must stand
+  double totalTimeout = 10;                                 ///< seconds for the whole exchange
   std::size_t maxResponseBytes = kDefaultMaxResponseBytes;  ///< longest body accepted in the answer
 
   static constexpr std::size_t kDefaultMaxResponseBytes = 4u << 20;  ///< 4 MiB
 };
 
 struct HttpResponse {
-  bool ok = false;       ///< the transfer succeeded and the status is 2xx
-  int status = 0;        ///< 0 when no answer came
+  bool ok = false;  ///< the transfer succeeded and the status is 2xx
+  int status = 0;   ///< 0 when no answer came
   std::string body{};
-  std::string error{};   ///< why it failed (transport message or "HTTP <status>"); empty when ok
+  std::string error{};  ///< why it failed (transport message or "HTTP <status>"); empty when ok
   bool timedOut = false;
 
   /// An answer with this status: ok when 2xx, else failed with "HTTP <status>".

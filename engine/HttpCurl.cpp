@@ -40,7 +40,7 @@ struct Transfer {
   std::uint64_t id = 0;
   CURL* easy = nullptr;
   curl_slist* headers = nullptr;
-  std::string body;      ///< the post's bytes: curl reads them in place until the end
+  std::string body;  ///< the post's bytes: curl reads them in place until the end
   std::string received;
   std::size_t maxReceived = 0;  ///< the request's maxResponseBytes
   bool tooLarge = false;        ///< the answer passed maxReceived: the transfer was stopped

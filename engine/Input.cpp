@@ -14,9 +14,15 @@ namespace {
 constexpr std::size_t kKeyCount = static_cast<std::size_t>(KeyCode::Count);
 
 enum class EventKind : std::uint8_t {
-  TouchDown, TouchMove, TouchUp, TouchCancel,
-  MouseDown, MouseUp, MouseMove,
-  KeyDown, KeyUp,
+  TouchDown,
+  TouchMove,
+  TouchUp,
+  TouchCancel,
+  MouseDown,
+  MouseUp,
+  MouseMove,
+  KeyDown,
+  KeyUp,
 };
 
 struct Event {
@@ -211,8 +217,7 @@ ENGINE_FRAME_HOOK(FramePhase::Reset, 0, "Input", ResetInput)
 namespace {
 constexpr std::string_view kLetters = "abcdefghijklmnopqrstuvwxyz";
 constexpr std::string_view kDigits = "0123456789";
-constexpr std::array<std::string_view, 7> kControlNames = {"escape", "space", "return", "up",
-                                                           "down",   "left",  "right"};
+constexpr std::array<std::string_view, 7> kControlNames = {"escape", "space", "return", "up", "down", "left", "right"};
 constexpr std::array<std::string_view, 12> kFunctionNames = {"f1", "f2", "f3", "f4",  "f5",  "f6",
                                                              "f7", "f8", "f9", "f10", "f11", "f12"};
 }  // namespace
@@ -220,8 +225,7 @@ constexpr std::array<std::string_view, 12> kFunctionNames = {"f1", "f2", "f3", "
 std::string_view KeyName(KeyCode key) {
   auto k = static_cast<int>(key);
   if (key >= KeyCode::A && key <= KeyCode::Z) return kLetters.substr(k - static_cast<int>(KeyCode::A), 1);
-  if (key >= KeyCode::Alpha0 && key <= KeyCode::Alpha9)
-    return kDigits.substr(k - static_cast<int>(KeyCode::Alpha0), 1);
+  if (key >= KeyCode::Alpha0 && key <= KeyCode::Alpha9) return kDigits.substr(k - static_cast<int>(KeyCode::Alpha0), 1);
   if (key >= KeyCode::Escape && key <= KeyCode::RightArrow) return kControlNames[k - static_cast<int>(KeyCode::Escape)];
   if (key >= KeyCode::F1 && key <= KeyCode::F12) return kFunctionNames[k - static_cast<int>(KeyCode::F1)];
   return {};
@@ -244,8 +248,8 @@ int Input::touchCount() { return static_cast<int>(state().now.touches.size()); }
 Touch Input::GetTouch(int index) {
   const auto& touches = state().now.touches;
   if (index < 0 || index >= static_cast<int>(touches.size())) {
-    Log::Error("Input::GetTouch: index " + std::to_string(index) + " out of range (" +
-               std::to_string(touches.size()) + " touches)");
+    Log::Error("Input::GetTouch: index " + std::to_string(index) + " out of range (" + std::to_string(touches.size()) +
+               " touches)");
     return {};
   }
   return touches[static_cast<std::size_t>(index)].touch;

@@ -28,7 +28,6 @@ KindState& kindState() {
   return s;
 }
 
-
 /// The object a template reference names, from `self`; never outside the tree under `root`.
 GameObject* Resolve(GameObject& self, GameObject& root, std::string_view path) {
   GameObject* current = &self;
@@ -87,18 +86,16 @@ class Builder {
     std::string where;
   };
 
-  void Fail(const std::string& where, const std::string& what) {
-    errors_.push_back(pathPrefix_ + where + ": " + what);
-  }
+  void Fail(const std::string& where, const std::string& what) { errors_.push_back(pathPrefix_ + where + ": " + what); }
   GameObject& CreateWithTransform(const TemplateObject& node, Transform* parent);
   GameObject& BuildIncluded(const TemplateObject& node, Transform* parent);
 
   const Template& tmpl_;
   std::vector<PendingBind> pending_;
   std::vector<std::string> errors_;
-  GameObject* scopeRoot_ = nullptr;        ///< root of the template being built at this point
-  std::string pathPrefix_;                 ///< where an included template sits, for its errors
-  std::vector<std::string> includeChain_;  ///< store paths being included, outermost first
+  GameObject* scopeRoot_ = nullptr;                        ///< root of the template being built at this point
+  std::string pathPrefix_;                                 ///< where an included template sits, for its errors
+  std::vector<std::string> includeChain_;                  ///< store paths being included, outermost first
   std::vector<std::shared_ptr<const Template>> included_;  ///< kept alive: pending binds point into them
 };
 
@@ -276,8 +273,6 @@ const TransformKind* TransformKinds::FindByType(const std::type_info& type) {
 }
 
 // instantiation
-
-
 
 namespace {
 

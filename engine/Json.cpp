@@ -18,14 +18,29 @@ constexpr double kTwoTo64 = 18446744073709551616.0;
 
 void writeEscaped(std::string& out, unsigned char c) {
   switch (c) {
-    case '"': out.append("\\\""); return;
-    case '\\': out.append("\\\\"); return;
-    case '\n': out.append("\\n"); return;
-    case '\r': out.append("\\r"); return;
-    case '\t': out.append("\\t"); return;
-    case '\b': out.append("\\b"); return;
-    case '\f': out.append("\\f"); return;
-    default: break;
+    case '"':
+      out.append("\\\"");
+      return;
+    case '\\':
+      out.append("\\\\");
+      return;
+    case '\n':
+      out.append("\\n");
+      return;
+    case '\r':
+      out.append("\\r");
+      return;
+    case '\t':
+      out.append("\\t");
+      return;
+    case '\b':
+      out.append("\\b");
+      return;
+    case '\f':
+      out.append("\\f");
+      return;
+    default:
+      break;
   }
   if (c < 0x20) {
     constexpr char kHex[] = "0123456789abcdef";
@@ -200,16 +215,14 @@ void ReadContext::FailUnknown(std::string_view name) {
   options_.errors->push_back("unknown field '" + full + "'");
 }
 
-PathScope::PathScope(ReadContext& context, std::string_view name)
-    : context_(context), oldSize_(context.path_.size()) {
+PathScope::PathScope(ReadContext& context, std::string_view name) : context_(context), oldSize_(context.path_.size()) {
   ++context_.depth_;
   if (!context_.Reporting()) return;
   if (!context_.path_.empty()) context_.path_.push_back('.');
   context_.path_.append(name);
 }
 
-PathScope::PathScope(ReadContext& context, std::size_t index)
-    : context_(context), oldSize_(context.path_.size()) {
+PathScope::PathScope(ReadContext& context, std::size_t index) : context_(context), oldSize_(context.path_.size()) {
   ++context_.depth_;
   if (!context_.Reporting()) return;
   context_.path_.push_back('[');
@@ -380,8 +393,7 @@ Object* ResolveRef(const nlohmann::json& json, bool& empty, ReadContext& context
   return target;
 }
 
-bool ReadKey(std::string_view name, std::int64_t min, std::int64_t max, std::int64_t& out,
-             ReadContext& context) {
+bool ReadKey(std::string_view name, std::int64_t min, std::int64_t max, std::int64_t& out, ReadContext& context) {
   const auto key = NumberText::ParseInt64(name);
   if (!key) {
     context.Fail("key '" + std::string(name) + "' is not an integer");
@@ -458,7 +470,8 @@ bool ParseText(std::string_view text, nlohmann::json& out, ParseFault& fault) {
 bool ParseText(std::string_view text, nlohmann::json& out, std::string* error) {
   ParseFault fault;
   if (ParseText(text, out, fault)) return true;
-  if (error != nullptr) *error = "at byte " + NumberText::Int(static_cast<std::int64_t>(fault.byte)) + ": " + fault.what;
+  if (error != nullptr)
+    *error = "at byte " + NumberText::Int(static_cast<std::int64_t>(fault.byte)) + ": " + fault.what;
   return false;
 }
 

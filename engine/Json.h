@@ -103,8 +103,8 @@ struct IsRef<Ref<U>> : std::true_type {
 };
 
 template <class T>
-concept MathValue = std::is_same_v<T, Vector2> || std::is_same_v<T, Vector3> ||
-                    std::is_same_v<T, Quaternion> || std::is_same_v<T, Color>;
+concept MathValue = std::is_same_v<T, Vector2> || std::is_same_v<T, Vector3> || std::is_same_v<T, Quaternion> ||
+    std::is_same_v<T, Color>;
 
 // writer helpers (Json.cpp)
 void WriteString(std::string& out, std::string_view text);
@@ -250,8 +250,7 @@ Object* ResolveRef(const nlohmann::json& json, bool& empty, ReadContext& context
 /// The first component of a scene object that `matches`, or nullptr (also when `target` is no object).
 Object* FirstComponentOn(Object* target, const std::function<bool(const Object*)>& matches);
 /// A map member name as an integer key, or false (reported) when it is not one.
-bool ReadKey(std::string_view name, std::int64_t min, std::int64_t max, std::int64_t& out,
-             ReadContext& context);
+bool ReadKey(std::string_view name, std::int64_t min, std::int64_t max, std::int64_t& out, ReadContext& context);
 void ReportUnknownMembers(const nlohmann::json& json, const std::string_view* names, std::size_t count,
                           ReadContext& context);
 /// Where and why a text is not JSON.
@@ -297,9 +296,9 @@ bool ReadRecord(const nlohmann::json& json, T& out, ReadContext& context) {
     ReadValue(*it, member, context);
   });
   if (context.Reporting()) {
-    const auto names = std::apply(
-        [](const auto&... field) { return std::array<std::string_view, sizeof...(field)>{field.name...}; },
-        T::Fields());
+    const auto names =
+        std::apply([](const auto&... field) { return std::array<std::string_view, sizeof...(field)>{field.name...}; },
+                   T::Fields());
     ReportUnknownMembers(json, names.data(), names.size(), context);
   }
   return true;

@@ -31,11 +31,16 @@ LogState& state() {
 
 const char* LogTypeName(LogType type) {
   switch (type) {
-    case LogType::Log: return "Log";
-    case LogType::Warning: return "Warning";
-    case LogType::Error: return "Error";
-    case LogType::Assert: return "Assert";
-    case LogType::Exception: return "Exception";
+    case LogType::Log:
+      return "Log";
+    case LogType::Warning:
+      return "Warning";
+    case LogType::Error:
+      return "Error";
+    case LogType::Assert:
+      return "Assert";
+    case LogType::Exception:
+      return "Exception";
   }
   return "Log";
 }
@@ -44,9 +49,7 @@ void Log::Info(std::string_view text) { Write(LogType::Log, text); }
 void Log::Warning(std::string_view text) { Write(LogType::Warning, text); }
 void Log::Error(std::string_view text) { Write(LogType::Error, text); }
 void Log::Assertion(std::string_view text) { Write(LogType::Assert, text); }
-void Log::Exception(std::string_view text, std::string_view stackTrace) {
-  Write(LogType::Exception, text, stackTrace);
-}
+void Log::Exception(std::string_view text, std::string_view stackTrace) { Write(LogType::Exception, text, stackTrace); }
 
 void Log::Write(LogType type, std::string_view text, std::string_view stackTrace) {
   auto& s = state();

@@ -65,8 +65,7 @@ Quaternion slerpUnclamped(Quaternion a, Quaternion b, float t) {
     wa = std::sin((1 - t) * half) / sinHalf;
     wb = std::sin(t * half) / sinHalf;
   }
-  return Quaternion(a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb)
-      .normalized();
+  return Quaternion(a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb).normalized();
 }
 
 // Rotation whose columns are the orthonormal basis (right, up, forward).
@@ -279,8 +278,8 @@ float Vector3::Angle(Vector3 from, Vector3 to) {
   double cx = static_cast<double>(from.y) * to.z - static_cast<double>(from.z) * to.y;
   double cy = static_cast<double>(from.z) * to.x - static_cast<double>(from.x) * to.z;
   double cz = static_cast<double>(from.x) * to.y - static_cast<double>(from.y) * to.x;
-  double dot = static_cast<double>(from.x) * to.x + static_cast<double>(from.y) * to.y +
-               static_cast<double>(from.z) * to.z;
+  double dot =
+      static_cast<double>(from.x) * to.x + static_cast<double>(from.y) * to.y + static_cast<double>(from.z) * to.z;
   return static_cast<float>(std::atan2(std::sqrt(cx * cx + cy * cy + cz * cz), dot) * kRad2DegD);
 }
 
@@ -354,8 +353,7 @@ Quaternion Quaternion::Lerp(Quaternion a, Quaternion b, float t) {
   // Blend towards the nearer of b and -b, or the result turns the long way.
   float sign = Dot(a, b) < 0 ? -1.0f : 1.0f;
   float wa = 1 - t, wb = t * sign;
-  return Quaternion(a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb)
-      .normalized();
+  return Quaternion(a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb).normalized();
 }
 
 Quaternion Quaternion::RotateTowards(Quaternion from, Quaternion to, float maxDegrees) {

@@ -19,21 +19,21 @@ inline constexpr float Epsilon = 1.17549435e-38f;
 float Clamp(float value, float min, float max);
 int Clamp(int value, int min, int max);
 float Clamp01(float value);
-float Lerp(float a, float b, float t);           ///< t clamped to 0..1
+float Lerp(float a, float b, float t);  ///< t clamped to 0..1
 float LerpUnclamped(float a, float b, float t);
-float InverseLerp(float a, float b, float value); ///< clamped to 0..1; 0 when a == b
+float InverseLerp(float a, float b, float value);  ///< clamped to 0..1; 0 when a == b
 float MoveTowards(float current, float target, float maxDelta);
-float Repeat(float t, float length);             ///< t wrapped into [0, length)
-float PingPong(float t, float length);           ///< t bouncing between 0 and length
-float DeltaAngle(float current, float target);   ///< shortest difference in degrees, -180..180
+float Repeat(float t, float length);            ///< t wrapped into [0, length)
+float PingPong(float t, float length);          ///< t bouncing between 0 and length
+float DeltaAngle(float current, float target);  ///< shortest difference in degrees, -180..180
 float LerpAngle(float a, float b, float t);
 float MoveTowardsAngle(float current, float target, float maxDelta);
 float SmoothStep(float from, float to, float t);
 bool Approximately(float a, float b);
-int RoundToInt(float f);                         ///< halves to even, as banker's rounding
+int RoundToInt(float f);  ///< halves to even, as banker's rounding
 int FloorToInt(float f);
 int CeilToInt(float f);
-float Sign(float f);                             ///< 1 for zero and positive, -1 for negative
+float Sign(float f);  ///< 1 for zero and positive, -1 for negative
 }  // namespace Mathf
 
 struct Vector2 {
@@ -97,13 +97,13 @@ struct Vector3 {
   static Vector3 Scale(Vector3 a, Vector3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
   static Vector3 Lerp(Vector3 a, Vector3 b, float t);  ///< t clamped
   static Vector3 LerpUnclamped(Vector3 a, Vector3 b, float t);
-  static Vector3 Slerp(Vector3 a, Vector3 b, float t); ///< spherical, t clamped; lengths lerp
+  static Vector3 Slerp(Vector3 a, Vector3 b, float t);  ///< spherical, t clamped; lengths lerp
   static Vector3 MoveTowards(Vector3 current, Vector3 target, float maxDelta);
   static Vector3 RotateTowards(Vector3 current, Vector3 target, float maxRadians, float maxMagnitude);
   static Vector3 Project(Vector3 v, Vector3 onNormal);
   static Vector3 ProjectOnPlane(Vector3 v, Vector3 planeNormal);
-  static float Angle(Vector3 from, Vector3 to);                     ///< degrees, 0..180
-  static float SignedAngle(Vector3 from, Vector3 to, Vector3 axis); ///< degrees, sign by axis
+  static float Angle(Vector3 from, Vector3 to);                      ///< degrees, 0..180
+  static float SignedAngle(Vector3 from, Vector3 to, Vector3 axis);  ///< degrees, sign by axis
   static Vector3 ClampMagnitude(Vector3 v, float maxLength);
   static Vector3 Min(Vector3 a, Vector3 b);
   static Vector3 Max(Vector3 a, Vector3 b);
@@ -139,7 +139,7 @@ struct Quaternion {
   static Quaternion Slerp(Quaternion a, Quaternion b, float t);  ///< t clamped
   static Quaternion Lerp(Quaternion a, Quaternion b, float t);   ///< t clamped, normalised
   static Quaternion RotateTowards(Quaternion from, Quaternion to, float maxDegrees);
-  static float Angle(Quaternion a, Quaternion b);                ///< degrees between rotations
+  static float Angle(Quaternion a, Quaternion b);  ///< degrees between rotations
   static float Dot(Quaternion a, Quaternion b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
 
   /// Euler angles in degrees, each in [0, 360).

@@ -39,11 +39,11 @@ int SendMessage(GameObject& target, std::string_view name);
 #endif
 
 /// Lets SendMessage(object, "Method") call Type::Method() (at namespace scope, in Type's .cpp).
-#define ENGINE_MESSAGE(Type, Method)                                                       \
-  static const bool ENGINE_CONCAT(kMessage_, __LINE__) = ::engine::Messages::Register(     \
-      #Method, typeid(Type), [](::engine::Component& c) {                                  \
-        auto* typed = dynamic_cast<Type*>(&c);                                             \
-        if (typed == nullptr) return false;                                                \
-        typed->Method();                                                                   \
-        return true;                                                                       \
+#define ENGINE_MESSAGE(Type, Method)                                                   \
+  static const bool ENGINE_CONCAT(kMessage_, __LINE__) =                               \
+      ::engine::Messages::Register(#Method, typeid(Type), [](::engine::Component& c) { \
+        auto* typed = dynamic_cast<Type*>(&c);                                         \
+        if (typed == nullptr) return false;                                            \
+        typed->Method();                                                               \
+        return true;                                                                   \
       });

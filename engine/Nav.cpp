@@ -149,8 +149,8 @@ void Sync(bool atStep) {
     if (!Live(*e.source)) continue;
     Track(e.tracked, e.source->transform(), e.source->center, e.source->size);
     const int id = e.source->GetInstanceID();
-    changed = changed || k >= s.builtFrom.size() || s.builtFrom[k].first != id ||
-              !(s.builtFrom[k].second == e.tracked.box);
+    changed =
+        changed || k >= s.builtFrom.size() || s.builtFrom[k].first != id || !(s.builtFrom[k].second == e.tracked.box);
     if (changed) {
       s.builtFrom.resize(k);
       s.builtFrom.emplace_back(id, e.tracked.box);

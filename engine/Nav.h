@@ -81,12 +81,13 @@ struct MeshPoint {
 /// Where a walker last asked for a height that depends there on nothing but
 /// the height it came at: the next call in it needs no lookup.
 struct SurfaceCell {
-  float x0 = 0, z0 = 0, x1 = 0, z1 = 0;  ///< the square, from x0 to short of x1 (in cells when byIndex, else world units)
-  bool byIndex = false;                  ///< a whole cell, by its index
-  std::uint32_t near = 0;                ///< the bits of the height asked at
+  float x0 = 0, z0 = 0, x1 = 0,
+        z1 = 0;            ///< the square, from x0 to short of x1 (in cells when byIndex, else world units)
+  bool byIndex = false;    ///< a whole cell, by its index
+  std::uint32_t near = 0;  ///< the bits of the height asked at
   bool negativeX = false, negativeZ = false;  ///< the signs of x and z asked at (a zero's sign carries through)
-  float height = 0;                      ///< the answer
-  std::uint64_t version = 0;             ///< the mesh's version it was read on (0: none)
+  float height = 0;                           ///< the answer
+  std::uint64_t version = 0;                  ///< the mesh's version it was read on (0: none)
 };
 
 }  // namespace nav
@@ -111,8 +112,8 @@ class NavMeshSource final : public Component {
  public:
   ~NavMeshSource() override;
 
-  Vector3 center;                     ///< local offset from the transform
-  Vector3 size = Vector3(1, 0, 1);    ///< local units, scaled by the lossy scale: scale the object to size it
+  Vector3 center;                   ///< local offset from the transform
+  Vector3 size = Vector3(1, 0, 1);  ///< local units, scaled by the lossy scale: scale the object to size it
 
   void OnCreated() override;
   void OnActivated() override;
@@ -142,12 +143,12 @@ class NavMeshAgent final : public Component {
   ~NavMeshAgent() override;
 
   // settings
-  float speed = 3.5f;              ///< world units per second of scaled time, on x-z
-  float angularSpeed = 120.0f;     ///< degrees per second (updateRotation)
-  float acceleration = 8.0f;       ///< ignored: agents reach their speed at once
-  float stoppingDistance = 0.0f;   ///< world units short of the path's end
-  bool updateRotation = true;      ///< turn the object towards where it walks
-  bool isStopped = false;          ///< keeps the path but does not move
+  float speed = 3.5f;             ///< world units per second of scaled time, on x-z
+  float angularSpeed = 120.0f;    ///< degrees per second (updateRotation)
+  float acceleration = 8.0f;      ///< ignored: agents reach their speed at once
+  float stoppingDistance = 0.0f;  ///< world units short of the path's end
+  bool updateRotation = true;     ///< turn the object towards where it walks
+  bool isStopped = false;         ///< keeps the path but does not move
 
   // path
   /// Refused (false, with a warning) for an agent switched off or off the mesh.
@@ -156,7 +157,8 @@ class NavMeshAgent final : public Component {
   bool pathPending() const { return pathPending_; }
   bool hasPath() const { return status_ != NavMeshPathStatus::None; }
   NavMeshPathStatus pathStatus() const { return status_; }
-  /// On x-z along the path to its end, as of the last navigation step (straight to the destination while pending); 0 without a path.
+  /// On x-z along the path to its end, as of the last navigation step (straight to the destination while pending); 0
+  /// without a path.
   float remainingDistance() const;
   void ResetPath();
 
@@ -187,25 +189,25 @@ class NavMeshAgent final : public Component {
   float remaining_ = 0;
   bool pathPending_ = false;
   NavMeshPathStatus status_ = NavMeshPathStatus::None;
-  std::vector<Vector3> corners_;       ///< the path's corners after its start, the end last
-  std::size_t next_ = 0;               ///< the corner walked to...
-  Vector3 corner_;                     ///< ...which is this
-  bool last_ = false;                  ///< it is the end
-  float leg_ = 0;                      ///< on x-z from leftAt_ to corner_...
-  bool legKnown_ = false;              ///< ...when this is set
-  float tail_ = 0;                     ///< on x-z from corners_[next_] to the end
-  float height_ = 0;                   ///< the surface height the agent walks at
+  std::vector<Vector3> corners_;  ///< the path's corners after its start, the end last
+  std::size_t next_ = 0;          ///< the corner walked to...
+  Vector3 corner_;                ///< ...which is this
+  bool last_ = false;             ///< it is the end
+  float leg_ = 0;                 ///< on x-z from leftAt_ to corner_...
+  bool legKnown_ = false;         ///< ...when this is set
+  float tail_ = 0;                ///< on x-z from corners_[next_] to the end
+  float height_ = 0;              ///< the surface height the agent walks at
   // turning
-  Quaternion facing_;                  ///< towards the corner facingCorner_
-  float facingYaw_ = 0;                ///< degrees about y
+  Quaternion facing_;    ///< towards the corner facingCorner_
+  float facingYaw_ = 0;  ///< degrees about y
   std::size_t facingCorner_ = 0;
   bool facingFound_ = false;
-  Quaternion turned_;                  ///< the rotation its last turn step set...
-  float turnedYaw_ = 0;                ///< ...and its yaw
-  std::vector<std::uint32_t> polys_;   ///< the mesh polygons the path crosses
-  std::uint64_t meshVersion_ = 0;      ///< the mesh's version the path was planned on
-  Vector3 leftAt_;                     ///< where its last step left the object
-  nav::SurfaceCell cell_;              ///< the surface cell it walks in
+  Quaternion turned_;                 ///< the rotation its last turn step set...
+  float turnedYaw_ = 0;               ///< ...and its yaw
+  std::vector<std::uint32_t> polys_;  ///< the mesh polygons the path crosses
+  std::uint64_t meshVersion_ = 0;     ///< the mesh's version the path was planned on
+  Vector3 leftAt_;                    ///< where its last step left the object
+  nav::SurfaceCell cell_;             ///< the surface cell it walks in
   // What SetDestination found under the agent, for the plan at the next step
   // when the agent and the mesh are as they were.
   nav::MeshPoint start_;
@@ -221,9 +223,9 @@ class NavMesh {
   static constexpr float kAgentClimb = 0.375f;    ///< the highest step walked over
   static constexpr float kAgentMaxSlope = 45.0f;  ///< degrees: steeper faces are not ground
   // the grid
-  static constexpr float kCellSize = 0.25f;       ///< x-z size of a voxel
-  static constexpr float kCellHeight = 0.125f;    ///< height of a voxel
-  static constexpr float kTileSize = 16.0f;       ///< x-z size of a tile (64 cells), tiles aligned on world 0
+  static constexpr float kCellSize = 0.25f;     ///< x-z size of a voxel
+  static constexpr float kCellHeight = 0.125f;  ///< height of a voxel
+  static constexpr float kTileSize = 16.0f;     ///< x-z size of a tile (64 cells), tiles aligned on world 0
   // on the mesh
   static constexpr float kHorizontalReach = 0.75f;  ///< x-z distance from the mesh that still counts as on it
   static constexpr float kVerticalReach = 2.0f;     ///< height above or below the mesh that still counts as on it

@@ -32,8 +32,8 @@ std::vector<std::pair<float, float>> SplitAtTiles(float lo, float hi) {
 bool Box::operator==(const Box& o) const {
   // Bit for bit: a box at no number stays the same box, so it does not fail the build again.
   auto same = [](const Vector3& a, const Vector3& b) { return std::memcmp(&a, &b, sizeof(Vector3)) == 0; };
-  return same(center, o.center) && same(axis[0], o.axis[0]) && same(axis[1], o.axis[1]) &&
-         same(axis[2], o.axis[2]) && same(half, o.half);
+  return same(center, o.center) && same(axis[0], o.axis[0]) && same(axis[1], o.axis[1]) && same(axis[2], o.axis[2]) &&
+         same(half, o.half);
 }
 
 Shape ShapeOf(const Source& source) {

@@ -25,7 +25,8 @@ static_assert(kRadiusVx * kCs == NavMesh::kAgentRadius);
 static_assert(kHeightVx * kCh == NavMesh::kAgentHeight);
 static_assert(kClimbVx * kCh == NavMesh::kAgentClimb);
 
-inline constexpr float kMaxCoordinate = 1.0e6f;  ///< queries farther out find nothing (and cannot overflow the tile grid)
+inline constexpr float kMaxCoordinate =
+    1.0e6f;  ///< queries farther out find nothing (and cannot overflow the tile grid)
 
 inline bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 inline bool InRange(Vector3 v) {
@@ -54,11 +55,11 @@ struct Shape {
   Vector3 corners[8];  ///< bit 0, 1, 2 of the index: the sign along axis 0, 1, 2
   Vector3 min, max;
   int cellX0 = 0, cellZ0 = 0, cellX1 = -1, cellZ1 = -1;  ///< the tile cells it reaches (with their borders)
-  bool hasTop = false;  ///< a face not too steep to stand on
+  bool hasTop = false;                                   ///< a face not too steep to stand on
   int topAxis = 0, topSign = 0;
-  Vector3 top[4];       ///< that face, as a loop
+  Vector3 top[4];  ///< that face, as a loop
   Vector3 topNormal;
-  Ground ground;        ///< of that face
+  Ground ground;  ///< of that face
 };
 
 /// The shape of a source box, its ground face found.
@@ -67,9 +68,9 @@ Shape ShapeOf(const Source& source);
 /// One box the tile cache carves: an obstacle cut in pieces that each reach few tiles.
 struct Piece {
   bool oriented = false;
-  float a[3] = {};  ///< box: min; oriented: centre
-  float b[3] = {};  ///< box: max; oriented: half sizes
-  float yaw = 0;    ///< oriented: radians about y, as the tile cache takes it
+  float a[3] = {};                             ///< box: min; oriented: centre
+  float b[3] = {};                             ///< box: max; oriented: half sizes
+  float yaw = 0;                               ///< oriented: radians about y, as the tile cache takes it
   float boundsMin[3] = {}, boundsMax[3] = {};  ///< the tile cache's own bounds of it
 };
 

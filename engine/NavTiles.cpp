@@ -25,15 +25,15 @@
 namespace engine::nav {
 namespace {
 
-constexpr int kMaxTiles = 2048;          ///< tiles of the mesh (a tile cell holds one per level)
+constexpr int kMaxTiles = 2048;  ///< tiles of the mesh (a tile cell holds one per level)
 constexpr int kMaxPolysPerTile = 1024;
 constexpr int kMaxObstaclePieces = 4096;
-constexpr int kMaxLayers = 32;           ///< levels in one tile cell
-constexpr int kMaxNodes = 4096;          ///< the path search's node pool
+constexpr int kMaxLayers = 32;   ///< levels in one tile cell
+constexpr int kMaxNodes = 4096;  ///< the path search's node pool
 constexpr int kMaxPathPolys = 1024;
-constexpr int kMaxVisited = 16;          ///< a body's slide crosses no more polygons in one fixed step
-constexpr int kMaxBatchTiles = 64;       ///< the tile cache rebuilds at most this many tiles per batch...
-constexpr int kMaxBatchRequests = 64;    ///< ...and takes at most this many obstacle requests
+constexpr int kMaxVisited = 16;             ///< a body's slide crosses no more polygons in one fixed step
+constexpr int kMaxBatchTiles = 64;          ///< the tile cache rebuilds at most this many tiles per batch...
+constexpr int kMaxBatchRequests = 64;       ///< ...and takes at most this many obstacle requests
 constexpr float kMaxSimplification = 1.3f;  ///< voxels a simplified mesh edge may stray from the cells
 constexpr float kFirstReach = 0.5f;      ///< the box a nearest-point search tries first (agents stand well within it)
 constexpr float kFirstAccepted = 0.45f;  ///< a point this near ends the search in it (short of its side, for rounding)
@@ -119,9 +119,7 @@ class NearestQuery final : public dtPolyQuery {
       bool over = false;
       if (dtStatusFailed(query_.closestPointOnPoly(refs[i], point_, closest, &over))) continue;
       const float dx = closest[0] - point_[0], dy = closest[1] - point_[1], dz = closest[2] - point_[2];
-      if (reach_ != nullptr &&
-          (dx * dx + dz * dz > reach_[0] * reach_[0] || std::fabs(dy) > reach_[1]))
-        continue;
+      if (reach_ != nullptr && (dx * dx + dz * dz > reach_[0] * reach_[0] || std::fabs(dy) > reach_[1])) continue;
       const float d = dx * dx + dy * dy + dz * dz;
       if (ref != 0 && d >= best) continue;
       best = d;
@@ -162,8 +160,8 @@ struct Mesh::Impl {
   dtTileCache* cache = nullptr;
   dtNavMeshQuery* query = nullptr;
 
-  std::vector<Shape> shapes;  ///< the sources as built, in their given order
-  bool complete = false;      ///< every tile of `shapes` is made (false: empty, after a failure or a clear)
+  std::vector<Shape> shapes;     ///< the sources as built, in their given order
+  bool complete = false;         ///< every tile of `shapes` is made (false: empty, after a failure or a clear)
   Vector3 boundsMin, boundsMax;  ///< of every source, for clamping queries
   std::map<int, Obstacle> obstacles;
 
@@ -177,7 +175,8 @@ struct Mesh::Impl {
   };
   int gridX0 = 0, gridZ0 = 0, gridW = 0, gridH = 0;
   std::vector<Cell> dense;
-  std::vector<float> denseFlat;  ///< each dense cell's `height` when flat, else not a number (a small array stays cached)
+  std::vector<float>
+      denseFlat;  ///< each dense cell's `height` when flat, else not a number (a small array stays cached)
   /// Where in each dense cell the height depends on the height asked at alone
   /// (and the signs of x and z): kLevelCell all of it (no source, one flat one,
   /// or sources that each either are level and cover it or miss it, by more
@@ -186,7 +185,7 @@ struct Mesh::Impl {
   static constexpr unsigned char kLevelNone = 0, kLevelCell = 1, kLevelInside = 2;
   static constexpr float kLevelInset = 0.0625f;
   std::vector<unsigned char> denseLevel;
-  std::vector<Ground> grounds;   ///< of `shapes`, side by side for the lookup
+  std::vector<Ground> grounds;  ///< of `shapes`, side by side for the lookup
   std::unordered_map<std::uint64_t, Cell> sparse;
 
   const Cell* CellAt(int x, int z) const {
@@ -228,8 +227,7 @@ struct Mesh::Impl {
     tp.maxObstacles = kMaxObstaclePieces;
     query = dtAllocNavMeshQuery();
     if (nav == nullptr || cache == nullptr || query == nullptr || dtStatusFailed(nav->init(&np)) ||
-        dtStatusFailed(cache->init(&tp, &alloc, &compressor, &flags)) ||
-        dtStatusFailed(query->init(nav, kMaxNodes))) {
+        dtStatusFailed(cache->init(&tp, &alloc, &compressor, &flags)) || dtStatusFailed(query->init(nav, kMaxNodes))) {
       Log::Error("NavMesh: the navigation library could not be set up");
       Free();
     }
@@ -271,7 +269,8 @@ struct Mesh::Impl {
     if (!built || shapes.empty()) return;
     for (const Shape& s : shapes) grounds.push_back(s.ground);
     boundsMin = shapes[0].min, boundsMax = shapes[0].max;
-    for (const Shape& s : shapes) boundsMin = Vector3::Min(boundsMin, s.min), boundsMax = Vector3::Max(boundsMax, s.max);
+    for (const Shape& s : shapes)
+      boundsMin = Vector3::Min(boundsMin, s.min), boundsMax = Vector3::Max(boundsMax, s.max);
     const int x0 = SurfaceCellOf(boundsMin.x), z0 = SurfaceCellOf(boundsMin.z);
     const long long w = SurfaceCellOf(boundsMax.x) - x0 + 1, h = SurfaceCellOf(boundsMax.z) - z0 + 1;
     if (w * h <= kMaxDenseCells) {
@@ -299,8 +298,8 @@ struct Mesh::Impl {
       const float x0 = static_cast<float>(x) * kSurfaceCell, z0 = static_cast<float>(z) * kSurfaceCell;
       const float x1 = x0 + kSurfaceCell, z1 = z0 + kSurfaceCell;
       const Ground& g = s.ground;
-      cell.flat = g.hx == 0 && g.hz == 0 && g.Covers(x0, z0) && g.Covers(x1, z0) && g.Covers(x0, z1) &&
-                  g.Covers(x1, z1);
+      cell.flat =
+          g.hx == 0 && g.hz == 0 && g.Covers(x0, z0) && g.Covers(x1, z0) && g.Covers(x0, z1) && g.Covers(x1, z1);
       cell.height = g.h0;
     };
     if (gridW > 0) {
@@ -308,12 +307,13 @@ struct Mesh::Impl {
       denseLevel.assign(dense.size(), 0);
       for (int z = 0; z < gridH; ++z) {
         for (int x = 0; x < gridW; ++x) {
-          const std::size_t i = static_cast<std::size_t>(z) * static_cast<std::size_t>(gridW) + static_cast<std::size_t>(x);
+          const std::size_t i =
+              static_cast<std::size_t>(z) * static_cast<std::size_t>(gridW) + static_cast<std::size_t>(x);
           mark(gridX0 + x, gridZ0 + z, dense[i]);
           if (dense[i].flat) denseFlat[i] = dense[i].height;
           denseLevel[i] = dense[i].flat || Level(gridX0 + x, gridZ0 + z, dense[i], 0) ? kLevelCell
-                          : Level(gridX0 + x, gridZ0 + z, dense[i], kLevelInset)   ? kLevelInside
-                                                                                   : kLevelNone;
+                          : Level(gridX0 + x, gridZ0 + z, dense[i], kLevelInset)      ? kLevelInside
+                                                                                      : kLevelNone;
         }
       }
     } else {
@@ -419,8 +419,8 @@ struct Mesh::Impl {
       unsigned char* data = nullptr;
       int dataSize = 0;
       dtCompressedTileRef ref = 0;
-      if (dtStatusFailed(dtBuildTileCacheLayer(&compressor, &header, layer.heights, layer.areas, layer.cons, &data,
-                                               &dataSize))) {
+      if (dtStatusFailed(
+              dtBuildTileCacheLayer(&compressor, &header, layer.heights, layer.areas, layer.cons, &data, &dataSize))) {
         ok = false;
         ctx.errors = "a level could not be stored";
       } else if (dtStatusFailed(cache->addTile(data, dataSize, DT_COMPRESSEDTILE_FREE_DATA, &ref))) {
@@ -469,8 +469,7 @@ struct Mesh::Impl {
     int fresh = 0;
     for (int i = 0; i < n; ++i)
       if (std::find(batchTiles.begin(), batchTiles.end(), tiles[i]) == batchTiles.end()) ++fresh;
-    if (static_cast<int>(batchTiles.size()) + fresh > kMaxBatchTiles || batchRequests + 1 > kMaxBatchRequests)
-      Flush();
+    if (static_cast<int>(batchTiles.size()) + fresh > kMaxBatchTiles || batchRequests + 1 > kMaxBatchRequests) Flush();
     for (int i = 0; i < n; ++i)
       if (std::find(batchTiles.begin(), batchTiles.end(), tiles[i]) == batchTiles.end()) batchTiles.push_back(tiles[i]);
     ++batchRequests;
@@ -511,8 +510,8 @@ struct Mesh::Impl {
       cache->queryTiles(p.boundsMin, p.boundsMax, touched, &n, DT_MAX_TOUCHED_TILES);
       Room(touched, n);
       dtObstacleRef ref = 0;
-      const dtStatus status = p.oriented ? cache->addBoxObstacle(p.a, p.b, p.yaw, &ref)
-                                         : cache->addBoxObstacle(p.a, p.b, &ref);
+      const dtStatus status =
+          p.oriented ? cache->addBoxObstacle(p.a, p.b, p.yaw, &ref) : cache->addBoxObstacle(p.a, p.b, &ref);
       if (dtStatusFailed(status)) {
         --batchRequests;
         Log::Error("NavMesh: more than " + std::to_string(kMaxObstaclePieces) +
@@ -605,8 +604,7 @@ bool Mesh::SetSources(const std::vector<Source>& sources, std::string& error) {
   if (moved.empty()) return true;
 
   auto fail = [&](const std::string& names, const std::string& why) {
-    error = "NavMesh: the walkable area could not be built from the sources " + names + " (" + why +
-            "): it is empty";
+    error = "NavMesh: the walkable area could not be built from the sources " + names + " (" + why + "): it is empty";
     m.Empty();
     m.shapes = std::move(shapes);  // kept as tried: the same sources do not fail again every frame
     m.IndexSurfaces(false);
@@ -840,8 +838,8 @@ Vector3 Mesh::MoveAlong(const MeshPoint& from, Vector3 to) const {
   float result[3];
   dtPolyRef visited[kMaxVisited];
   int n = 0;
-  if (dtStatusFailed(impl_->query->moveAlongSurface(from.poly, a, b, &impl_->filter, result, visited, &n,
-                                                    kMaxVisited)) ||
+  if (dtStatusFailed(
+          impl_->query->moveAlongSurface(from.poly, a, b, &impl_->filter, result, visited, &n, kMaxVisited)) ||
       n == 0)
     return from.position;
   float height = result[1];
@@ -855,8 +853,8 @@ float Mesh::SurfaceHeight(float x, float z, float near, SurfaceCell& cell) const
   const float ux = cell.byIndex ? x / kSurfaceCell : x, uz = cell.byIndex ? z / kSurfaceCell : z;
   const bool negativeX = std::signbit(x), negativeZ = std::signbit(z);
   const std::uint32_t bits = std::bit_cast<std::uint32_t>(near);
-  if (cell.version == version_ && ux >= cell.x0 && ux < cell.x1 && uz >= cell.z0 && uz < cell.z1 &&
-      cell.near == bits && cell.negativeX == negativeX && cell.negativeZ == negativeZ)
+  if (cell.version == version_ && ux >= cell.x0 && ux < cell.x1 && uz >= cell.z0 && uz < cell.z1 && cell.near == bits &&
+      cell.negativeX == negativeX && cell.negativeZ == negativeZ)
     return cell.height;
   const float height = SurfaceHeight(x, z, near);
   cell.version = 0;

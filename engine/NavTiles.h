@@ -24,8 +24,8 @@ struct Box {
 
 /// A walkable source as the mesh takes it.
 struct Source {
-  int id = 0;         ///< the component's instance id
-  std::string name;   ///< its object's name, for the build's error
+  int id = 0;        ///< the component's instance id
+  std::string name;  ///< its object's name, for the build's error
   Box box;
 };
 

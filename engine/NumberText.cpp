@@ -39,8 +39,7 @@ void splitScientific(std::string_view text, std::string& digits, int& exponent) 
 // long exact text is only made when the 16-digit text ends in 5.
 bool isTieRoundedDown(double value, std::string_view digits15) {
   char buf16[40];
-  const auto r16 = std::to_chars(buf16, buf16 + sizeof buf16, value, std::chars_format::scientific,
-                                 kDoubleDigits);
+  const auto r16 = std::to_chars(buf16, buf16 + sizeof buf16, value, std::chars_format::scientific, kDoubleDigits);
   std::string digits16;
   int exponent16 = 0;
   splitScientific(std::string_view(buf16, r16.ptr - buf16), digits16, exponent16);
@@ -49,8 +48,7 @@ bool isTieRoundedDown(double value, std::string_view digits15) {
 
   // A double's exact expansion has at most 767 significant digits.
   char bufExact[800];
-  const auto rExact = std::to_chars(bufExact, bufExact + sizeof bufExact, value,
-                                    std::chars_format::scientific, 780);
+  const auto rExact = std::to_chars(bufExact, bufExact + sizeof bufExact, value, std::chars_format::scientific, 780);
   std::string exact;
   int exponentExact = 0;
   splitScientific(std::string_view(bufExact, rExact.ptr - bufExact), exact, exponentExact);
@@ -94,8 +92,7 @@ std::string Double(double value) {
   if (value == 0) return "0";  // -0 included
 
   char buf[40];
-  const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific,
-                               kDoubleDigits - 1);
+  const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, kDoubleDigits - 1);
   std::string digits;
   int exponent = 0;
   splitScientific(std::string_view(buf, r.ptr - buf), digits, exponent);
@@ -154,9 +151,7 @@ std::optional<double> ParseDouble(std::string_view text) {
   return parseWhole<double>(text, std::chars_format::general);
 }
 
-std::optional<float> ParseFloat(std::string_view text) {
-  return parseWhole<float>(text, std::chars_format::general);
-}
+std::optional<float> ParseFloat(std::string_view text) { return parseWhole<float>(text, std::chars_format::general); }
 
 std::optional<std::int32_t> ParseInt(std::string_view text) { return parseWhole<std::int32_t>(text); }
 

@@ -42,8 +42,7 @@ class Ref {
   Ref(std::nullptr_t) {}
   Ref(T* target) : id_(target ? static_cast<const Object*>(target)->GetInstanceID() : 0), ptr_(target) {}
   template <class U>
-    requires std::is_convertible_v<U*, T*>
-  Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.Get())) {}
+  requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.Get())) {}
 
   /// The target while it lives, else nullptr. Check at every use.
   T* Get() const { return id_ != 0 && Object::FindById(id_) ? ptr_ : nullptr; }
@@ -54,7 +53,9 @@ class Ref {
 
   /// Downcast: empty when the target is gone or is not a U.
   template <class U>
-  Ref<U> As() const { return Ref<U>(dynamic_cast<U*>(Get())); }
+  Ref<U> As() const {
+    return Ref<U>(dynamic_cast<U*>(Get()));
+  }
 
   friend bool operator==(const Ref& a, const Ref& b) { return a.id_ == b.id_; }
   friend bool operator==(const Ref& a, std::nullptr_t) { return a.Get() == nullptr; }

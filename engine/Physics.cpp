@@ -32,7 +32,7 @@ struct ContactPair {
   Ref<Collider> newer;
   std::uint32_t olderEpoch = 0;  ///< the colliders' contact epochs when the pair began
   std::uint32_t newerEpoch = 0;
-  std::uint64_t seen = 0;        ///< the last step that found it overlapping
+  std::uint64_t seen = 0;  ///< the last step that found it overlapping
 };
 
 struct PhysicsState {
@@ -251,8 +251,8 @@ bool RayCapsule(const Ray& ray, Vector3 a, Vector3 b, float radius, float& t) {
 
 bool RayShape(const Ray& ray, const Shape& s, float& t, Vector3& normal) {
   if (s.kind == Shape::Kind::Box) return RayBox(ray, s.box, t, normal);
-  const bool hit = s.kind == Shape::Kind::Sphere ? RaySphere(ray, s.a, s.radius, t)
-                                                 : RayCapsule(ray, s.a, s.b, s.radius, t);
+  const bool hit =
+      s.kind == Shape::Kind::Sphere ? RaySphere(ray, s.a, s.radius, t) : RayCapsule(ray, s.a, s.b, s.radius, t);
   if (!hit) return false;
   const Vector3 p = ray.GetPoint(t);
   normal = (p - (s.a + (s.b - s.a) * ClosestOnSegment(s.a, s.b, p))).normalized();

@@ -84,10 +84,10 @@ namespace detail {
 struct WorldShape {
   enum class Kind : std::uint8_t { Sphere, Box, Capsule };
   Kind kind = Kind::Sphere;
-  Vector3 a;            ///< sphere centre; capsule segment start
-  Vector3 b;            ///< capsule segment end (equal to a for a sphere)
-  float radius = 0;     ///< sphere and capsule
-  Bounds box;           ///< world bounds of every kind; the shape itself for a box
+  Vector3 a;         ///< sphere centre; capsule segment start
+  Vector3 b;         ///< capsule segment end (equal to a for a sphere)
+  float radius = 0;  ///< sphere and capsule
+  Bounds box;        ///< world bounds of every kind; the shape itself for a box
 };
 
 /// World bounds of a box given in a transform's local space (exact for rotations by multiples of 90 degrees).
@@ -133,8 +133,8 @@ class Collider : public Component {
   /// attachedRigidbody, looked up again only when bodies or the hierarchy changed.
   Rigidbody* CachedBody() const;
 
-  std::size_t slot_ = 0;           ///< index in the physics registry
-  std::uint32_t contactEpoch_ = 0; ///< bumped when its contacts are dropped: older pairs are void
+  std::size_t slot_ = 0;            ///< index in the physics registry
+  std::uint32_t contactEpoch_ = 0;  ///< bumped when its contacts are dropped: older pairs are void
   mutable detail::WorldShape shape_;
   mutable ShapeSettings shapeSettings_;
   mutable std::uint64_t shapeStamp_ = 0;  ///< the transform's pose stamp when shape_ was made; 0: never
@@ -189,8 +189,8 @@ class Rigidbody final : public Component {
   ~Rigidbody() override;
 
   // settings
-  Vector3 velocity;         ///< world units per second
-  bool isKinematic = false; ///< moved only by MovePosition or its transform; never pushed
+  Vector3 velocity;          ///< world units per second
+  bool isKinematic = false;  ///< moved only by MovePosition or its transform; never pushed
   bool useGravity = false;
 
   /// Moves the body to `position` (world) at the next fixed step.
@@ -233,8 +233,8 @@ class Physics {
   /// Every layer, no distance limit, triggers hit.
   static bool Raycast(const Ray& ray, RaycastHit& hit);
   /// Every hit, nearest first.
-  static std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance = kInfinity,
-                                            int layerMask = kAllLayers, TriggerQuery triggers = TriggerQuery::Hit);
+  static std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance = kInfinity, int layerMask = kAllLayers,
+                                            TriggerQuery triggers = TriggerQuery::Hit);
 
   // settings
   static Vector3 gravity();  ///< (0, -9.81, 0) until set

@@ -68,8 +68,10 @@ void FloorGrid::Build(const std::vector<FlatBox>& boxes) {
   for (std::size_t i = 0; i < boxCount_; ++i) {
     cells_[i] = CellsOf(boxes[i]);
     const Cells& c = cells_[i];
-    if (c.spread) spread_.push_back(static_cast<std::uint32_t>(i));
-    else total += static_cast<std::size_t>(c.cx1 - c.cx0 + 1) * static_cast<std::size_t>(c.cz1 - c.cz0 + 1);
+    if (c.spread)
+      spread_.push_back(static_cast<std::uint32_t>(i));
+    else
+      total += static_cast<std::size_t>(c.cx1 - c.cx0 + 1) * static_cast<std::size_t>(c.cz1 - c.cz0 + 1);
   }
   std::uint32_t buckets = 16;
   while (buckets < total) buckets *= 2;

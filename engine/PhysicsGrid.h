@@ -50,10 +50,10 @@ class FloorGrid {
     Entry entry;
     std::uint32_t bucket;
   };
-  std::vector<Unsorted> unsorted_;     ///< while building: the entries in box order
-  std::vector<std::uint32_t> cursors_; ///< per bucket, while building
-  std::vector<std::uint32_t> spread_;  ///< boxes offered to every query
-  std::vector<std::uint32_t> seen_;    ///< per box: the last query that offered it
+  std::vector<Unsorted> unsorted_;      ///< while building: the entries in box order
+  std::vector<std::uint32_t> cursors_;  ///< per bucket, while building
+  std::vector<std::uint32_t> spread_;   ///< boxes offered to every query
+  std::vector<std::uint32_t> seen_;     ///< per box: the last query that offered it
   std::uint32_t query_ = 0;
 };
 

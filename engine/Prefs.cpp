@@ -36,26 +36,26 @@ constexpr std::chrono::milliseconds kDefaultReopenInterval{3000};
 struct Handover {
   std::mutex mutex;
   std::condition_variable changed;
-  PrefBatch handed;          ///< the batch given to the writer, not yet taken
-  bool busy = false;         ///< a hand-over the writer has not finished trying
-  bool lastTry = false;      ///< the hand-over of Close: try a read-only store's file whatever the interval
+  PrefBatch handed;      ///< the batch given to the writer, not yet taken
+  bool busy = false;     ///< a hand-over the writer has not finished trying
+  bool lastTry = false;  ///< the hand-over of Close: try a read-only store's file whatever the interval
   bool stop = false;
-  bool owes = false;         ///< the writer keeps changes it could not write yet
+  bool owes = false;                 ///< the writer keeps changes it could not write yet
   std::vector<std::string> reports;  ///< error lines for the main thread's sink
 };
 
 /// The writer thread's own; the main thread touches it only while no writer runs.
 struct WriterSide {
   PrefConnection conn;
-  PrefBatch kept;            ///< changes handed over and not written yet
-  std::string reopenPath;    ///< a read-only store's file, opened for writing once it can be
+  PrefBatch kept;          ///< changes handed over and not written yet
+  std::string reopenPath;  ///< a read-only store's file, opened for writing once it can be
   Clock::time_point nextReopen{};
   bool commitFailing = false;  ///< the last commit failed: report again only after a success
 };
 
 struct State {
-  PrefEntries entries;  ///< what the database holds once every change is written
-  PrefBatch pending;    ///< the changes of the current frame
+  PrefEntries entries;      ///< what the database holds once every change is written
+  PrefBatch pending;        ///< the changes of the current frame
   bool running = false;     ///< a writer runs: a store is open
   bool fileUnread = false;  ///< the last Open found a file it could not read
   std::function<void(const std::string&)> sink;
@@ -250,8 +250,7 @@ void stopWriter(State& s) {
   s.thread.join();
   s.running = false;
   if (!s.writer.kept.empty()) {
-    report(s, "Prefs: closing with " + PrefDecimal(static_cast<long long>(s.writer.kept.size())) +
-                  " unsaved changes");
+    report(s, "Prefs: closing with " + PrefDecimal(static_cast<long long>(s.writer.kept.size())) + " unsaved changes");
   }
   s.writer.conn.Release();
   s.writer = WriterSide();

@@ -126,16 +126,15 @@ int queryTexts(sqlite3* db, const char* sql, std::vector<std::string>& out) {
 int checkSchema(sqlite3* db, std::string& verdict) {
   std::size_t rows = 0;
   bool same = true;
-  int rc = forEachRow(db, "SELECT name, type, \"notnull\", pk FROM pragma_table_info('prefs')",
-                      [&](sqlite3_stmt* stmt) {
-                        if (rows < kColumns.size()) {
-                          const Column& want = kColumns[rows];
-                          same = same && columnText(stmt, 0) == want.name && columnText(stmt, 1) == want.type &&
-                                 sqlite3_column_int(stmt, 2) == want.notNull &&
-                                 sqlite3_column_int(stmt, 3) == want.primaryKey;
-                        }
-                        ++rows;
-                      });
+  int rc =
+      forEachRow(db, "SELECT name, type, \"notnull\", pk FROM pragma_table_info('prefs')", [&](sqlite3_stmt* stmt) {
+        if (rows < kColumns.size()) {
+          const Column& want = kColumns[rows];
+          same = same && columnText(stmt, 0) == want.name && columnText(stmt, 1) == want.type &&
+                 sqlite3_column_int(stmt, 2) == want.notNull && sqlite3_column_int(stmt, 3) == want.primaryKey;
+        }
+        ++rows;
+      });
   if (rc != SQLITE_OK) return rc;
   if (rows == 0) {
     std::vector<std::string> count;
@@ -198,8 +197,9 @@ int loadEntries(sqlite3* db, PrefOpenAttempt& attempt) {
     }
     const unsigned char* key = sqlite3_column_text(stmt, 0);
     int keyBytes = sqlite3_column_bytes(stmt, 0);
-    attempt.entries.insert_or_assign(
-        std::string(reinterpret_cast<const char*>(key), static_cast<std::size_t>(keyBytes)), std::move(*value));
+    attempt.entries.insert_or_assign(std::string(reinterpret_cast<const char*>(key),
+                                                 static_cast<std::size_t>(keyBytes)),
+                                     std::move(*value));
   }
   sqlite3_finalize(stmt);
   return rc;

@@ -63,7 +63,7 @@ enum class PrefAccess : std::uint8_t { kReadWrite, kReadOnly };
 
 struct PrefOpenAttempt {
   PrefOpenOutcome outcome = PrefOpenOutcome::kFailed;
-  std::string reason;  ///< why it did not open
+  std::string reason;   ///< why it did not open
   PrefConnection conn;  ///< empty for a read-only attempt: it reads and lets go
   PrefEntries entries;
   long long skippedRows = 0;  ///< rows whose key is not text, left unread

@@ -7,7 +7,7 @@
 namespace engine {
 
 struct Rect {
-  float x = 0, y = 0;           ///< bottom-left corner
+  float x = 0, y = 0;  ///< bottom-left corner
   float width = 0, height = 0;
 
   constexpr Rect() = default;

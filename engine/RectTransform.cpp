@@ -128,8 +128,10 @@ void detail::SyncPendingRects() {
     pending[i] = nullptr;
     r->queued_ = false;
     // Nothing written at or above since its last sync (new, or not settled yet): it alone syncs again.
-    if (r->Synced()) r->SyncSelf();
-    else r->Current();
+    if (r->Synced())
+      r->SyncSelf();
+    else
+      r->Current();
   }
   pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(n));
   for (std::size_t i = 0; i < pending.size(); ++i)
@@ -244,10 +246,14 @@ void RectTransform::SyncSelf() {
     const Vector3 local = localPosition();
     Vector3 want = local;
     // Per axis: a value written from outside becomes the anchored position, else the anchored position places it.
-    if (SameBits(local.x, lastWritten_.x)) want.x = reference.x + anchoredPosition_.x;
-    else anchoredPosition_.x = local.x - reference.x;
-    if (SameBits(local.y, lastWritten_.y)) want.y = reference.y + anchoredPosition_.y;
-    else anchoredPosition_.y = local.y - reference.y;
+    if (SameBits(local.x, lastWritten_.x))
+      want.x = reference.x + anchoredPosition_.x;
+    else
+      anchoredPosition_.x = local.x - reference.x;
+    if (SameBits(local.y, lastWritten_.y))
+      want.y = reference.y + anchoredPosition_.y;
+    else
+      anchoredPosition_.y = local.y - reference.y;
     if (!SameBits(want, local)) SetLocalPosition(want);
     lastWritten_ = want;
     const Vector2 size = Mul(anchorMax_ - anchorMin_, parentRect.size()) + sizeDelta_;

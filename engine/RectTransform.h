@@ -149,15 +149,15 @@ class RectTransform : public Transform {
   Vector3 lastWritten_;  ///< the local position the last sync wrote: any other value was written from outside
 
   // what the last sync saw
-  std::uint64_t syncedStamp_ = 0;       ///< the pose stamp; 0: never synced
-  std::uint64_t syncedCanvases_ = 0;    ///< the canvas epoch
-  RectTransform* driver_ = nullptr;     ///< the root canvas's rectangle above (or this), if any
-  DriveInputs driven_;                  ///< a root canvas: what it was driven from
+  std::uint64_t syncedStamp_ = 0;     ///< the pose stamp; 0: never synced
+  std::uint64_t syncedCanvases_ = 0;  ///< the canvas epoch
+  RectTransform* driver_ = nullptr;   ///< the root canvas's rectangle above (or this), if any
+  DriveInputs driven_;                ///< a root canvas: what it was driven from
   std::uint64_t rectVersion_ = 1;
   std::size_t queueSlot_ = 0;
-  bool queued_ = false;   ///< waits in the queue of the UI passes
-  bool syncing_ = false;  ///< its own writes are no news
-  bool zeroScale_ = false;  ///< scaled to nothing on x or y: drawn nowhere
+  bool queued_ = false;          ///< waits in the queue of the UI passes
+  bool syncing_ = false;         ///< its own writes are no news
+  bool zeroScale_ = false;       ///< scaled to nothing on x or y: drawn nowhere
   Ref<Transform> layoutParent_;  ///< the parent as of the last change of parent: told when it is left
   /// position(), rotation() and lossyScale(), kept while the pose stamp holds (pointer tests read them often).
   struct WorldPose {

@@ -25,9 +25,9 @@ class Object;
 
 /// Binds a template's "fields" object onto a new component; `resolve` turns a
 /// relative slash path into an object of the template; errors name the field.
-using FieldBinder = std::function<void(Component&, const nlohmann::json& fields,
-                                       const std::function<Object*(std::string_view)>& resolve,
-                                       std::vector<std::string>& errors)>;
+using FieldBinder =
+    std::function<void(Component&, const nlohmann::json& fields,
+                       const std::function<Object*(std::string_view)>& resolve, std::vector<std::string>& errors)>;
 
 /// Copies a component's fields onto a new one of the same type (clones of live objects).
 using FieldCopier = std::function<void(const Component& from, Component& to)>;
@@ -88,7 +88,7 @@ FieldCopier CopierFor() {
 #define ENGINE_CONCAT(a, b) ENGINE_CONCAT_INNER(a, b)
 
 /// Registers a component type under its C++ name (at namespace scope, in its .cpp).
-#define REGISTER_COMPONENT(Type)                                                           \
-  static const bool ENGINE_CONCAT(kRegistered_, __LINE__) = ::engine::ComponentRegistry::Register( \
-      {#Type, [] { return std::unique_ptr<::engine::Component>(new Type()); },             \
-       ::engine::detail::BinderFor<Type>(), &typeid(Type), ::engine::detail::CopierFor<Type>()});
+#define REGISTER_COMPONENT(Type)                                                                                    \
+  static const bool ENGINE_CONCAT(kRegistered_, __LINE__) = ::engine::ComponentRegistry::Register(                  \
+      {#Type, [] { return std::unique_ptr<::engine::Component>(new Type()); }, ::engine::detail::BinderFor<Type>(), \
+       &typeid(Type), ::engine::detail::CopierFor<Type>()});

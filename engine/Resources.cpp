@@ -195,7 +195,8 @@ void LoadManifest() {
   }
   for (const auto& [path, value] : entries->items()) {
     AssetEntry entry;
-    const std::string error = IsSafePath(path) ? ReadEntry(path, value, entry) : "the key must be a relative store path";
+    const std::string error =
+        IsSafePath(path) ? ReadEntry(path, value, entry) : "the key must be a relative store path";
     if (error.empty()) {
       s.manifest.emplace(path, std::move(entry));
       continue;

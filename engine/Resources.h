@@ -45,11 +45,11 @@ struct Template;
 
 /// One entry of the resource manifest.
 struct AssetEntry {
-  std::string path;                  ///< store path: the entry's key
-  std::string kind;                  ///< "sprite", "atlas", "material", "audio", "mesh", ...
-  std::string file;                  ///< relative to the store root, with its extension; may be empty
-  double length = 0;                 ///< seconds (audio clips); 0 when not given
-  std::vector<std::string> sprites;  ///< sprite names (atlases)
+  std::string path;                                 ///< store path: the entry's key
+  std::string kind;                                 ///< "sprite", "atlas", "material", "audio", "mesh", ...
+  std::string file;                                 ///< relative to the store root, with its extension; may be empty
+  double length = 0;                                ///< seconds (audio clips); 0 when not given
+  std::vector<std::string> sprites;                 ///< sprite names (atlases)
   nlohmann::json extra = nlohmann::json::object();  ///< the entry's other members
 };
 

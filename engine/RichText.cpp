@@ -67,8 +67,10 @@ class RichTextParser {
     if (tag == "/color" || tag == "/size") {
       const bool isColor = tag == "/color";
       if (isColor ? style_.colors.empty() : style_.sizes.empty()) return false;
-      if (isColor) style_.colors.pop_back();
-      else style_.sizes.pop_back();
+      if (isColor)
+        style_.colors.pop_back();
+      else
+        style_.sizes.pop_back();
       return true;
     }
     if (tag.starts_with("color=")) {
@@ -131,9 +133,8 @@ class RichTextParser {
 
 int CountCodePoints(std::string_view text) {
   // Every byte but UTF-8 continuation bytes starts a code point.
-  return static_cast<int>(std::count_if(text.begin(), text.end(), [](char ch) {
-    return (static_cast<unsigned char>(ch) & 0xC0u) != 0x80u;
-  }));
+  return static_cast<int>(std::count_if(text.begin(), text.end(),
+                                        [](char ch) { return (static_cast<unsigned char>(ch) & 0xC0u) != 0x80u; }));
 }
 
 std::vector<TextRun> ParseRichText(std::string_view text) { return RichTextParser().Parse(text); }

@@ -12,13 +12,13 @@ namespace engine {
 
 /// A piece of rich text with one style, or one inline sprite.
 struct TextRun {
-  std::string text;           ///< UTF-8; empty for a sprite
-  int spriteIndex = -1;       ///< "<sprite=N>"
-  std::string spriteName;     ///< "<sprite name=N>" (quotes optional)
-  std::optional<Color> color; ///< "<color=#RRGGBB>" or "#RRGGBBAA"; nothing: the text's colour
-  int size = 0;               ///< "<size=N>"; 0: the text's font size
-  bool bold = false;          ///< "<b>"
-  bool italic = false;        ///< "<i>"
+  std::string text;            ///< UTF-8; empty for a sprite
+  int spriteIndex = -1;        ///< "<sprite=N>"
+  std::string spriteName;      ///< "<sprite name=N>" (quotes optional)
+  std::optional<Color> color;  ///< "<color=#RRGGBB>" or "#RRGGBBAA"; nothing: the text's colour
+  int size = 0;                ///< "<size=N>"; 0: the text's font size
+  bool bold = false;           ///< "<b>"
+  bool italic = false;         ///< "<i>"
 
   bool isSprite() const { return spriteIndex >= 0 || !spriteName.empty(); }
   friend bool operator==(const TextRun&, const TextRun&) = default;

@@ -16,8 +16,7 @@ Scene& Scene::Get() {
 }
 
 GameObject& Scene::CreateObject(std::string name, Transform* parent) {
-  return Adopt(std::unique_ptr<GameObject>(new GameObject(std::move(name), std::make_unique<Transform>())),
-               parent);
+  return Adopt(std::unique_ptr<GameObject>(new GameObject(std::move(name), std::make_unique<Transform>())), parent);
 }
 
 GameObject& Scene::Adopt(std::unique_ptr<GameObject> object, Transform* parent) {

@@ -23,8 +23,7 @@ class Scene {
   /// The same with a Transform subclass (RectTransform for UI objects).
   template <class TransformT>
   GameObject& CreateObjectWith(std::string name, Transform* parent = nullptr) {
-    return Adopt(std::unique_ptr<GameObject>(new GameObject(std::move(name), std::make_unique<TransformT>())),
-                 parent);
+    return Adopt(std::unique_ptr<GameObject>(new GameObject(std::move(name), std::make_unique<TransformT>())), parent);
   }
 
   // destruction (deferred to the end of the frame; the subtree as it stands then goes with it)
@@ -96,8 +95,8 @@ class Scene {
   static bool IsFindable(const Component& c, bool includeInactive);
 
   std::vector<std::unique_ptr<GameObject>> objects_;  ///< roots and children alike, creation order; empty once destroyed
-  std::vector<Component*> components_;                 ///< creation order; nullptr once destroyed
-  std::size_t deadObjects_ = 0;                        ///< empty slots until the next compaction
+  std::vector<Component*> components_;                ///< creation order; nullptr once destroyed
+  std::size_t deadObjects_ = 0;                       ///< empty slots until the next compaction
   std::size_t deadComponents_ = 0;
   std::vector<Ref<GameObject>> destroyQueue_;
   std::vector<Ref<Component>> componentDestroyQueue_;

@@ -170,13 +170,20 @@ bool Scheduler::IsDue(const Wait& wait) const {
   const int frame = Time::frameCount();
   if (frame <= wait.issuedFrame) return false;
   switch (wait.kind) {
-    case WaitKind::None: return true;
-    case WaitKind::Frames: return frame >= wait.targetFrame;
-    case WaitKind::ScaledTime: return Time::timeTicks() >= wait.targetTicks;
-    case WaitKind::RealTime: return Time::realtimeSinceStartup() >= wait.targetReal;
-    case WaitKind::EndOfFrame: return false;
-    case WaitKind::Until: return !wait.until || wait.until();
-    case WaitKind::Routine: return !IsRunning(wait.awaited);
+    case WaitKind::None:
+      return true;
+    case WaitKind::Frames:
+      return frame >= wait.targetFrame;
+    case WaitKind::ScaledTime:
+      return Time::timeTicks() >= wait.targetTicks;
+    case WaitKind::RealTime:
+      return Time::realtimeSinceStartup() >= wait.targetReal;
+    case WaitKind::EndOfFrame:
+      return false;
+    case WaitKind::Until:
+      return !wait.until || wait.until();
+    case WaitKind::Routine:
+      return !IsRunning(wait.awaited);
   }
   return false;
 }
@@ -241,9 +248,12 @@ void Scheduler::ResumeDue() {
       (s->handle.promise().wait.issuedFrame < frame ? due : nextFrame_).push_back(e);
     }
   }
-  Drain(frameQueue_, [frame](int f) { return f <= frame; }, due);
-  Drain(scaledQueue_, [now](std::int64_t t) { return t <= now; }, due);
-  Drain(realQueue_, [real](double r) { return r <= real; }, due);
+  Drain(
+      frameQueue_, [frame](int f) { return f <= frame; }, due);
+  Drain(
+      scaledQueue_, [now](std::int64_t t) { return t <= now; }, due);
+  Drain(
+      realQueue_, [real](double r) { return r <= real; }, due);
   for (const Entry& e : polled_)
     if (Valid(e) != nullptr) due.push_back(e);
   polled_.clear();

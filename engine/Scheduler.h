@@ -38,8 +38,8 @@ class Scheduler {
   void Invoke(InstanceId host, std::string name, double delay, double rate, std::function<void()> call);
   void Cancel(InstanceId host, std::string_view name);  ///< empty name: every call of the host
   bool IsInvoking(InstanceId host, std::string_view name) const;
-  void RunDueInvokes();     ///< step 5, after the routines
-  void DropHost(InstanceId host);  ///< the host is gone: its calls and routines end
+  void RunDueInvokes();                                     ///< step 5, after the routines
+  void DropHost(InstanceId host);                           ///< the host is gone: its calls and routines end
   std::size_t InvokeCount() const { return invokeCount_; }  ///< pending calls, cancelled ones excluded
 
   void Clear();
@@ -117,7 +117,7 @@ class Scheduler {
   std::vector<Entry> polled_;      ///< condition waits, checked every frame
   std::vector<Entry> endOfFrame_;  ///< step-8 waits
   std::vector<Entry> dueScratch_;
-  std::size_t staleEntries_ = 0;   ///< entries left behind by stopped routines
+  std::size_t staleEntries_ = 0;  ///< entries left behind by stopped routines
 
   // delayed calls
   std::vector<QueuedCall> calls_;  ///< min-heap by (due time, seq)

@@ -39,7 +39,7 @@ class Screen {
   /// Swaps width and height when the new orientation's kind differs from the size.
   static void SetOrientation(ScreenOrientation orientation);
 
-  static float dpi();  ///< dots per inch
+  static float dpi();             ///< dots per inch
   static void SetDpi(float dpi);  ///< positive, else an error and no change
 
   /// The part of the screen free of notches and rounded corners, in pixels from the bottom-left.

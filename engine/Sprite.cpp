@@ -31,7 +31,8 @@ std::shared_ptr<const Sprite> Sprite::Load(std::string_view path) {
   if (auto it = sprites.find(path); it != sprites.end()) return it->second;
   const AssetEntry* entry = Resources::FindAsset(path, "sprite");
   if (entry == nullptr) return nullptr;
-  auto sprite = std::make_shared<const Sprite>(Sprite{entry->path, Dimension(*entry, "width"), Dimension(*entry, "height")});
+  auto sprite =
+      std::make_shared<const Sprite>(Sprite{entry->path, Dimension(*entry, "width"), Dimension(*entry, "height")});
   sprites.emplace(std::string(path), sprite);
   return sprite;
 }

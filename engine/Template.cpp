@@ -58,7 +58,9 @@ class Reader {
   const std::vector<std::string>& errors() const { return errors_; }
 
  private:
-  void Fail(const std::string& where, const std::string& what) { errors_.push_back(file_ + ": " + where + ": " + what); }
+  void Fail(const std::string& where, const std::string& what) {
+    errors_.push_back(file_ + ": " + where + ": " + what);
+  }
   void ReadTransform(const json& j, const std::string& where, TemplateObject& out);
   void ReadComponents(const json& j, const std::string& where, TemplateObject& out);
   std::optional<Vector3> ReadVector3(const json& j, const std::string& where, std::string_view member);
@@ -84,8 +86,10 @@ TemplateObject Reader::ReadObject(const json& j, const std::string& parentPath, 
   const json* name = Member(j, "name");
   const json* include = Member(j, "template");
   if (include != nullptr) {
-    if (include->is_string() && !include->get<std::string>().empty()) out.include = include->get<std::string>();
-    else Fail(prefix + "template", "\"template\" must be a non-empty store path");
+    if (include->is_string() && !include->get<std::string>().empty())
+      out.include = include->get<std::string>();
+    else
+      Fail(prefix + "template", "\"template\" must be a non-empty store path");
     for (const char* key : {"components", "children", "rect"})
       if (Member(j, key) != nullptr)
         Fail(prefix + out.include, std::string("\"") + key + "\" does not go with \"template\"");
@@ -103,18 +107,24 @@ TemplateObject Reader::ReadObject(const json& j, const std::string& parentPath, 
     if (!IsOneOf(key, kObjectMembers)) Fail(out.path, "unknown member \"" + key + "\"");
 
   if (const json* tag = Member(j, "tag")) {
-    if (tag->is_string()) out.tag = tag->get<std::string>();
-    else Fail(out.path, "\"tag\" must be a string");
+    if (tag->is_string())
+      out.tag = tag->get<std::string>();
+    else
+      Fail(out.path, "\"tag\" must be a string");
   }
   if (const json* layer = Member(j, "layer")) {
     const bool fits = layer->is_number_integer() && layer->get<std::int64_t>() >= 0 &&
                       layer->get<std::int64_t>() <= std::numeric_limits<int>::max();
-    if (fits) out.layer = layer->get<int>();
-    else Fail(out.path, "\"layer\" must be a non-negative integer");
+    if (fits)
+      out.layer = layer->get<int>();
+    else
+      Fail(out.path, "\"layer\" must be a non-negative integer");
   }
   if (const json* active = Member(j, "active")) {
-    if (active->is_boolean()) out.active = active->get<bool>();
-    else Fail(out.path, "\"active\" must be true or false");
+    if (active->is_boolean())
+      out.active = active->get<bool>();
+    else
+      Fail(out.path, "\"active\" must be true or false");
   }
   const json* transform = Member(j, "transform");
   const json* rect = Member(j, "rect");
@@ -155,8 +165,8 @@ void Reader::ReadTransform(const json& j, const std::string& where, TemplateObje
 std::optional<Vector3> Reader::ReadVector3(const json& j, const std::string& where, std::string_view member) {
   const json* v = Member(j, member);
   if (v == nullptr) return std::nullopt;
-  const bool sound = v->is_array() && v->size() == 3 &&
-                     std::all_of(v->begin(), v->end(), [](const json& e) { return e.is_number(); });
+  const bool sound =
+      v->is_array() && v->size() == 3 && std::all_of(v->begin(), v->end(), [](const json& e) { return e.is_number(); });
   if (!sound) {
     Fail(where, "\"transform." + std::string(member) + "\" must be an array of three numbers");
     return std::nullopt;
@@ -187,8 +197,10 @@ void Reader::ReadComponents(const json& j, const std::string& where, TemplateObj
     for (const auto& [key, value] : c.items())
       if (!IsOneOf(key, kComponentMembers)) Fail(at, "unknown member \"" + key + "\"");
     if (const json* fields = Member(c, "fields")) {
-      if (fields->is_object()) component.fields = *fields;
-      else Fail(at, "\"fields\" must be an object");
+      if (fields->is_object())
+        component.fields = *fields;
+      else
+        Fail(at, "\"fields\" must be an object");
     }
     out.components.push_back(std::move(component));
   }

@@ -55,14 +55,14 @@ class GameObject;
 class Transform;
 
 struct TemplateComponent {
-  std::string type;        ///< registered component type name
-  nlohmann::json fields;   ///< an object, or null when not given
+  std::string type;       ///< registered component type name
+  nlohmann::json fields;  ///< an object, or null when not given
 };
 
 struct TemplateObject {
   std::string name;
-  std::string path;        ///< object path inside the template ("Canvas/Btn_Goon"), for errors
-  std::string include;     ///< store path of the template built in this object's place; empty for none
+  std::string path;     ///< object path inside the template ("Canvas/Btn_Goon"), for errors
+  std::string include;  ///< store path of the template built in this object's place; empty for none
   std::optional<std::string> tag;
   std::optional<int> layer;
   bool active = true;

@@ -38,9 +38,7 @@ std::int64_t SystemClock::UnixSeconds() const {
   return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
 }
 
-std::int64_t ManualClock::UnixSeconds() const {
-  return unixStart_ + static_cast<std::int64_t>(std::floor(seconds_));
-}
+std::int64_t ManualClock::UnixSeconds() const { return unixStart_ + static_cast<std::int64_t>(std::floor(seconds_)); }
 
 float Time::deltaTime() {
   auto& s = state();

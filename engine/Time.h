@@ -13,7 +13,7 @@ namespace engine {
 class Clock {
  public:
   virtual ~Clock() = default;
-  virtual double Monotonic() const = 0;        ///< seconds since an arbitrary start
+  virtual double Monotonic() const = 0;  ///< seconds since an arbitrary start
   virtual std::int64_t UnixSeconds() const = 0;
 };
 
@@ -42,18 +42,18 @@ class Time {
   static constexpr double kHeadlessFrame = 1.0 / 60.0;
 
   // frame
-  static float deltaTime();            ///< scaled seconds of this frame (the fixed step inside fixed steps)
+  static float deltaTime();  ///< scaled seconds of this frame (the fixed step inside fixed steps)
   static float unscaledDeltaTime();
-  static float fixedDeltaTime();       ///< 0.02 by default
+  static float fixedDeltaTime();  ///< 0.02 by default
   static void SetFixedDeltaTime(float seconds);
   static float timeScale();
   static void SetTimeScale(float scale);  ///< negative is refused and logged
-  static double time();                ///< scaled seconds since start
+  static double time();                   ///< scaled seconds since start
   static double unscaledTime();
-  static std::int64_t timeTicks();     ///< scaled ticks since start
-  static std::int64_t deltaTicks();    ///< scaled ticks of this frame
+  static std::int64_t timeTicks();       ///< scaled ticks since start
+  static std::int64_t deltaTicks();      ///< scaled ticks of this frame
   static double realtimeSinceStartup();  ///< from the clock
-  static int frameCount();             ///< frames begun so far
+  static int frameCount();               ///< frames begun so far
   static bool inFixedStep();
 
   // application frame rate wish (the front-end paces to it)

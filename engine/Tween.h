@@ -80,16 +80,36 @@ std::shared_ptr<TweenCore> CoreOf(const Tween& tween);
 
 enum class Ease : std::uint8_t {
   Linear,
-  InSine, OutSine, InOutSine,
-  InQuad, OutQuad, InOutQuad,
-  InCubic, OutCubic, InOutCubic,
-  InQuart, OutQuart, InOutQuart,
-  InQuint, OutQuint, InOutQuint,
-  InExpo, OutExpo, InOutExpo,
-  InCirc, OutCirc, InOutCirc,
-  InBack, OutBack, InOutBack,
-  InElastic, OutElastic, InOutElastic,
-  InBounce, OutBounce, InOutBounce,
+  InSine,
+  OutSine,
+  InOutSine,
+  InQuad,
+  OutQuad,
+  InOutQuad,
+  InCubic,
+  OutCubic,
+  InOutCubic,
+  InQuart,
+  OutQuart,
+  InOutQuart,
+  InQuint,
+  OutQuint,
+  InOutQuint,
+  InExpo,
+  OutExpo,
+  InOutExpo,
+  InCirc,
+  OutCirc,
+  InOutCirc,
+  InBack,
+  OutBack,
+  InOutBack,
+  InElastic,
+  OutElastic,
+  InOutElastic,
+  InBounce,
+  OutBounce,
+  InOutBounce,
 };
 inline constexpr int kEaseCount = static_cast<int>(Ease::InOutBounce) + 1;
 
@@ -105,8 +125,8 @@ bool ParseEase(std::string_view name, Ease& out);
 /// of the straight line to the neighbouring key, so a curve without tangents
 /// is linear between its keys; with tangents, a cubic Hermite segment.
 struct EaseKey {
-  float time = 0;   ///< progress 0..1
-  float value = 0;  ///< eased value at that progress
+  float time = 0;                                              ///< progress 0..1
+  float value = 0;                                             ///< eased value at that progress
   float inTangent = std::numeric_limits<float>::quiet_NaN();   ///< slope arriving at the key
   float outTangent = std::numeric_limits<float>::quiet_NaN();  ///< slope leaving the key
   ENGINE_FIELDS(EaseKey, time, value, inTangent, outTangent)
@@ -145,7 +165,7 @@ bool ParseRotateMode(std::string_view name, RotateMode& out);  ///< "Fast", "Fas
 /// The value types of To and Value.
 template <class T>
 concept TweenValue = std::is_same_v<T, float> || std::is_same_v<T, double> || std::is_same_v<T, int> ||
-                     std::is_same_v<T, Vector2> || std::is_same_v<T, Vector3> || std::is_same_v<T, Color>;
+    std::is_same_v<T, Vector2> || std::is_same_v<T, Vector3> || std::is_same_v<T, Color>;
 
 // handles
 
@@ -162,19 +182,19 @@ class Tween {
   bool IsPlaying() const;   ///< alive, not paused, not complete, not rewound after playing backwards
   bool IsComplete() const;  ///< reached its end (kept alive with SetAutoKill(false))
   bool IsBackwards() const;
-  bool IsNested() const;    ///< placed in a sequence
-  float Elapsed() const;    ///< seconds played, loops included, delay not (0 when inactive)
+  bool IsNested() const;                            ///< placed in a sequence
+  float Elapsed() const;                            ///< seconds played, loops included, delay not (0 when inactive)
   float Duration(bool includeLoops = false) const;  ///< seconds; infinity for infinite loops
   int CompletedLoops() const;
 
   // control (ignored when inactive; refused with a warning for nested tweens)
-  void Play();              ///< resumes in its current direction; nothing once complete
+  void Play();  ///< resumes in its current direction; nothing once complete
   void Pause();
   void PlayForward();
-  void PlayBackwards();     ///< towards its start, where it pauses
+  void PlayBackwards();                    ///< towards its start, where it pauses
   void Restart(bool includeDelay = true);  ///< back to its start values, then plays forwards
-  void Rewind();            ///< back to its start values, paused
-  void Complete();          ///< jumps to the end (not for infinite loops)
+  void Rewind();                           ///< back to its start values, paused
+  void Complete();                         ///< jumps to the end (not for infinite loops)
   /// Jumps to `seconds` of play (loops included, delay skipped); plays on only with `andPlay`.
   void Goto(float seconds, bool andPlay = false);
   /// Kills it; with `complete` it first jumps to its end (OnComplete fires). OnKill fires.
@@ -185,16 +205,18 @@ class Tween {
   Tween& SetEase(const EaseCurve& curve);  ///< an empty curve is linear
   Tween& SetDelay(float seconds);
   Tween& SetLoops(int loops, LoopType type = LoopType::Restart);  ///< -1: infinite
-  Tween& SetRelative(bool relative = true);  ///< the end value is an offset from the start value
-  Tween& SetUpdate(bool unscaled);           ///< true: unscaled time (ignores the time scale)
-  Tween& SetAutoKill(bool autoKill);         ///< false: kept alive (and restartable) after completing
+  Tween& SetRelative(bool relative = true);                       ///< the end value is an offset from the start value
+  Tween& SetUpdate(bool unscaled);                                ///< true: unscaled time (ignores the time scale)
+  Tween& SetAutoKill(bool autoKill);  ///< false: kept alive (and restartable) after completing
   Tween& SetId(std::string id);
-  Tween& SetTarget(Object& target);          ///< killed with it; Tweens::KillTarget finds it
+  Tween& SetTarget(Object& target);  ///< killed with it; Tweens::KillTarget finds it
   /// Runs from the end value to the current one instead, jumping to the end value at once.
   Tween& From();
   /// Runs from `value` to the end value, jumping to `value` at once (value and transform tweens).
   template <class T>
-  Tween& From(const T& value) { return FromValue(std::any(value)); }
+  Tween& From(const T& value) {
+    return FromValue(std::any(value));
+  }
 
   // callbacks (replace the previous one of the same kind)
   Tween& OnStart(std::function<void()> callback);
@@ -224,11 +246,11 @@ class Sequence : public Tween {
  public:
   Sequence() = default;
 
-  Sequence& Append(const Tween& tween);               ///< at the current end
-  Sequence& Join(const Tween& tween);                 ///< at the start of the last addition
+  Sequence& Append(const Tween& tween);  ///< at the current end
+  Sequence& Join(const Tween& tween);    ///< at the start of the last addition
   Sequence& Insert(float atSeconds, const Tween& tween);
   Sequence& AppendInterval(float seconds);
-  Sequence& PrependInterval(float seconds);           ///< moves everything later
+  Sequence& PrependInterval(float seconds);  ///< moves everything later
   Sequence& AppendCallback(std::function<void()> callback);
   Sequence& InsertCallback(float atSeconds, std::function<void()> callback);
 
@@ -244,8 +266,8 @@ class Tweens {
   /// Tweens a value through a getter and a setter (the generic form that the
   /// UI properties use); add SetTarget so that it dies with the value's owner.
   template <TweenValue T>
-  static Tween To(std::type_identity_t<std::function<T()>> getter,
-                  std::type_identity_t<std::function<void(T)>> setter, T end, float duration);
+  static Tween To(std::type_identity_t<std::function<T()>> getter, std::type_identity_t<std::function<void(T)>> setter,
+                  T end, float duration);
   /// Tweens from `from` to `to`, handing each value to `setter`.
   template <TweenValue T>
   static Tween Value(T from, std::type_identity_t<T> to, float duration,
@@ -268,7 +290,7 @@ class Tweens {
 
 // transform shortcuts (targets: the transform)
 
-Tween DOMove(Transform& transform, Vector3 end, float duration);       ///< world position
+Tween DOMove(Transform& transform, Vector3 end, float duration);  ///< world position
 Tween DOLocalMove(Transform& transform, Vector3 end, float duration);
 Tween DORotate(Transform& transform, Vector3 endEuler, float duration, RotateMode mode = RotateMode::Fast);
 Tween DOLocalRotate(Transform& transform, Vector3 endEuler, float duration, RotateMode mode = RotateMode::Fast);
@@ -291,11 +313,11 @@ Tween DOPunchScale(Transform& transform, Vector3 punch, float duration, int vibr
 /// direction by up to `randomness` degrees (0..180), is scaled axis by axis by
 /// `strength` and, with `fadeOut`, shrinks towards the end. Ends exactly at
 /// the start value. Linear ease unless set. A camera shakes its transform.
-Tween DOShakePosition(Transform& transform, float duration, Vector3 strength, int vibrato = 10,
-                      float randomness = 90, bool fadeOut = true);
-Tween DOShakeRotation(Transform& transform, float duration, Vector3 strength, int vibrato = 10,
-                      float randomness = 90, bool fadeOut = true);
-Tween DOShakeScale(Transform& transform, float duration, Vector3 strength, int vibrato = 10,
-                   float randomness = 90, bool fadeOut = true);
+Tween DOShakePosition(Transform& transform, float duration, Vector3 strength, int vibrato = 10, float randomness = 90,
+                      bool fadeOut = true);
+Tween DOShakeRotation(Transform& transform, float duration, Vector3 strength, int vibrato = 10, float randomness = 90,
+                      bool fadeOut = true);
+Tween DOShakeScale(Transform& transform, float duration, Vector3 strength, int vibrato = 10, float randomness = 90,
+                   bool fadeOut = true);
 
 }  // namespace engine

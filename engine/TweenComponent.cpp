@@ -69,8 +69,7 @@ Tween TransformMove(TweenComponent& c, GameObject& o, Tween (*make)(Transform&, 
   return Shape<Vector3>(make(o.transform(), c.to, c.duration), c, nullptr);
 }
 
-Tween TransformRotate(TweenComponent& c, GameObject& o,
-                      Tween (*make)(Transform&, Vector3, float, RotateMode)) {
+Tween TransformRotate(TweenComponent& c, GameObject& o, Tween (*make)(Transform&, Vector3, float, RotateMode)) {
   RotateMode mode = RotateMode::FastBeyond360;
   ParseRotateMode(c.rotateMode, mode);
   return Shape<Vector3>(make(o.transform(), c.to, c.duration, mode), c, nullptr);
@@ -80,8 +79,7 @@ Tween TransformPunch(TweenComponent& c, GameObject& o, Tween (*make)(Transform&,
   return make(o.transform(), c.to, c.duration, c.vibrato, c.elasticity);
 }
 
-Tween TransformShake(TweenComponent& c, GameObject& o,
-                     Tween (*make)(Transform&, float, Vector3, int, float, bool)) {
+Tween TransformShake(TweenComponent& c, GameObject& o, Tween (*make)(Transform&, float, Vector3, int, float, bool)) {
   return make(o.transform(), c.duration, c.to, c.vibrato, c.randomness, true);
 }
 
@@ -140,8 +138,8 @@ bool TweenComponent::RegisterPropertyKind(std::string name,
       return Tween();
     }
     if constexpr (std::is_same_v<T, std::string>) {
-      Tween typing = Tweens::Typing([set = property->set](const std::string& shown) { set(shown); }, c.text,
-                                    c.duration);
+      Tween typing =
+          Tweens::Typing([set = property->set](const std::string& shown) { set(shown); }, c.text, c.duration);
       if (property->owner != nullptr) typing.SetTarget(*property->owner);
       return typing;
     } else {

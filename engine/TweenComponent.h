@@ -49,42 +49,42 @@ class GameObject;
 /// A property of an object that a component kind tweens (see RegisterPropertyKind).
 template <class T>
 struct TweenProperty {
-  Object* owner = nullptr;   ///< the component holding the value: the tween dies with it
-  std::function<T()> get;    ///< not needed for text
+  Object* owner = nullptr;  ///< the component holding the value: the tween dies with it
+  std::function<T()> get;   ///< not needed for text
   std::function<void(T)> set;
 };
 
 /// The value types a component kind may tween.
 template <class T>
 concept TweenPropertyValue = std::is_same_v<T, float> || std::is_same_v<T, Vector2> || std::is_same_v<T, Vector3> ||
-                             std::is_same_v<T, Color> || std::is_same_v<T, std::string>;
+    std::is_same_v<T, Color> || std::is_same_v<T, std::string>;
 
 class TweenComponent : public Component {
  public:
   // template fields
-  std::string id;                  ///< name for the ById helpers and Tweens::Kill
-  std::string target;              ///< slash path to the tweened object: "" this one, "Img_Icon", "../Bg"
-  std::string kind;                ///< see above
-  Vector3 from;                    ///< start value with useFrom (numbers: x; 2D values: x, y)
-  Vector3 to;                      ///< end value, the offset when relative, the punch or the shake strength
+  std::string id;      ///< name for the ById helpers and Tweens::Kill
+  std::string target;  ///< slash path to the tweened object: "" this one, "Img_Icon", "../Bg"
+  std::string kind;    ///< see above
+  Vector3 from;        ///< start value with useFrom (numbers: x; 2D values: x, y)
+  Vector3 to;          ///< end value, the offset when relative, the punch or the shake strength
   Color fromColor = Color::white();
   Color toColor = Color::white();
-  std::string text;                ///< end text of typing kinds
+  std::string text;  ///< end text of typing kinds
   bool useFrom = false;
-  float duration = 1.0f;           ///< seconds of one loop
-  float delay = 0.0f;              ///< seconds
+  float duration = 1.0f;  ///< seconds of one loop
+  float delay = 0.0f;     ///< seconds
   std::string ease = "OutQuad";
   std::vector<EaseKey> easeCurve;  ///< replaces `ease` when it has keys
   int loops = 1;                   ///< -1: infinite
   std::string loopType = "Restart";
   std::string rotateMode = "FastBeyond360";
-  int vibrato = 10;                ///< punches and shakes
-  float elasticity = 1.0f;         ///< punches, 0..1
-  float randomness = 90.0f;        ///< shakes, degrees
+  int vibrato = 10;          ///< punches and shakes
+  float elasticity = 1.0f;   ///< punches, 0..1
+  float randomness = 90.0f;  ///< shakes, degrees
   bool autoPlay = true;
-  bool autoKill = false;           ///< kept by default, so that it can be played backwards and restarted
+  bool autoKill = false;  ///< kept by default, so that it can be played backwards and restarted
   bool relative = false;
-  bool unscaled = false;           ///< unscaled time
+  bool unscaled = false;  ///< unscaled time
   ENGINE_FIELDS(TweenComponent, id, target, kind, from, to, fromColor, toColor, text, useFrom, duration, delay, ease,
                 easeCurve, loops, loopType, rotateMode, vibrato, elasticity, randomness, autoPlay, autoKill, relative,
                 unscaled)

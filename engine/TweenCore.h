@@ -41,9 +41,9 @@ class TweenCore : public std::enable_shared_from_this<TweenCore> {
   Ref<Object> target;
   InstanceId targetOwner = 0;  ///< the object of a component target (KillTarget of the object)
   bool hasTarget = false;
-  Ticks duration = 0;          ///< one loop
+  Ticks duration = 0;  ///< one loop
   Ticks delay = 0;
-  int loops = 1;               ///< -1: infinite
+  int loops = 1;  ///< -1: infinite
   LoopType loopType = LoopType::Restart;
   Ease ease = Ease::OutQuad;
   std::shared_ptr<const EaseCurve> curve;  ///< replaces `ease` when set
@@ -59,8 +59,8 @@ class TweenCore : public std::enable_shared_from_this<TweenCore> {
   bool started = false;     ///< start values taken (kept by Restart)
   bool startFired = false;  ///< OnStart has fired since creation or the last Restart
   bool complete = false;
-  bool nested = false;      ///< driven by a sequence
-  bool locked = false;      ///< settings that shape its time are frozen
+  bool nested = false;  ///< driven by a sequence
+  bool locked = false;  ///< settings that shape its time are frozen
   int createdFrame = 0;
   Ticks delayElapsed = 0;
   Ticks pos = 0;

@@ -10,9 +10,9 @@ namespace engine {
 namespace {
 
 constexpr float kPi = 3.14159265358979323846f;
-constexpr float kBack = 1.70158f;           // overshoot of the back eases
+constexpr float kBack = 1.70158f;  // overshoot of the back eases
 constexpr float kBackInOut = kBack * 1.525f;
-constexpr float kElastic = 2.0f * kPi / 3.0f;    // angular step of the elastic eases
+constexpr float kElastic = 2.0f * kPi / 3.0f;  // angular step of the elastic eases
 constexpr float kElasticInOut = 2.0f * kPi / 4.5f;
 
 float OutBounce(float t) {
@@ -42,11 +42,10 @@ float InCirc(float t) { return 1.0f - std::sqrt(std::max(0.0f, 1.0f - t * t)); }
 float InBounce(float t) { return 1.0f - OutBounce(1.0f - t); }
 
 constexpr std::array<std::string_view, kEaseCount> kEaseNames = {
-    "Linear",    "InSine",     "OutSine",      "InOutSine",  "InQuad",    "OutQuad",     "InOutQuad",
-    "InCubic",   "OutCubic",   "InOutCubic",   "InQuart",    "OutQuart",  "InOutQuart",  "InQuint",
-    "OutQuint",  "InOutQuint", "InExpo",       "OutExpo",    "InOutExpo", "InCirc",      "OutCirc",
-    "InOutCirc", "InBack",     "OutBack",      "InOutBack",  "InElastic", "OutElastic",  "InOutElastic",
-    "InBounce",  "OutBounce",  "InOutBounce",
+    "Linear",    "InSine",     "OutSine",    "InOutSine",    "InQuad",     "OutQuad",   "InOutQuad",   "InCubic",
+    "OutCubic",  "InOutCubic", "InQuart",    "OutQuart",     "InOutQuart", "InQuint",   "OutQuint",    "InOutQuint",
+    "InExpo",    "OutExpo",    "InOutExpo",  "InCirc",       "OutCirc",    "InOutCirc", "InBack",      "OutBack",
+    "InOutBack", "InElastic",  "OutElastic", "InOutElastic", "InBounce",   "OutBounce", "InOutBounce",
 };
 
 }  // namespace
@@ -55,29 +54,52 @@ float EaseValue(Ease ease, float t) {
   if (!(t > 0.0f)) return 0.0f;
   if (t >= 1.0f) return 1.0f;
   switch (ease) {
-    case Ease::Linear: return t;
-    case Ease::InSine: return 1.0f - std::cos(t * kPi / 2.0f);
-    case Ease::OutSine: return std::sin(t * kPi / 2.0f);
-    case Ease::InOutSine: return -(std::cos(kPi * t) - 1.0f) / 2.0f;
-    case Ease::InQuad: return InQuad(t);
-    case Ease::OutQuad: return 1.0f - InQuad(1.0f - t);
-    case Ease::InOutQuad: return InOut(t, InQuad);
-    case Ease::InCubic: return InCubic(t);
-    case Ease::OutCubic: return 1.0f - InCubic(1.0f - t);
-    case Ease::InOutCubic: return InOut(t, InCubic);
-    case Ease::InQuart: return InQuart(t);
-    case Ease::OutQuart: return 1.0f - InQuart(1.0f - t);
-    case Ease::InOutQuart: return InOut(t, InQuart);
-    case Ease::InQuint: return InQuint(t);
-    case Ease::OutQuint: return 1.0f - InQuint(1.0f - t);
-    case Ease::InOutQuint: return InOut(t, InQuint);
-    case Ease::InExpo: return InExpo(t);
-    case Ease::OutExpo: return 1.0f - InExpo(1.0f - t);
-    case Ease::InOutExpo: return InOut(t, InExpo);
-    case Ease::InCirc: return InCirc(t);
-    case Ease::OutCirc: return 1.0f - InCirc(1.0f - t);
-    case Ease::InOutCirc: return InOut(t, InCirc);
-    case Ease::InBack: return (kBack + 1.0f) * t * t * t - kBack * t * t;
+    case Ease::Linear:
+      return t;
+    case Ease::InSine:
+      return 1.0f - std::cos(t * kPi / 2.0f);
+    case Ease::OutSine:
+      return std::sin(t * kPi / 2.0f);
+    case Ease::InOutSine:
+      return -(std::cos(kPi * t) - 1.0f) / 2.0f;
+    case Ease::InQuad:
+      return InQuad(t);
+    case Ease::OutQuad:
+      return 1.0f - InQuad(1.0f - t);
+    case Ease::InOutQuad:
+      return InOut(t, InQuad);
+    case Ease::InCubic:
+      return InCubic(t);
+    case Ease::OutCubic:
+      return 1.0f - InCubic(1.0f - t);
+    case Ease::InOutCubic:
+      return InOut(t, InCubic);
+    case Ease::InQuart:
+      return InQuart(t);
+    case Ease::OutQuart:
+      return 1.0f - InQuart(1.0f - t);
+    case Ease::InOutQuart:
+      return InOut(t, InQuart);
+    case Ease::InQuint:
+      return InQuint(t);
+    case Ease::OutQuint:
+      return 1.0f - InQuint(1.0f - t);
+    case Ease::InOutQuint:
+      return InOut(t, InQuint);
+    case Ease::InExpo:
+      return InExpo(t);
+    case Ease::OutExpo:
+      return 1.0f - InExpo(1.0f - t);
+    case Ease::InOutExpo:
+      return InOut(t, InExpo);
+    case Ease::InCirc:
+      return InCirc(t);
+    case Ease::OutCirc:
+      return 1.0f - InCirc(1.0f - t);
+    case Ease::InOutCirc:
+      return InOut(t, InCirc);
+    case Ease::InBack:
+      return (kBack + 1.0f) * t * t * t - kBack * t * t;
     case Ease::OutBack: {
       const float u = t - 1.0f;
       return 1.0f + (kBack + 1.0f) * u * u * u + kBack * u * u;
@@ -89,14 +111,18 @@ float EaseValue(Ease ease, float t) {
     }
     case Ease::InElastic:
       return -std::pow(2.0f, 10.0f * t - 10.0f) * std::sin((t * 10.0f - 10.75f) * kElastic);
-    case Ease::OutElastic: return std::pow(2.0f, -10.0f * t) * std::sin((t * 10.0f - 0.75f) * kElastic) + 1.0f;
+    case Ease::OutElastic:
+      return std::pow(2.0f, -10.0f * t) * std::sin((t * 10.0f - 0.75f) * kElastic) + 1.0f;
     case Ease::InOutElastic:
       if (t < 0.5f)
         return -(std::pow(2.0f, 20.0f * t - 10.0f) * std::sin((20.0f * t - 11.125f) * kElasticInOut)) / 2.0f;
       return std::pow(2.0f, -20.0f * t + 10.0f) * std::sin((20.0f * t - 11.125f) * kElasticInOut) / 2.0f + 1.0f;
-    case Ease::InBounce: return InBounce(t);
-    case Ease::OutBounce: return OutBounce(t);
-    case Ease::InOutBounce: return InOut(t, InBounce);
+    case Ease::InBounce:
+      return InBounce(t);
+    case Ease::OutBounce:
+      return OutBounce(t);
+    case Ease::InOutBounce:
+      return InOut(t, InBounce);
   }
   return t;
 }
@@ -148,8 +174,8 @@ float EaseCurve::Evaluate(float t) const {
   if (keys_.empty()) return t;
   if (!(t > keys_.front().time)) return keys_.front().value;
   if (t >= keys_.back().time) return keys_.back().value;
-  const auto after = std::upper_bound(keys_.begin(), keys_.end(), t,
-                                      [](float time, const EaseKey& k) { return time < k.time; });
+  const auto after =
+      std::upper_bound(keys_.begin(), keys_.end(), t, [](float time, const EaseKey& k) { return time < k.time; });
   const EaseKey& a = *(after - 1);
   const EaseKey& b = *after;
   const float span = b.time - a.time;

@@ -242,8 +242,8 @@ using detail::Ticks;
 namespace {
 
 /// Places `child` at `at`, or at the last addition's start (`join`), or at the end.
-void Nest(const std::weak_ptr<detail::TweenCore>& self, const std::weak_ptr<detail::TweenCore>& child,
-          const char* what, bool join, const Ticks* at) {
+void Nest(const std::weak_ptr<detail::TweenCore>& self, const std::weak_ptr<detail::TweenCore>& child, const char* what,
+          bool join, const Ticks* at) {
   auto core = detail::Buildable(self, what);
   if (core == nullptr) return;
   auto nested = detail::Nestable(*core, child.lock(), what);

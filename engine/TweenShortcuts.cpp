@@ -235,18 +235,27 @@ enum class Channel : std::uint8_t { Position, Rotation, Scale };  ///< all local
 
 Vector3 ReadChannel(const Transform& t, Channel channel) {
   switch (channel) {
-    case Channel::Position: return t.localPosition();
-    case Channel::Rotation: return t.localEulerAngles();
-    case Channel::Scale: return t.localScale();
+    case Channel::Position:
+      return t.localPosition();
+    case Channel::Rotation:
+      return t.localEulerAngles();
+    case Channel::Scale:
+      return t.localScale();
   }
   return {};
 }
 
 void WriteChannel(Transform& t, Channel channel, Vector3 value) {
   switch (channel) {
-    case Channel::Position: t.SetLocalPosition(value); break;
-    case Channel::Rotation: t.SetLocalEulerAngles(value); break;
-    case Channel::Scale: t.SetLocalScale(value); break;
+    case Channel::Position:
+      t.SetLocalPosition(value);
+      break;
+    case Channel::Rotation:
+      t.SetLocalEulerAngles(value);
+      break;
+    case Channel::Scale:
+      t.SetLocalScale(value);
+      break;
   }
 }
 
@@ -375,14 +384,14 @@ Tween Move(Transform& t, Vector3 (Transform::*read)() const, void (Transform::*w
 // values
 
 template <TweenValue T>
-Tween Tweens::To(std::type_identity_t<std::function<T()>> getter,
-                 std::type_identity_t<std::function<void(T)>> setter, T end, float duration) {
+Tween Tweens::To(std::type_identity_t<std::function<T()>> getter, std::type_identity_t<std::function<void(T)>> setter,
+                 T end, float duration) {
   if (!getter || !setter) {
     Log::Error("Tweens::To: a getter and a setter are needed");
     return Tween();
   }
   return detail::Configure(detail::MakeCore<detail::ValueCore<T>>(std::move(getter), std::move(setter), end), duration,
-                        nullptr);
+                           nullptr);
 }
 
 template <TweenValue T>
@@ -397,9 +406,9 @@ Tween Tweens::Value(T from, std::type_identity_t<T> to, float duration,
   return detail::Configure(core, duration, nullptr);
 }
 
-#define ENGINE_TWEEN_VALUE_TYPE(T)                                                                        \
-  template Tween Tweens::To<T>(std::type_identity_t<std::function<T()>>,                      \
-                               std::type_identity_t<std::function<void(T)>>, T, float);        \
+#define ENGINE_TWEEN_VALUE_TYPE(T)                                                                                     \
+  template Tween Tweens::To<T>(std::type_identity_t<std::function<T()>>, std::type_identity_t<std::function<void(T)>>, \
+                               T, float);                                                                              \
   template Tween Tweens::Value<T>(T, std::type_identity_t<T>, float, std::type_identity_t<std::function<void(T)>>);
 ENGINE_TWEEN_VALUE_TYPE(float)
 ENGINE_TWEEN_VALUE_TYPE(double)
@@ -458,7 +467,7 @@ Tween Punch(Transform& t, detail::Channel channel, Vector3 punch, float duration
 Tween Shake(Transform& t, detail::Channel channel, float duration, Vector3 strength, int vibrato, float randomness,
             bool fadeOut) {
   return detail::Configure(detail::MakeCore<detail::ShakeCore>(t, channel, strength, vibrato, randomness, fadeOut),
-                        duration, &t);
+                           duration, &t);
 }
 
 }  // namespace

@@ -21,7 +21,6 @@ namespace {
 using detail::Coord;
 using detail::CoordOf;
 
-
 }  // namespace
 
 bool Selectable::IsInteractable() const {
@@ -41,8 +40,10 @@ void Button::OnPointerClick(const PointerEventData& /*eventData*/) { Press(); }
 // slider
 
 float Slider::Constrain(float value) const {
-  if (value < minValue_) value = minValue_;
-  else if (value > maxValue_) value = maxValue_;
+  if (value < minValue_)
+    value = minValue_;
+  else if (value > maxValue_)
+    value = maxValue_;
   if (wholeNumbers_) value = std::nearbyint(value);  // halves to even, as the engine's rounding does
   return value;
 }
@@ -85,8 +86,9 @@ void Slider::SetFromPointer(const PointerEventData& eventData) {
   if (!IsInteractable()) return;
   const auto* rect = dynamic_cast<const RectTransform*>(&transform());
   Vector2 local;
-  if (rect == nullptr || !RectTransformUtility::ScreenPointToLocalPointInRectangle(
-                             *rect, eventData.position, eventData.pressEventCamera.Get(), local))
+  if (rect == nullptr ||
+      !RectTransformUtility::ScreenPointToLocalPointInRectangle(*rect, eventData.position,
+                                                                eventData.pressEventCamera.Get(), local))
     return;
   const Rect r = rect->rect();
   if (r.width <= 0) return;
@@ -149,7 +151,8 @@ void Toggle::OnDeactivated() {
 
 void ToggleGroup::Register(Toggle& toggle) {
   std::erase_if(toggles_, [](const Ref<Toggle>& t) { return t.Get() == nullptr; });
-  if (std::find(toggles_.begin(), toggles_.end(), Ref<Toggle>(&toggle)) == toggles_.end()) toggles_.emplace_back(&toggle);
+  if (std::find(toggles_.begin(), toggles_.end(), Ref<Toggle>(&toggle)) == toggles_.end())
+    toggles_.emplace_back(&toggle);
 }
 
 void ToggleGroup::Unregister(Toggle& toggle) { std::erase(toggles_, Ref<Toggle>(&toggle)); }
@@ -230,7 +233,8 @@ void ScrollRect::SetNormalized(int axis, float position) {
   const Vector3 from = view->TransformPoint(Vector3::zero());
   const Vector3 to = view->TransformPoint(Vector3(step));
   const Transform* frame = moved->parent();
-  const Vector3 delta = frame != nullptr ? frame->InverseTransformPoint(to) - frame->InverseTransformPoint(from) : to - from;
+  const Vector3 delta =
+      frame != nullptr ? frame->InverseTransformPoint(to) - frame->InverseTransformPoint(from) : to - from;
   moved->SetAnchoredPosition(moved->anchoredPosition() + Vector2(delta.x, delta.y));
 }
 
@@ -280,8 +284,8 @@ ScrollRect::Seen ScrollRect::SeenNow() const {
   const RectTransform* view = View();
   const RectTransform* moved = content.Get();
   if (view == nullptr || moved == nullptr) return seen;
-  return {moved->GetInstanceID(), view->GetInstanceID(), moved->poseStamp(), view->poseStamp(), moved->rectVersion(),
-          view->rectVersion()};
+  return {moved->GetInstanceID(), view->GetInstanceID(), moved->poseStamp(),
+          view->poseStamp(),      moved->rectVersion(),  view->rectVersion()};
 }
 
 void ScrollRect::ReportIfMoved() {

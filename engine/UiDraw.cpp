@@ -76,7 +76,6 @@ void Collect(Canvas& canvas, std::vector<DrawBatch>& out) {
 
 }  // namespace
 
-
 bool RootsChecked() { return rootsChecked > 0; }
 RootsCheckedScope::RootsCheckedScope() { ++rootsChecked; }
 RootsCheckedScope::~RootsCheckedScope() { --rootsChecked; }
@@ -119,8 +118,9 @@ const std::vector<DrawBatch>& DrawOrder() {
     return k.order;
   std::vector<DrawBatch> batches;
   for (Canvas* root : RootCanvases()) Collect(*root, batches);
-  std::stable_sort(batches.begin(), batches.end(),
-                   [](const DrawBatch& a, const DrawBatch& b) { return a.canvas->sortingOrder < b.canvas->sortingOrder; });
+  std::stable_sort(batches.begin(), batches.end(), [](const DrawBatch& a, const DrawBatch& b) {
+    return a.canvas->sortingOrder < b.canvas->sortingOrder;
+  });
   k.order = std::move(batches);
   k.orderEpoch = uiEpoch;
   k.orderHierarchy = Transform::hierarchyVersion();
@@ -144,7 +144,8 @@ UiHit RaycastTop(Vector2 screenPoint) {
       GameObject& o = *it->object;
       bool target = false;
       for (const auto& c : o.components())
-        if (const auto* g = dynamic_cast<const Graphic*>(c.get()); g != nullptr && g->raycastTarget && g->isActiveAndEnabled()) {
+        if (const auto* g = dynamic_cast<const Graphic*>(c.get());
+            g != nullptr && g->raycastTarget && g->isActiveAndEnabled()) {
           target = true;
           break;
         }

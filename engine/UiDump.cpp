@@ -37,7 +37,8 @@ std::string Item(const Component& c) {
     if (image->type == ImageType::Filled) item += " fill=" + Number(image->fillAmount());
     return item + Alpha(image->color);
   }
-  if (const auto* text = dynamic_cast<const Text*>(&c)) return "text " + Quoted(text->visibleText()) + Alpha(text->color);
+  if (const auto* text = dynamic_cast<const Text*>(&c))
+    return "text " + Quoted(text->visibleText()) + Alpha(text->color);
   if (const auto* button = dynamic_cast<const Button*>(&c)) return "button" + Disabled(*button);
   if (const auto* toggle = dynamic_cast<const Toggle*>(&c))
     return std::string("toggle ") + (toggle->isOn() ? "on" : "off") + Disabled(*toggle);

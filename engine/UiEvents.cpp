@@ -5,8 +5,8 @@
 #include <optional>
 #include <vector>
 
-#include "engine/Engine.h"
 #include "engine/Camera.h"
+#include "engine/Engine.h"
 #include "engine/Hooks.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
@@ -100,7 +100,8 @@ class PointerSession {
     if (!data.dragging) return;
     if (GameObject* pressed = data.pointerPress.Get(); pressed != dragged) {
       // The drag takes over: the pressed object is let go and will not be clicked.
-      accepted += Execute<IPointerUpHandler>(pressed, "OnPointerUp", [this](IPointerUpHandler& h) { h.OnPointerUp(data); });
+      accepted +=
+          Execute<IPointerUpHandler>(pressed, "OnPointerUp", [this](IPointerUpHandler& h) { h.OnPointerUp(data); });
       data.eligibleForClick = false;
       data.pointerPress.Reset();
     }
@@ -110,7 +111,8 @@ class PointerSession {
   void Release(Vector2 position, GameObject* hit, bool canClick) {
     MoveTo(position, hit);  // the release frame's movement drags nothing
     GameObject* pressed = data.pointerPress.Get();
-    accepted += Execute<IPointerUpHandler>(pressed, "OnPointerUp", [this](IPointerUpHandler& h) { h.OnPointerUp(data); });
+    accepted +=
+        Execute<IPointerUpHandler>(pressed, "OnPointerUp", [this](IPointerUpHandler& h) { h.OnPointerUp(data); });
     if (canClick && data.eligibleForClick && pressed != nullptr && pressed == FindHandler<IPointerClickHandler>(hit)) {
       accepted += Execute<IPointerClickHandler>(pressed, "OnPointerClick",
                                                 [this](IPointerClickHandler& h) { h.OnPointerClick(data); });
@@ -175,15 +177,20 @@ void FollowPointer(RouterState& r) {
       return;
     }
     GameObject* hit = detail::RaycastTop(touch->position).object;
-    if (touch->phase == TouchPhase::Ended) s.Release(touch->position, hit, true);
-    else if (touch->phase == TouchPhase::Canceled) s.Release(touch->position, hit, false);
-    else s.Move(touch->position, hit);
+    if (touch->phase == TouchPhase::Ended)
+      s.Release(touch->position, hit, true);
+    else if (touch->phase == TouchPhase::Canceled)
+      s.Release(touch->position, hit, false);
+    else
+      s.Move(touch->position, hit);
     return;
   }
   const Vector2 position(Input::mousePosition());
   GameObject* hit = detail::RaycastTop(position).object;
-  if (Input::GetMouseButtonUp(0) || !Input::GetMouseButton(0)) s.Release(position, hit, true);
-  else s.Move(position, hit);
+  if (Input::GetMouseButtonUp(0) || !Input::GetMouseButton(0))
+    s.Release(position, hit, true);
+  else
+    s.Move(position, hit);
 }
 
 void RoutePointer() {
@@ -267,8 +274,8 @@ namespace {
 
 /// The layout components under the active root canvases, kept until the UI's tree changes.
 struct LayoutLists {
-  std::uint64_t epoch = 0, hierarchy = 0;  ///< 0: never built
-  std::vector<Ref<ContentSizeFitter>> fitters;             ///< deepest first
+  std::uint64_t epoch = 0, hierarchy = 0;                    ///< 0: never built
+  std::vector<Ref<ContentSizeFitter>> fitters;               ///< deepest first
   std::vector<Ref<HorizontalOrVerticalLayoutGroup>> groups;  ///< outermost first
   std::vector<Ref<ScrollRect>> scrolls;
 };
@@ -322,8 +329,7 @@ void Ui::Refresh() {
     for (const auto& f : lists.fitters)
       if (ContentSizeFitter* fitter = f.Get(); fitter != nullptr && fitter->NeedsFit()) fitter->Fit();
     for (const auto& g : lists.groups)
-      if (HorizontalOrVerticalLayoutGroup* group = g.Get(); group != nullptr && group->NeedsRebuild())
-        group->Rebuild();
+      if (HorizontalOrVerticalLayoutGroup* group = g.Get(); group != nullptr && group->NeedsRebuild()) group->Rebuild();
   }
   for (const auto& s : lists.scrolls)
     if (ScrollRect* scroll = s.Get()) scroll->ReportIfMoved();

@@ -46,11 +46,11 @@ class GameObject;
 
 /// What a handler learns of the pointer. Positions are screen pixels from the bottom-left.
 struct PointerEventData {
-  int pointerId = -1;           ///< the finger's id; -1 for the mouse (and for the test entry points)
-  Vector2 position;             ///< where the pointer is now
-  Vector2 delta;                ///< pixels moved since the previous frame
-  Vector2 pressPosition;        ///< where it went down
-  bool dragging = false;        ///< a drag has begun
+  int pointerId = -1;             ///< the finger's id; -1 for the mouse (and for the test entry points)
+  Vector2 position;               ///< where the pointer is now
+  Vector2 delta;                  ///< pixels moved since the previous frame
+  Vector2 pressPosition;          ///< where it went down
+  bool dragging = false;          ///< a drag has begun
   bool eligibleForClick = false;  ///< a release over the pressed object clicks it
   Ref<GameObject> pointerEnter;   ///< the topmost pointer target under the pointer (empty: none)
   Ref<GameObject> pointerPress;   ///< the pressed object

@@ -20,7 +20,6 @@ namespace {
 using detail::Coord;
 using detail::CoordOf;
 
-
 struct ChildSize {
   float min = 0, preferred = 0, flexible = 0;
 };
@@ -137,8 +136,8 @@ void ContentSizeFitter::OnDeactivated() { LayoutComponentChanged(*this); }
 void ContentSizeFitter::OnDestroyed() { LayoutComponentChanged(*this); }
 
 HorizontalOrVerticalLayoutGroup::Settings HorizontalOrVerticalLayoutGroup::SettingsNow() const {
-  return {padding.left,      padding.right,      padding.top,           padding.bottom,        spacing,
-          childAlignment,    childControlWidth,  childControlHeight,    childForceExpandWidth, childForceExpandHeight};
+  return {padding.left,   padding.right,     padding.top,        padding.bottom,        spacing,
+          childAlignment, childControlWidth, childControlHeight, childForceExpandWidth, childForceExpandHeight};
 }
 
 bool ContentSizeFitter::NeedsFit() const {
@@ -175,9 +174,7 @@ ChildSize SizeOf(const RectTransform& child, int axis, bool controlled, bool for
   return s;
 }
 
-bool SameBits(Vector2 a, Vector2 b) {
-  return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
-}
+bool SameBits(Vector2 a, Vector2 b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
 
 /// Pins a child to its parent's upper-left corner and places it `pos` in from that edge along `axis`.
 /// A value already in place is not set again: most children of a relaid group stay where they are.
@@ -269,8 +266,10 @@ void HorizontalOrVerticalLayoutGroup::PlaceAlong(int axis, const std::vector<Rec
   float perFlexible = 0;
   const float surplus = size - totals.preferred;
   if (surplus > 0) {
-    if (totals.flexible == 0) pos = startOffset(totals.preferred - combinedPadding);
-    else perFlexible = surplus / totals.flexible;
+    if (totals.flexible == 0)
+      pos = startOffset(totals.preferred - combinedPadding);
+    else
+      perFlexible = surplus / totals.flexible;
   }
   float minToPreferred = 0;
   if (totals.min != totals.preferred)

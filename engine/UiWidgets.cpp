@@ -11,10 +11,10 @@
 #include "engine/NumberText.h"
 #include "engine/Registry.h"
 #include "engine/Resources.h"
+#include "engine/RichText.h"
 #include "engine/Scene.h"
 #include "engine/Screen.h"
 #include "engine/UiDraw.h"
-#include "engine/RichText.h"
 
 namespace engine {
 
@@ -198,7 +198,6 @@ void Image::SetNativeSize() {
   rect->SetAnchorMax(rect->anchorMin());
   rect->SetSizeDelta(*size);
 }
-
 
 std::vector<TextRun> Text::runs() const {
   if (richText) return ParseRichText(text);

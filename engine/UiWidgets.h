@@ -32,9 +32,9 @@
 #include "engine/Fields.h"
 #include "engine/Log.h"
 #include "engine/Math.h"
-#include "engine/RichText.h"
 #include "engine/Object.h"
 #include "engine/RectTransform.h"
+#include "engine/RichText.h"
 #include "engine/UiEvents.h"
 
 namespace engine {
@@ -47,9 +47,15 @@ void CheckMeasuredImages();
 
 /// Where content sits in its rectangle: rows from the top, columns from the left.
 enum class TextAnchor : std::uint8_t {
-  UpperLeft = 0, UpperCenter = 1, UpperRight = 2,
-  MiddleLeft = 3, MiddleCenter = 4, MiddleRight = 5,
-  LowerLeft = 6, LowerCenter = 7, LowerRight = 8,
+  UpperLeft = 0,
+  UpperCenter = 1,
+  UpperRight = 2,
+  MiddleLeft = 3,
+  MiddleCenter = 4,
+  MiddleRight = 5,
+  LowerLeft = 6,
+  LowerCenter = 7,
+  LowerRight = 8,
 };
 
 // ---------------------------------------------------------------------------
@@ -121,13 +127,13 @@ enum class RenderMode : std::uint8_t {
 class Canvas : public Component {
  public:
   RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
-  Ref<Camera> worldCamera;      ///< camera mode: the camera showing the canvas; empty: drawn as an overlay
-  float planeDistance = 100.0f; ///< camera mode: world units in front of the camera
-  int sortingOrder = 0;         ///< root canvases and overriding nested ones: higher draws later, on top
-  bool overrideSorting = false; ///< a nested canvas: sorted by its own sortingOrder
+  Ref<Camera> worldCamera;       ///< camera mode: the camera showing the canvas; empty: drawn as an overlay
+  float planeDistance = 100.0f;  ///< camera mode: world units in front of the camera
+  int sortingOrder = 0;          ///< root canvases and overriding nested ones: higher draws later, on top
+  bool overrideSorting = false;  ///< a nested canvas: sorted by its own sortingOrder
   // scaling (root canvas)
-  Vector2 referenceResolution;  ///< the screen size the layout was made for; zero: one canvas unit per pixel
-  float matchWidthOrHeight = 0; ///< 0 scales by the width ratio, 1 by the height ratio, between blends them
+  Vector2 referenceResolution;   ///< the screen size the layout was made for; zero: one canvas unit per pixel
+  float matchWidthOrHeight = 0;  ///< 0 scales by the width ratio, 1 by the height ratio, between blends them
 
   bool isRootCanvas() const;
   const Canvas& rootCanvas() const;
@@ -156,9 +162,9 @@ class Canvas : public Component {
 /// Fades, locks or lets the pointer through everything below it.
 class CanvasGroup : public Component {
  public:
-  float alpha = 1.0f;            ///< 0..1: multiplies the alpha of everything below
-  bool interactable = true;      ///< false: no selectable below is interactable
-  bool blocksRaycasts = true;    ///< false: nothing below is a pointer target; the pointer passes through
+  float alpha = 1.0f;               ///< 0..1: multiplies the alpha of everything below
+  bool interactable = true;         ///< false: no selectable below is interactable
+  bool blocksRaycasts = true;       ///< false: nothing below is a pointer target; the pointer passes through
   bool ignoreParentGroups = false;  ///< the groups above no longer count from here down
 
   /// What the enabled groups at and above an object allow it (up to one that ignores its parents).
@@ -209,7 +215,7 @@ class Image : public Graphic {
   void SetNativeSize();
 
   void OnCreated() override { SetFillAmount(fillAmount_); }
-  void OnActivated() override;    ///< a layout that sizes by it relays
+  void OnActivated() override;  ///< a layout that sizes by it relays
   void OnDeactivated() override;
 
   static constexpr auto Fields() {
@@ -230,7 +236,6 @@ class Image : public Graphic {
   mutable std::string measuredSprite_;  ///< the sprite a layout last sized by (checked at each step-6 pass)
   mutable bool measured_ = false;
 };
-
 
 class Text : public Graphic {
  public:
@@ -327,7 +332,7 @@ class Slider : public Selectable, public IDragHandler {
 class Toggle : public Selectable, public IPointerClickHandler {
  public:
   UiEvent<bool> onValueChanged{"Toggle.onValueChanged"};  ///< the new state, on every change
-  Ref<Graphic> graphic;  ///< the mark: enabled while the toggle is on
+  Ref<Graphic> graphic;                                   ///< the mark: enabled while the toggle is on
 
   bool isOn() const { return isOn_; }
   /// Switching on in a group switches the other members off first (their
@@ -365,7 +370,7 @@ class ToggleGroup : public Component {
   bool allowSwitchOff = false;  ///< false: clicking the member that is on leaves it on
 
   bool AnyTogglesOn() const;
-  std::vector<Toggle*> ActiveToggles() const;  ///< the members that are on, in joining order
+  std::vector<Toggle*> ActiveToggles() const;       ///< the members that are on, in joining order
   void SetAllTogglesOff(bool sendCallback = true);  ///< whatever allowSwitchOff says
   /// Switches every member but `toggle` off.
   void NotifyToggleOn(Toggle& toggle, bool sendCallback = true);
@@ -520,7 +525,7 @@ class HorizontalOrVerticalLayoutGroup : public Component {
 
   bool vertical_;
   struct RectChildren {
-    std::vector<RectTransform*> rects;  ///< the children that are rectangles, in sibling order
+    std::vector<RectTransform*> rects;            ///< the children that are rectangles, in sibling order
     std::uint64_t hierarchy = ~std::uint64_t{0};  ///< Transform::hierarchyVersion when listed
   };
   mutable RectChildren rectChildren_;

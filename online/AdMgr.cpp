@@ -63,9 +63,9 @@ AdRequestId AdMgr::ShowAd(Callback com, Callback err, Callback overShow, const s
     };
   };
   AdSDKInit* ads = AdSDKInit::Instance.Get();
-  const bool showing = ads != nullptr && ads->ShowRewardedAd(relay(&AdMgr::OnRewardAdSucc),
-                                                             relay(&AdMgr::OnRewardAdFail),
-                                                             relay(&AdMgr::OnRewardAdHide), adValue);
+  const bool showing =
+      ads != nullptr && ads->ShowRewardedAd(relay(&AdMgr::OnRewardAdSucc), relay(&AdMgr::OnRewardAdFail),
+                                            relay(&AdMgr::OnRewardAdHide), adValue);
   if (!showing) OnRewardAdFail();
   return request;
 }

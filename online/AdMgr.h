@@ -65,9 +65,9 @@ class AdMgr : public SceneSingleton<AdMgr> {
   /// Runs `callback` (when set) with `request` as the callback request.
   void Run(const Callback& callback, AdRequestId request);
 
-  Callback preAction;  ///< reward callback of the pending video
-  Callback showOver;   ///< closed callback of the pending video
-  Callback error;      ///< failure callback of the pending video
+  Callback preAction;               ///< reward callback of the pending video
+  Callback showOver;                ///< closed callback of the pending video
+  Callback error;                   ///< failure callback of the pending video
   AdRequestId pendingRequest_ = 0;  ///< the request the three callbacks came with
   AdRequestId lastRequest_ = 0;
   AdRequestId callbackRequest_ = 0;

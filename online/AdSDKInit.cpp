@@ -25,11 +25,11 @@ using AdType = AdNeighbours::AdType;
 using ShowResult = AdNeighbours::ShowResult;
 
 constexpr int kMaxInitRetries = 2;
-constexpr double kInitRetrySeconds = 5;            ///< per retry made so far, at least once
+constexpr double kInitRetrySeconds = 5;  ///< per retry made so far, at least once
 constexpr double kFirstInterstitialLoadSeconds = 20;
-constexpr double kAutoPlayDelaySeconds = 1;        ///< from an awaited interstitial's load to its show
-constexpr double kInterstitialTipSeconds = 2;      ///< from the tip to the interstitial
-constexpr double kCallbackDelaySeconds = 0.1;      ///< moves the front's callbacks out of the network's
+constexpr double kAutoPlayDelaySeconds = 1;    ///< from an awaited interstitial's load to its show
+constexpr double kInterstitialTipSeconds = 2;  ///< from the tip to the interstitial
+constexpr double kCallbackDelaySeconds = 0.1;  ///< moves the front's callbacks out of the network's
 constexpr int kMaxBackOffExponent = 6;
 constexpr const char* kInitFailedToast = "AdNetwork Sdk FailInitialized";
 constexpr const char* kAdBreakTip = "let's have an ad break";
@@ -42,8 +42,7 @@ const AdSettings& Units() { return GameSettings::Get().ads; }
 
 void AdSDKInit::OnStarted() {
   const engine::Ref<AdSDKInit> self(this);
-  AdNetwork::SetInitializationHandler([this](const engine::AdSdkConfiguration& c) { OnSdkInitialized(c); },
-                                      self);
+  AdNetwork::SetInitializationHandler([this](const engine::AdSdkConfiguration& c) { OnSdkInitialized(c); }, self);
   AdNetwork::SetSdkKey(Units().sdkKey);
   AdNetwork::SetUserId(AdNeighbours::GetRoleID());
   AdNetwork::Initialize({Units().bannerUnitId, Units().interstitialUnitId, Units().rewardedUnitId});
@@ -56,8 +55,7 @@ void AdSDKInit::OnSdkInitialized(const engine::AdSdkConfiguration& configuration
     return;
   }
   Toast(kInitFailedToast);
-  Invoke("InitializeSdkAgain", std::max(1, sdkInitialRetryTimes) * kInitRetrySeconds,
-         [this] { InitializeSdkAgain(); });
+  Invoke("InitializeSdkAgain", std::max(1, sdkInitialRetryTimes) * kInitRetrySeconds, [this] { InitializeSdkAgain(); });
 }
 
 void AdSDKInit::InitializeSdkAgain() {
@@ -122,9 +120,7 @@ void AdSDKInit::InitializeRewardedAds() {
   LoadRewardedAd();
 }
 
-double AdSDKInit::RetryDelay(int attempt) {
-  return std::pow(2.0, std::min(kMaxBackOffExponent, std::max(attempt, 0)));
-}
+double AdSDKInit::RetryDelay(int attempt) { return std::pow(2.0, std::min(kMaxBackOffExponent, std::max(attempt, 0))); }
 
 // interstitial
 

@@ -69,7 +69,7 @@ class AdSDKInit : public SceneSingletonNoAutoCreate<AdSDKInit> {
   static double RetryDelay(int attempt);
   static void ResetABTestTime();
 
-  int sdkInitialRetryTimes = 0;  ///< re-initialisations asked for so far (at most two are made)
+  int sdkInitialRetryTimes = 0;      ///< re-initialisations asked for so far (at most two are made)
   int interstitialRetryAttempt = 0;  ///< consecutive failed interstitial loads
   bool interstitialAdsInited = false;
   bool AutoPlayInterstitialAfterLoaded = false;

@@ -18,43 +18,56 @@ constexpr int kTestGroups = 5;             ///< groups 0..4 are tagged
 
 const char* Name(AnalyticsAdType value) {
   switch (value) {
-    case AnalyticsAdType::rv: return "rv";
-    case AnalyticsAdType::inter: return "inter";
-    case AnalyticsAdType::banner: return "banner";
+    case AnalyticsAdType::rv:
+      return "rv";
+    case AnalyticsAdType::inter:
+      return "inter";
+    case AnalyticsAdType::banner:
+      return "banner";
   }
   return "";
 }
 
 const char* Name(AnalyticsAdShowResult value) {
   switch (value) {
-    case AnalyticsAdShowResult::interrupt: return "interrupt";
-    case AnalyticsAdShowResult::success: return "success";
-    case AnalyticsAdShowResult::failed: return "failed";
+    case AnalyticsAdShowResult::interrupt:
+      return "interrupt";
+    case AnalyticsAdShowResult::success:
+      return "success";
+    case AnalyticsAdShowResult::failed:
+      return "failed";
   }
   return "";
 }
 
 const char* Name(AnalyticsLabType value) {
   switch (value) {
-    case AnalyticsLabType::superpower: return "superpower";
-    case AnalyticsLabType::research: return "research";
-    case AnalyticsLabType::increase: return "increase";
+    case AnalyticsLabType::superpower:
+      return "superpower";
+    case AnalyticsLabType::research:
+      return "research";
+    case AnalyticsLabType::increase:
+      return "increase";
   }
   return "";
 }
 
 const char* Name(AnalyticsRewardGotType value) {
   switch (value) {
-    case AnalyticsRewardGotType::direct: return "direct";
-    case AnalyticsRewardGotType::threetimes: return "threetimes";
+    case AnalyticsRewardGotType::direct:
+      return "direct";
+    case AnalyticsRewardGotType::threetimes:
+      return "threetimes";
   }
   return "";
 }
 
 const char* Name(AnalyticsRouletteType value) {
   switch (value) {
-    case AnalyticsRouletteType::free: return "free";
-    case AnalyticsRouletteType::video: return "video";
+    case AnalyticsRouletteType::free:
+      return "free";
+    case AnalyticsRouletteType::video:
+      return "video";
   }
   return "";
 }
@@ -219,4 +232,3 @@ void AnalyticsSDKInit::TrackPopup(const std::string& type) { TrackUniversalEvent
 void AnalyticsSDKInit::TrackEvalution(bool like) {
   TrackUniversalEvent("gt_like_game", {{"result", like ? "like" : "nexttime"}});
 }
-

@@ -57,8 +57,8 @@ class AnalyticsSDKInit : public SceneSingletonNoAutoCreate<AnalyticsSDKInit> {
   static void TrackUniversalEvent(const std::string& eventId, const AnalyticsKeyValues& keyValues);
 
   // timed (this class)
-  static void TrackLogin();                   ///< "Login"
-  static void TrackOnlineTime(int seconds);   ///< "Event_GameRunTime": "time"
+  static void TrackLogin();                  ///< "Login"
+  static void TrackOnlineTime(int seconds);  ///< "Event_GameRunTime": "time"
 
   // adverts
   /// The shared form of the three ad events below: "ad_type", "ad_position".
@@ -71,13 +71,13 @@ class AnalyticsSDKInit : public SceneSingletonNoAutoCreate<AnalyticsSDKInit> {
 
   // progress
   static void TrackGameGuide(const std::string& guideid);  ///< "game_guide": "guideid"
-  static void TrackPlayerLevel(int level);                  ///< "player_level": the new level
+  static void TrackPlayerLevel(int level);                 ///< "player_level": the new level
   /// "build_item": an item other than a classroom built, with the cubes it needed
   static void TrackBuildItem(const AnalyticsValue& itemID, int material_num);
   static void TrackBuildRoom(const AnalyticsValue& roomID, int material_num);  ///< "build_room": a classroom built
-  static void TrackUpgradeItem(const AnalyticsValue& itemID, int level);      ///< "item_upgrade": the new level
-  static void TrackUpgradeRoom(const AnalyticsValue& roomID, int level);      ///< "room_upgrade": the new level
-  static void TrackFloorUnlock(int floor_num);                                ///< "floor_unlock"
+  static void TrackUpgradeItem(const AnalyticsValue& itemID, int level);       ///< "item_upgrade": the new level
+  static void TrackUpgradeRoom(const AnalyticsValue& roomID, int level);       ///< "room_upgrade": the new level
+  static void TrackFloorUnlock(int floor_num);                                 ///< "floor_unlock"
   /// "lab_upgrade": "labtype", "labID", "level" (the new level)
   static void TrackLabUgrade(AnalyticsLabType labtype, const AnalyticsValue& labID, int level);
   static void TrackGameTask(const AnalyticsValue& type, int order);  ///< "game_task": the quest's uid and 0

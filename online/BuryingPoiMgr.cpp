@@ -118,7 +118,6 @@ std::optional<std::string> DecodeBase64(const std::string& text) {
   return out;
 }
 
-
 /// The answer with its version decoded in place; nothing when it is not a
 /// JSON object with a text `version` holding Base64 of UTF-8.
 std::optional<ServerVersion> ReadServerVersion(const std::string& text, std::string& why) {
@@ -214,7 +213,6 @@ void BuryingPoiMgr::Action_log(const std::string& msg) {
   entry.is_new = DayMgr::Instance().IsFirstDay() ? 1 : 0;
   ConfigMgr::Instance().StartRoutine(Post(*url, engine::ToJson(entry)));
 }
-
 
 void BuryingPoiMgr::error_log(const std::string& log) {
   const LogServerSettings& server = GameSettings::Get().logServer;

@@ -87,8 +87,8 @@ void EvaluationUI_UICtrl::OnClosed() {
 }
 
 std::vector<std::string> EvaluationUI_UICtrl::RequiredViews() const {
-  return {"Txt_EventName", "Emp_StarBtns", "Emp_Star", "Btn_GetReward", "Emp_AddGold",
-          "Txt_Gold",      "Txt_GetValue", "Img_Close"};
+  return {"Txt_EventName", "Emp_StarBtns", "Emp_Star",     "Btn_GetReward",
+          "Emp_AddGold",   "Txt_Gold",     "Txt_GetValue", "Img_Close"};
 }
 
 void EvaluationUI_UICtrl::OnStar(const std::string& name) {

@@ -32,8 +32,8 @@ class EvaluationUI_UICtrl : public UI_ctrl {
   static constexpr int kFullStars = 5;
 
   // widgets
-  engine::Ref<engine::Text> Txt_EventName;  ///< title
-  engine::Ref<engine::Text> Txt_GetValue;   ///< reward caption
+  engine::Ref<engine::Text> Txt_EventName;        ///< title
+  engine::Ref<engine::Text> Txt_GetValue;         ///< reward caption
   std::vector<engine::Ref<engine::Button>> btns;  ///< star buttons, named with their star count
   std::vector<engine::Ref<engine::Image>> stars;  ///< star images, in order
   engine::Ref<engine::Button> Btn_GetReward;

@@ -64,14 +64,14 @@ class InsertADMgr : public SceneSingleton<InsertADMgr> {
   static float ABTestThreshold(const std::vector<int>& list, int group, int fallback);
 
   std::optional<InsertAdInfo> insertAd;
-  bool IsFirstDay = false;        ///< the day tracker's flag when the last record arrived
-  float currInsertADTime = 0;     ///< seconds since the last fetch was started
-  int currInsertAdCount_ = 0;      ///< interstitials shown today in normal mode
+  bool IsFirstDay = false;     ///< the day tracker's flag when the last record arrived
+  float currInsertADTime = 0;  ///< seconds since the last fetch was started
+  int currInsertAdCount_ = 0;  ///< interstitials shown today in normal mode
   std::optional<InsertAdInfoItem> currItem_;
-  bool isStarted_ = false;         ///< an interstitial is due (normal mode)
-  int NoMoneyCount = 0;           ///< install-day closes of the free-gold event while one was due
-  bool firstGo_ = false;           ///< install-day interstitials are released
-  float CurrStartTime = 0;        ///< seconds played towards the next due interstitial
-  float abTestWaitTime_ = 0;       ///< seconds waited towards the next A/B interstitial
-  float ABTestAdCount = 0;        ///< interstitials shown in A/B mode in this run
+  bool isStarted_ = false;    ///< an interstitial is due (normal mode)
+  int NoMoneyCount = 0;       ///< install-day closes of the free-gold event while one was due
+  bool firstGo_ = false;      ///< install-day interstitials are released
+  float CurrStartTime = 0;    ///< seconds played towards the next due interstitial
+  float abTestWaitTime_ = 0;  ///< seconds waited towards the next A/B interstitial
+  float ABTestAdCount = 0;    ///< interstitials shown in A/B mode in this run
 };

@@ -26,13 +26,13 @@ struct InsertAdInfo {
   static constexpr int kDefaultAdCDSeconds = 60;      ///< A/B wait between later ones
 
   // switches of other features
-  bool IsOpen = false;        ///< normal-mode interstitials are enabled
-  int QQGroup = 0;            ///< the player community's group number; 0 none
-  bool IsOpenSystem = false;  ///< the main HUD's developer buttons and revenue readout
-  bool isOpenTheKey = true;   ///< a tapped treasure box offers the key panel (false: a video at once)
-  bool isBoxAgain = true;     ///< reward dialogs offer a second opening for a video
-  int BoxCD = 300;            ///< seconds between wandering gift boxes, and a box's lifetime
-  int InsertEventCD = 300;    ///< seconds between angel-investor bubbles
+  bool IsOpen = false;           ///< normal-mode interstitials are enabled
+  int QQGroup = 0;               ///< the player community's group number; 0 none
+  bool IsOpenSystem = false;     ///< the main HUD's developer buttons and revenue readout
+  bool isOpenTheKey = true;      ///< a tapped treasure box offers the key panel (false: a video at once)
+  bool isBoxAgain = true;        ///< reward dialogs offer a second opening for a video
+  int BoxCD = 300;               ///< seconds between wandering gift boxes, and a box's lifetime
+  int InsertEventCD = 300;       ///< seconds between angel-investor bubbles
   int InsertEventRevenue = 300;  ///< not used
 
   // normal mode
@@ -48,8 +48,7 @@ struct InsertAdInfo {
   bool hasTierList = false;
 
   ENGINE_FIELDS(InsertAdInfo, IsOpen, QQGroup, IsOpenSystem, isOpenTheKey, isBoxAgain, BoxCD, InsertEventCD,
-                InsertEventRevenue, insertAdInfoItems, abtestOpen, abtestGroupOpen, abtestFirstAdGroup,
-                abtestAdCDGroup)
+                InsertEventRevenue, insertAdInfoItems, abtestOpen, abtestGroupOpen, abtestFirstAdGroup, abtestAdCDGroup)
 
   /// Reads the server's answer. False, with the reason in `error` and `out`
   /// untouched, when the text is not a JSON object.

@@ -1,14 +1,14 @@
 #include "online/NetMgr.h"
 
 #include <arpa/inet.h>
-#include <cerrno>
-#include <cstring>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
-#include <system_error>
 #include <unistd.h>
+#include <cerrno>
+#include <cstring>
+#include <system_error>
 
 #include "engine/Log.h"
 #include "engine/Registry.h"
@@ -272,8 +272,8 @@ bool NetMgr::flushSends(int client_socket) {
   std::lock_guard lock(sendLock_);
   while (!outbox_.empty()) {
     const std::vector<std::uint8_t>& frame = outbox_.front();
-    const ssize_t count = ::send(client_socket, frame.data() + outboxSent_, frame.size() - outboxSent_,
-                                 MSG_NOSIGNAL | MSG_DONTWAIT);
+    const ssize_t count =
+        ::send(client_socket, frame.data() + outboxSent_, frame.size() - outboxSent_, MSG_NOSIGNAL | MSG_DONTWAIT);
     if (count < 0) {
       if (errno == EINTR) continue;
       if (errno == EAGAIN || errno == EWOULDBLOCK) return true;  // the rest when the socket has room

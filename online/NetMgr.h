@@ -88,8 +88,8 @@ class NetMgr : public SceneSingleton<NetMgr> {
   std::atomic<bool> is_connect{false};  ///< connected and the receive thread running
   std::thread recv_thread;              ///< the current attempt's thread; joined before the next
   std::atomic<State> state{State::Disconnect};
-  std::atomic<bool> stopping_{false};   ///< close() asks the thread to end
-  int wakeFd_ = -1;                     ///< eventfd: wakes the thread for a send or a close
+  std::atomic<bool> stopping_{false};  ///< close() asks the thread to end
+  int wakeFd_ = -1;                    ///< eventfd: wakes the thread for a send or a close
 
   std::mutex netEventsLock_;
   std::deque<cmd_msg> net_events;  ///< received commands waiting for the main thread

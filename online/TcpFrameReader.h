@@ -32,7 +32,7 @@ class TcpFrameReader {
   bool cutFrames(std::vector<cmd_msg>& out);
 
   std::array<std::uint8_t, RECV_LEN> recv_buf{};
-  int recved = 0;                     ///< bytes held in the current buffer (long_pkg when present)
-  std::vector<std::uint8_t> long_pkg; ///< one frame longer than recv_buf while it arrives; else empty
-  int long_pkg_size = 0;              ///< total length of that frame
+  int recved = 0;                      ///< bytes held in the current buffer (long_pkg when present)
+  std::vector<std::uint8_t> long_pkg;  ///< one frame longer than recv_buf while it arrives; else empty
+  int long_pkg_size = 0;               ///< total length of that frame
 };

@@ -5,9 +5,7 @@
 namespace {
 
 // Written so that a huge offset cannot overflow the sum.
-bool fits(std::size_t size, std::size_t offset, std::size_t count) {
-  return offset <= size && size - offset >= count;
-}
+bool fits(std::size_t size, std::size_t offset, std::size_t count) { return offset <= size && size - offset >= count; }
 
 }  // namespace
 

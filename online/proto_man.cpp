@@ -38,16 +38,35 @@ bool FillRequired(google::protobuf::Message& m, int depth = 0) {
     }
     if (set || !f->is_required()) continue;
     switch (f->cpp_type()) {
-      case FieldDescriptor::CPPTYPE_INT32: fields->SetInt32(&m, f, f->default_value_int32()); break;
-      case FieldDescriptor::CPPTYPE_INT64: fields->SetInt64(&m, f, f->default_value_int64()); break;
-      case FieldDescriptor::CPPTYPE_UINT32: fields->SetUInt32(&m, f, f->default_value_uint32()); break;
-      case FieldDescriptor::CPPTYPE_UINT64: fields->SetUInt64(&m, f, f->default_value_uint64()); break;
-      case FieldDescriptor::CPPTYPE_DOUBLE: fields->SetDouble(&m, f, f->default_value_double()); break;
-      case FieldDescriptor::CPPTYPE_FLOAT: fields->SetFloat(&m, f, f->default_value_float()); break;
-      case FieldDescriptor::CPPTYPE_BOOL: fields->SetBool(&m, f, f->default_value_bool()); break;
-      case FieldDescriptor::CPPTYPE_ENUM: fields->SetEnum(&m, f, f->default_value_enum()); break;
-      case FieldDescriptor::CPPTYPE_STRING: fields->SetString(&m, f, f->default_value_string()); break;
-      case FieldDescriptor::CPPTYPE_MESSAGE: break;
+      case FieldDescriptor::CPPTYPE_INT32:
+        fields->SetInt32(&m, f, f->default_value_int32());
+        break;
+      case FieldDescriptor::CPPTYPE_INT64:
+        fields->SetInt64(&m, f, f->default_value_int64());
+        break;
+      case FieldDescriptor::CPPTYPE_UINT32:
+        fields->SetUInt32(&m, f, f->default_value_uint32());
+        break;
+      case FieldDescriptor::CPPTYPE_UINT64:
+        fields->SetUInt64(&m, f, f->default_value_uint64());
+        break;
+      case FieldDescriptor::CPPTYPE_DOUBLE:
+        fields->SetDouble(&m, f, f->default_value_double());
+        break;
+      case FieldDescriptor::CPPTYPE_FLOAT:
+        fields->SetFloat(&m, f, f->default_value_float());
+        break;
+      case FieldDescriptor::CPPTYPE_BOOL:
+        fields->SetBool(&m, f, f->default_value_bool());
+        break;
+      case FieldDescriptor::CPPTYPE_ENUM:
+        fields->SetEnum(&m, f, f->default_value_enum());
+        break;
+      case FieldDescriptor::CPPTYPE_STRING:
+        fields->SetString(&m, f, f->default_value_string());
+        break;
+      case FieldDescriptor::CPPTYPE_MESSAGE:
+        break;
     }
   }
   return true;

@@ -17,9 +17,9 @@
 
 /// A received command.
 struct cmd_msg {
-  int stype = 0;                  ///< service type (gprotocol::Stype)
-  int ctype = 0;                  ///< command type (gprotocol::Cmd)
-  std::vector<std::uint8_t> body; ///< the payload from offset 8 on; may be empty
+  int stype = 0;                   ///< service type (gprotocol::Stype)
+  int ctype = 0;                   ///< command type (gprotocol::Cmd)
+  std::vector<std::uint8_t> body;  ///< the payload from offset 8 on; may be empty
 };
 
 class proto_man {

@@ -39,11 +39,9 @@ void DebugManager::ResetShared() {
 }
 
 void DebugManager::OnStarted() {
-  engine::Log::AddReceiver(
-      [this](const std::string& text, const std::string& stackTrace, engine::LogType type) {
-        LogCallBack(text, stackTrace, type);
-      },
-      engine::Ref<engine::Object>(this));  // dropped once this console is gone
+  engine::Log::AddReceiver([this](const std::string& text, const std::string& stackTrace,
+                                  engine::LogType type) { LogCallBack(text, stackTrace, type); },
+                           engine::Ref<engine::Object>(this));  // dropped once this console is gone
   RedStyle = engine::GuiStyle{engine::Color::red()};
   YellowStyle = engine::GuiStyle{engine::Color::yellow()};
   WhiteStyle = engine::GuiStyle{engine::Color::white()};
@@ -73,8 +71,8 @@ void DebugManager::OnImmediateGui() {
   if (DebugInfo2) DrawWindow(1, errorInfoWindowRect2, "Debug Error Window2", errorInfoPos2, 1920, true);
 }
 
-void DebugManager::DrawWindow(int id, engine::Rect& rect, const char* title, engine::Vector2& scroll,
-                              float scrollWidth, bool followEnd) {
+void DebugManager::DrawWindow(int id, engine::Rect& rect, const char* title, engine::Vector2& scroll, float scrollWidth,
+                              bool followEnd) {
   using engine::DevGuiLayout;
   rect = engine::DevGui::Window(id, rect, title, [&](int) {
     scroll = DevGuiLayout::BeginScrollView(scroll, scrollWidth, kScrollHeight);

@@ -28,9 +28,9 @@ struct DebugEntry {
 class DebugManager : public engine::Component {
  public:
   // shared by every console
-  static inline bool DebugInfo = false;   ///< the first window is shown
-  static inline bool DebugInfo2 = false;  ///< the second window is shown
-  static inline int DebugCount = 0;       ///< how often Switch() turned the first window on
+  static inline bool DebugInfo = false;                 ///< the first window is shown
+  static inline bool DebugInfo2 = false;                ///< the second window is shown
+  static inline int DebugCount = 0;                     ///< how often Switch() turned the first window on
   static inline std::vector<DebugEntry> errorInfoList;  ///< every message received, in arrival order
   static inline engine::GuiStyle RedStyle, YellowStyle, WhiteStyle;
 

@@ -10,7 +10,7 @@ class Debugger {
  public:
   Debugger() = delete;
 
-  static void Log(std::string_view message);         ///< plain message
+  static void Log(std::string_view message);  ///< plain message
   static void LogWarning(std::string_view message);
   static void LogError(std::string_view message);
 };

@@ -46,8 +46,8 @@ class EffectMgr : public SceneSingleton<EffectMgr> {
  private:
   /// Takes the oldest live hidden instance of `effName`, else makes one.
   engine::Ref<engine::GameObject> TakeInstance(const std::string& effName);
-  engine::Routine BackEff(engine::Ref<engine::GameObject> eff, std::string effName, engine::Vector3 pos,
-                          float backTime, std::function<void()> action);
+  engine::Routine BackEff(engine::Ref<engine::GameObject> eff, std::string effName, engine::Vector3 pos, float backTime,
+                          std::function<void()> action);
 
   std::map<std::string, std::deque<engine::Ref<engine::GameObject>>> effDic;  ///< hidden instances, oldest first
   engine::Ref<engine::Transform> EffectPool;

@@ -51,11 +51,11 @@ class EventMgr : public SceneSingleton<EventMgr> {
 
   // method handlers
   template <class Owner, class C>
-    requires std::is_base_of_v<C, Owner>
+  requires std::is_base_of_v<C, Owner>
   void AddListener(std::string_view key, Owner* owner, Method<C> method);
   /// Removes the last registration equal to (owner, method) under `key`; none equal: nothing.
   template <class Owner, class C>
-    requires std::is_base_of_v<C, Owner>
+  requires std::is_base_of_v<C, Owner>
   void RemoveListener(std::string_view key, Owner* owner, Method<C> method);
 
   // lambda handlers
@@ -100,7 +100,7 @@ class EventMgr : public SceneSingleton<EventMgr> {
     std::vector<std::shared_ptr<const Listener>> slots;
     std::vector<std::size_t> earlierEqual;  ///< per slot: the previous filled slot of the same identity, or kNone
     std::unordered_map<Identity, std::size_t, IdentityHash> lastEqual;  ///< the latest filled slot of each identity
-    std::size_t live = 0;      ///< filled slots
+    std::size_t live = 0;                                               ///< filled slots
     std::size_t sweepAt = 16;  ///< an addition sweeps at this many slots: twice the count after the last sweep
   };
 
@@ -119,7 +119,7 @@ class EventMgr : public SceneSingleton<EventMgr> {
   /// Drops empty slots and handlers of destroyed owners, and renumbers the index.
   void Sweep(List& list);
 
-  std::map<std::string, List, std::less<>> dic;  ///< every key has at least one handler
+  std::map<std::string, List, std::less<>> dic;               ///< every key has at least one handler
   std::unordered_map<ListenerToken, std::string> tokenKeys_;  ///< the key of each token's handler
   ListenerToken nextToken_ = 1;
 };
@@ -170,7 +170,7 @@ std::shared_ptr<const EventMgr::Listener> EventMgr::MakeListener(Owner* owner, M
 }
 
 template <class Owner, class C>
-  requires std::is_base_of_v<C, Owner>
+requires std::is_base_of_v<C, Owner>
 void EventMgr::AddListener(std::string_view key, Owner* owner, Method<C> method) {
   if (owner == nullptr || method == nullptr) {
     engine::Log::Error("EventMgr::AddListener: no owner or method for \"" + std::string(key) + "\"");
@@ -180,7 +180,7 @@ void EventMgr::AddListener(std::string_view key, Owner* owner, Method<C> method)
 }
 
 template <class Owner, class C>
-  requires std::is_base_of_v<C, Owner>
+requires std::is_base_of_v<C, Owner>
 void EventMgr::RemoveListener(std::string_view key, Owner* owner, Method<C> method) {
   if (owner == nullptr || method == nullptr) return;
   RemoveLastEqual(key, MemberIdentity<C>(static_cast<C*>(owner), OwnerId<Owner, C>(owner), method));

@@ -83,8 +83,8 @@ class FSM : public FSMBase {
 
   void letGo(FSMState<T>& state);
 
-  StatePtr m_CurrState;                                          ///< kept by ShutDown
-  std::map<std::int8_t, StatePtr> m_StateDic;                    ///< by id; emptied by ShutDown
+  StatePtr m_CurrState;                                             ///< kept by ShutDown
+  std::map<std::int8_t, StatePtr> m_StateDic;                       ///< by id; emptied by ShutDown
   std::map<std::string, std::shared_ptr<VariableBase>> m_ParamDic;  ///< the blackboard
   T* m_Owner = nullptr;
   engine::Ref<engine::Object> m_OwnerRef;  ///< only for scene-object owners: tells whether m_Owner lives

@@ -58,11 +58,9 @@ void GameLanch::OnCreated() {
   LauncherOwned::Add<ExpressionMgr>(self).Init();
   engine::Time::SetTargetFrameRate(kFrameRate);
   engine::Application::SetSleepTimeout(engine::Application::kNeverSleep);
-  logToken_ = engine::Log::AddReceiver(
-      [this](const std::string& text, const std::string& stack, engine::LogType type) {
-        LogCallBack(text, stack, type);
-      },
-      this);
+  logToken_ = engine::Log::AddReceiver([this](const std::string& text, const std::string& stack,
+                                              engine::LogType type) { LogCallBack(text, stack, type); },
+                                       this);
   LauncherOwned::Add<Game>(self);
 }
 

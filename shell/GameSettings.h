@@ -27,8 +27,8 @@ struct LogServerSettings {
 };
 
 struct HttpSettings {
-  double connectTimeoutSeconds = 5;  ///< real seconds to establish a connection
-  double totalTimeoutSeconds = 10;   ///< real seconds for a whole request
+  double connectTimeoutSeconds = 5;           ///< real seconds to establish a connection
+  double totalTimeoutSeconds = 10;            ///< real seconds for a whole request
   std::uint64_t maxResponseBytes = 4u << 20;  ///< longest answer accepted; a longer one fails as too large
   ENGINE_FIELDS(HttpSettings, connectTimeoutSeconds, totalTimeoutSeconds, maxResponseBytes)
 };

@@ -28,9 +28,7 @@ std::string relativeName(const fs::path& file) {
   return file.lexically_relative(engine::Application::persistentDataPath()).generic_string();
 }
 
-void clearReadOnly(const fs::path& file) {
-  fs::permissions(file, fs::perms::owner_write, fs::perm_options::add);
-}
+void clearReadOnly(const fs::path& file) { fs::permissions(file, fs::perms::owner_write, fs::perm_options::add); }
 
 void createParent(const fs::path& file) {
   if (file.has_parent_path()) fs::create_directories(file.parent_path());
@@ -148,7 +146,8 @@ std::vector<std::string> GameUtility::GetAllFilesInFolder(const std::string& pat
 }
 
 std::vector<std::string> GameUtility::GetAllDirsInFolder(const std::string& path) {
-  return listFiles("GetAllDirsInFolder", path, [](const fs::path&) { return true; }, true);
+  return listFiles(
+      "GetAllDirsInFolder", path, [](const fs::path&) { return true; }, true);
 }
 
 void GameUtility::CheckFileAndCreateDirWhenNeeded(const std::string& filePath) {
@@ -181,8 +180,10 @@ bool GameUtility::SafeClearDir(const std::string& folderPath) {
   if (folderPath.empty()) return true;
   try {
     fs::path folder = resolve(folderPath);
-    if (isLink(folder)) fs::remove(folder);
-    else if (fs::exists(folder)) deleteTree(folder);
+    if (isLink(folder))
+      fs::remove(folder);
+    else if (fs::exists(folder))
+      deleteTree(folder);
     fs::create_directories(folder);
     return true;
   } catch (const std::exception& error) {
@@ -194,8 +195,10 @@ bool GameUtility::SafeClearDir(const std::string& folderPath) {
 bool GameUtility::SafeDeleteDir(const std::string& folderPath) {
   try {
     fs::path folder = resolve(folderPath);
-    if (isLink(folder)) fs::remove(folder);
-    else if (fs::exists(folder)) deleteTree(folder);
+    if (isLink(folder))
+      fs::remove(folder);
+    else if (fs::exists(folder))
+      deleteTree(folder);
     return true;
   } catch (const std::exception& error) {
     logFailure("SafeDeleteDir", folderPath, error, " with err: ");

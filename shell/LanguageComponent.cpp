@@ -13,8 +13,8 @@ REGISTER_COMPONENT(LanguageComponent)
 
 namespace {
 
-constexpr float kLandscapeFieldOfView = 7.0f;   ///< degrees
-constexpr float kPortraitFieldOfView = 25.0f;   ///< degrees
+constexpr float kLandscapeFieldOfView = 7.0f;  ///< degrees
+constexpr float kPortraitFieldOfView = 25.0f;  ///< degrees
 
 /// `text` with every "{0}" replaced by `value`; a text without it stays as it is.
 std::string FormatOne(const std::string& text, const std::string& value) {

@@ -28,10 +28,23 @@ ENGINE_FRAME_HOOK(engine::FramePhase::Reset, 0, "LauncherOwned", [] { LauncherOw
 const std::vector<std::string>& LauncherOwned::Managers() {
   static const std::vector<std::string> kManagers = {
       // added when the launcher is created
-      "ResMgr", "EffectMgr", "SoundMgr", "DayMgr", "AdMgr", "InsertADMgr", "EventMgr", "LevelMgr", "UI_manager",
-      "UIEventMgr", "QuestMgr", "ExpressionMgr", "Game",
+      "ResMgr",
+      "EffectMgr",
+      "SoundMgr",
+      "DayMgr",
+      "AdMgr",
+      "InsertADMgr",
+      "EventMgr",
+      "LevelMgr",
+      "UI_manager",
+      "UIEventMgr",
+      "QuestMgr",
+      "ExpressionMgr",
+      "Game",
       // added when the game starts
-      "CargoLiftMgr", "DroneMgr", "TreasureBoxMgr",
+      "CargoLiftMgr",
+      "DroneMgr",
+      "TreasureBoxMgr",
   };
   return kManagers;
 }

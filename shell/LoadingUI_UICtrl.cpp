@@ -123,7 +123,7 @@ void LoadingUI_UICtrl::OnFrame() {
 }
 
 void LoadingUI_UICtrl::OnDestroyed() {
-  if (!closing_) return;  // the scene's teardown, or a second copy
+  if (!closing_) return;                                     // the scene's teardown, or a second copy
   if (isHor != UI_manager::Instance().isHorizontal) return;  // the other layout's screen applies nothing
   ConfigMgr& config = ConfigMgr::Instance();
   const goodsShop* row = config.GetGoodsByGoodsId(config._gdata.CurrSkin);
@@ -208,8 +208,8 @@ void LoadingUI_UICtrl::StartOpenAnim() {
   SetActive(Btn_Anim, true);
   BuryingPoiMgr::SetBuryingPoiMgr("开始CG", "Start_CG");
   UI_manager& ui = UI_manager::Instance();
-  opening = EffectMgr::Instance().ShowEff(ui.isHorizontal ? kFilm : kFilmPortrait, engine::Vector3::zero(),
-                                          kFilmSeconds);
+  opening =
+      EffectMgr::Instance().ShowEff(ui.isHorizontal ? kFilm : kFilmPortrait, engine::Vector3::zero(), kFilmSeconds);
   SoundId = SoundMgr::Instance().play_one_shot(kFilmSound, false);
   QuestMgr::Instance().StartOpenAnim();
   questsFilmEnd_ = StartRoutine(FilmEndOfQuests());

@@ -69,16 +69,14 @@ std::string Shorten(const std::string& str, std::size_t group, std::span<const s
 ENGINE_FRAME_HOOK(engine::FramePhase::Reset, 0, "NumChange.Language", &ResetLanguage)
 
 const std::array<std::string_view, 53> NumChange::toLargeNumSignCN = {
-    "w",  "a",  "b",  "c",  "d",  "e",  "f",  "g",  "h",  "i",  "j",  "k",  "l",  "m",
-    "n",  "o",  "p",  "q",  "r",  "s",  "t",  "u",  "v",  "w2", "x",  "y",  "z",  "aa",
-    "bb", "cc", "dd", "ee", "ff", "gg", "hh", "ii", "jj", "kk", "ll", "mm", "nn", "oo",
-    "pp", "qq", "rr", "ss", "tt", "uu", "vv", "ww", "xx", "yy", "zz"};
+    "w",  "a",  "b",  "c",  "d",  "e",  "f",  "g",  "h",  "i",  "j",  "k",  "l",  "m",  "n",  "o",  "p",  "q",
+    "r",  "s",  "t",  "u",  "v",  "w2", "x",  "y",  "z",  "aa", "bb", "cc", "dd", "ee", "ff", "gg", "hh", "ii",
+    "jj", "kk", "ll", "mm", "nn", "oo", "pp", "qq", "rr", "ss", "tt", "uu", "vv", "ww", "xx", "yy", "zz"};
 
 const std::array<std::string_view, 57> NumChange::toLargeNumSignEN = {
-    "K",  "M",  "B",  "T",  "P",  "aa", "ab", "ac", "ad", "ae", "af", "ag", "ah", "ai", "aj",
-    "ak", "al", "am", "an", "ao", "ap", "aq", "ar", "as", "at", "au", "av", "aw", "ax", "ay",
-    "az", "ba", "bb", "bc", "bd", "be", "bf", "bg", "bh", "bi", "bj", "bk", "bl", "bm", "bn",
-    "bo", "bp", "bq", "br", "bs", "bt", "bu", "bv", "bw", "bx", "by", "bz"};
+    "K",  "M",  "B",  "T",  "P",  "aa", "ab", "ac", "ad", "ae", "af", "ag", "ah", "ai", "aj", "ak", "al", "am", "an",
+    "ao", "ap", "aq", "ar", "as", "at", "au", "av", "aw", "ax", "ay", "az", "ba", "bb", "bc", "bd", "be", "bf", "bg",
+    "bh", "bi", "bj", "bk", "bl", "bm", "bn", "bo", "bp", "bq", "br", "bs", "bt", "bu", "bv", "bw", "bx", "by", "bz"};
 
 std::string NumChange::ToLargeNum(double value) {
   if (value == 0.0) return "0";

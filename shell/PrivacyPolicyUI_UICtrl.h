@@ -15,8 +15,8 @@ class GameObject;
 
 class PrivacyPolicyUI_UICtrl : public engine::Component {
  public:
-  static constexpr int kAccepted = 100;         ///< stored under "IsCheckPrivacyPolicy" once accepted
-  static constexpr float kHintSeconds = 5.0f;   ///< the refusal hint stays this long
+  static constexpr int kAccepted = 100;        ///< stored under "IsCheckPrivacyPolicy" once accepted
+  static constexpr float kHintSeconds = 5.0f;  ///< the refusal hint stays this long
 
   // widgets (set in the scene)
   engine::Ref<engine::Button> Btn_No;  ///< refuse

@@ -43,7 +43,7 @@ class SoundMgr : public SceneSingleton<SoundMgr> {
   static constexpr const char* kMusicVolumeKey = "music_volume";  ///< float 0..1
   static constexpr const char* kSoundVolumeKey = "sound_volume";  ///< float 0..1
 
-  static constexpr float kMusicVolume = 0.3f;                    ///< the music source's volume from creation
+  static constexpr float kMusicVolume = 0.3f;                       ///< the music source's volume from creation
   static constexpr const char* k3dAudioEffect = "effects_3dAudio";  ///< the pooled effect of positional sounds
 
   void OnCreated() override;
@@ -109,9 +109,9 @@ class SoundMgr : public SceneSingleton<SoundMgr> {
   float currDubbingTime = 0;  ///< seconds of game time the current voice has played
   float DubbingTimeLong = 0;  ///< seconds: the current voice clip's length
   bool ISPlayAudio = true;
-  int music_muted = 0;  ///< 1 muted
-  int sound_muted = 0;  ///< 1 muted
+  int music_muted = 0;     ///< 1 muted
+  int sound_muted = 0;     ///< 1 muted
   float music_volume = 1;  ///< 0..1
   float sound_volume = 1;  ///< 0..1
-  int now_soundid = 0;  ///< 0..7: the effect source to use next
+  int now_soundid = 0;     ///< 0..7: the effect source to use next
 };

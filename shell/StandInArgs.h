@@ -32,10 +32,7 @@ std::string StandInArg(const std::any& value);
 std::string StandInObjectName(const engine::Object* object);
 
 template <class E>
-  requires std::is_enum_v<E>
-std::string StandInArg(E value) {
-  return StandInArg(static_cast<int>(value));
-}
+requires std::is_enum_v<E> std::string StandInArg(E value) { return StandInArg(static_cast<int>(value)); }
 
 // Through the id, so that a handle to a type only declared here still reads.
 template <class T>
@@ -67,10 +64,7 @@ std::string StandInArg(const std::vector<T>& list) {
 
 /// A record passed by value: its type name.
 template <class T>
-  requires std::is_class_v<T>
-std::string StandInArg(const T&) {
-  return ShortTypeName<T>();
-}
+requires std::is_class_v<T> std::string StandInArg(const T&) { return ShortTypeName<T>(); }
 
 template <class... A>
 std::string StandInArgs(const A&... args) {

@@ -26,14 +26,14 @@ class UIEff_Buff_UICtrl : public UI_ctrl {
   static constexpr float kFlightSeconds = 1.0f;  ///< game time of the icon's flight
   static constexpr int kConfirmText = 100419;    ///< language text of the confirm caption
 
-  engine::Ref<engine::Animator> animator;    ///< the panel's own animator
-  engine::Ref<engine::Image> Img_Star;       ///< the buff icon
-  engine::Ref<engine::Text> Txt_Title;       ///< the buff's name
-  engine::Ref<engine::Button> Btn_Goon;      ///< confirm
-  engine::Ref<engine::Text> Txt_OK;          ///< its caption
-  engine::Ref<engine::Transform> Emp_Star;   ///< the group that flies
-  engine::Vector3 pos;                       ///< world position of the target button, taken by InitData
-  engine::Ref<engine::Transform> target;     ///< the target button
+  engine::Ref<engine::Animator> animator;   ///< the panel's own animator
+  engine::Ref<engine::Image> Img_Star;      ///< the buff icon
+  engine::Ref<engine::Text> Txt_Title;      ///< the buff's name
+  engine::Ref<engine::Button> Btn_Goon;     ///< confirm
+  engine::Ref<engine::Text> Txt_OK;         ///< its caption
+  engine::Ref<engine::Transform> Emp_Star;  ///< the group that flies
+  engine::Vector3 pos;                      ///< world position of the target button, taken by InitData
+  engine::Ref<engine::Transform> target;    ///< the target button
 
   // hooks
   /// The base fill of `view`, then InitComponent.

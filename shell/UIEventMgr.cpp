@@ -86,7 +86,8 @@ void UIEventMgr::InitEventLister() {
 
 void UIEventMgr::OnFrame() {
   if (engine::Input::GetKeyDown(engine::KeyCode::X))
-    EventMgr::Instance().Emit(UIEventConst::UIEvent_ShowFunctionButton, std::string(UIFunctionBtn::First_ShowBallonGirl));
+    EventMgr::Instance().Emit(UIEventConst::UIEvent_ShowFunctionButton,
+                              std::string(UIFunctionBtn::First_ShowBallonGirl));
 }
 
 UI_manager& UIEventMgr::Ui() {

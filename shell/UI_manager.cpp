@@ -40,7 +40,9 @@ bool HasTabletVariant(std::string_view name) {
   return std::find(kTabletVariants.begin(), kTabletVariants.end(), name) != kTabletVariants.end();
 }
 
-float ScreenRatio() { return static_cast<float>(engine::Screen::width()) / static_cast<float>(engine::Screen::height()); }
+float ScreenRatio() {
+  return static_cast<float>(engine::Screen::width()) / static_cast<float>(engine::Screen::height());
+}
 
 }  // namespace
 
@@ -280,9 +282,11 @@ bool UI_manager::isIpad() const {
 bool UI_manager::IsIpadAndNoHor() const { return !isHorizontal && isIpad(); }
 
 bool UI_manager::isLiuhai() const {
-  static constexpr std::array<std::string_view, 13> kNotchedModels = {
-      "iPhone10,3", "iPhone10,6", "iPhone11,2", "iPhone11,4", "iPhone11,6", "iPhone11,8", "iPhone12,1",
-      "iPhone12,3", "iPhone12,5", "iPhone13,1", "iPhone13,2", "iPhone13,3", "iPhone13,4"};
+  static constexpr std::array<std::string_view, 13> kNotchedModels = {"iPhone10,3", "iPhone10,6", "iPhone11,2",
+                                                                      "iPhone11,4", "iPhone11,6", "iPhone11,8",
+                                                                      "iPhone12,1", "iPhone12,3", "iPhone12,5",
+                                                                      "iPhone13,1", "iPhone13,2", "iPhone13,3",
+                                                                      "iPhone13,4"};
   const std::string& model = engine::SystemInfo::deviceModel();
   for (std::string_view notched : kNotchedModels)
     if (model.find(notched) != std::string::npos) return true;

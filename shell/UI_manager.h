@@ -58,13 +58,13 @@ class UI_manager : public SceneSingleton<UI_manager> {
   engine::Ref<engine::Camera> UICamera;          ///< camera of the scene object "UICamera"
 
   // interface-wide flags
-  bool IsSelectUI = false;         ///< the main screen is in selection mode
-  bool isTaskNavChange = false;    ///< the quest list's navigation target changed
-  bool IsLittleGameState = false;  ///< a mini-game is open
+  bool IsSelectUI = false;                     ///< the main screen is in selection mode
+  bool isTaskNavChange = false;                ///< the quest list's navigation target changed
+  bool IsLittleGameState = false;              ///< a mini-game is open
   engine::Ref<engine::Transform> FreeViewBox;  ///< bounds of the free camera ("FreeViewBox")
-  bool IsSpecialIntoQueue = true;  ///< a special panel is showing; the next special event waits
-  bool EventIsMove = true;         ///< special and floor events may start (false while changing floor)
-  bool isHorizontal = true;        ///< landscape interface (false: portrait)
+  bool IsSpecialIntoQueue = true;              ///< a special panel is showing; the next special event waits
+  bool EventIsMove = true;                     ///< special and floor events may start (false while changing floor)
+  bool isHorizontal = true;                    ///< landscape interface (false: portrait)
 
   // panels
   std::map<int, engine::Ref<UI_ctrl>> m_UIDic;  ///< open panels by their object's instance id
@@ -72,7 +72,7 @@ class UI_manager : public SceneSingleton<UI_manager> {
   engine::Ref<SelectUIOne_UICtrl> SelectUIOne;  ///< the interaction popup, opened on first use
   int InsID = 0;                                ///< instance id of the world object that last opened the popup
   std::map<int, std::array<engine::Vector3, 2>> freeBox;  ///< floor → {world position, scale} of its free-view box
-  bool isMoveTarget = false;                    ///< a camera flight is running
+  bool isMoveTarget = false;                              ///< a camera flight is running
 
   void OnCreated() override;
 

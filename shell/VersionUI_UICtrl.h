@@ -18,8 +18,8 @@ class Text;
 class VersionUI_UICtrl : public SceneSingleton<VersionUI_UICtrl> {
  public:
   // widgets (set in the scene)
-  engine::Ref<engine::Text> VersionValue;     ///< the server's update notice
-  engine::Ref<engine::Text> CurrVersion;      ///< "Version:{0}" with the installed version
+  engine::Ref<engine::Text> VersionValue;  ///< the server's update notice
+  engine::Ref<engine::Text> CurrVersion;   ///< "Version:{0}" with the installed version
   engine::Ref<engine::Text> Title;
   engine::Ref<engine::Text> Txt_SkipUpdates;  ///< caption of the skip button
   engine::Ref<engine::Text> Txt_Updates;      ///< caption of the update button
@@ -39,6 +39,6 @@ class VersionUI_UICtrl : public SceneSingleton<VersionUI_UICtrl> {
   void Updates();      ///< the update button: opens the settings' store page; the prompt stays
 
  private:
-  bool skipped_ = false;  ///< a second press before the deferred destroy must not enter again
+  bool skipped_ = false;    ///< a second press before the deferred destroy must not enter again
   bool listening_ = false;  ///< the buttons' listeners are added by the first Init only
 };

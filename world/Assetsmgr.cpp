@@ -60,8 +60,9 @@ void Assetsmgr::ChangeFloor(int floorId) {
   if (floorId == floor) return;
   const bool leaving = floor >= 1;
   if (is_calc) saveAverage();
-  const double leftAverage =
-      leaving && static_cast<std::size_t>(floor) < Record().map.size() ? Record().map[static_cast<std::size_t>(floor)].AverageGold : 0;
+  const double leftAverage = leaving && static_cast<std::size_t>(floor) < Record().map.size()
+                                 ? Record().map[static_cast<std::size_t>(floor)].AverageGold
+                                 : 0;
   startTime = 0;
   gold = 0;
   is_calc = false;

@@ -19,8 +19,8 @@ class ClassroomCtrl : public engine::Component {
  public:
   // scene fields (set in the floor's templates)
   std::vector<engine::Ref<MapCreator>> mapCreators;  ///< the classroom's item slots, in order
-  int floor = 0;                                      ///< the classroom's floor
-  int classId = 0;                                    ///< its number on the floor; 0 the common area
+  int floor = 0;                                     ///< the classroom's floor
+  int classId = 0;                                   ///< its number on the floor; 0 the common area
 
   // records
   DMap* currMap = nullptr;              ///< the floor's record

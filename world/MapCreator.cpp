@@ -48,22 +48,22 @@ namespace {
 
 using engine::NumberText::Int;
 
-constexpr int kGoodsRequest = 1;     ///< popup request type of an item slot
-constexpr int kSpecialKind = 3;      ///< itemType: never offered, navigation not deferred
-constexpr int kAtOnceKind = 5;       ///< itemType built at once (the energy cube)
-constexpr int kClassroomKind = 1;    ///< itemType reported as a room
+constexpr int kGoodsRequest = 1;   ///< popup request type of an item slot
+constexpr int kSpecialKind = 3;    ///< itemType: never offered, navigation not deferred
+constexpr int kAtOnceKind = 5;     ///< itemType built at once (the energy cube)
+constexpr int kClassroomKind = 1;  ///< itemType reported as a room
 constexpr int kDecorationKind = 2;
-constexpr int kReception = 2;        ///< playerExType
+constexpr int kReception = 2;  ///< playerExType
 constexpr int kLectern = 3;
 constexpr int kLift = 6;
 constexpr int kParking = 7;
 constexpr int kVipPad = 8;
-constexpr int kStudySeat = 1;        ///< npcExType
-constexpr int kNoOffer = 2;          ///< npcExType without build offer or marker
-constexpr int kActivityFrom = 12;    ///< npcExType of activity facilities
+constexpr int kStudySeat = 1;      ///< npcExType
+constexpr int kNoOffer = 2;        ///< npcExType without build offer or marker
+constexpr int kActivityFrom = 12;  ///< npcExType of activity facilities
 constexpr int kStudyResearch = 2;
 constexpr int kDecorateResearch = 4;
-constexpr int kArrowLift = 5;        ///< the HUD's arrow at the cargo lift
+constexpr int kArrowLift = 5;  ///< the HUD's arrow at the cargo lift
 constexpr float kEffectSeconds = 0.6f;
 constexpr float kCameraSeconds = 2.0f;
 constexpr const char* kTutorialFirstBuild = "_1_00_301";
@@ -337,7 +337,8 @@ void MapCreator::createModel() {
   engine::Transform* figure = nullptr;
   if (floor == 2 && classRoom == 2) {
     figure = ChildOf(model, "student/success/Character/Character_01");
-    if (engine::Transform* second = ChildOf(model, "student/fail/Character/Character_01")) student1 = &second->gameObject();
+    if (engine::Transform* second = ChildOf(model, "student/fail/Character/Character_01"))
+      student1 = &second->gameObject();
   } else {
     figure = ChildOf(model, "student/Character_01");
   }
@@ -374,8 +375,7 @@ void MapCreator::findTeacher() {
   Teacher* bound = figure->gameObject().GetComponent<Teacher>();
   if (bound == nullptr) bound = &figure->gameObject().AddComponent<Teacher>();
   teacher = bound;
-  AiMgr::Instance().AddTeacher(floor, teacher,
-                               Inflationary{model->transform().position(), &model->transform(), this});
+  AiMgr::Instance().AddTeacher(floor, teacher, Inflationary{model->transform().position(), &model->transform(), this});
 }
 
 void MapCreator::openProgress(int current) {
@@ -479,7 +479,8 @@ void MapCreator::DonwCubeComplete(int num, bool isDrone) {
     if (lift != nullptr && !lift->CubeList.empty() && !isDrone)
       Bus().Emit(UIEventConst::UIEvent_ArrowToFloor, std::vector<std::any>{floor, kArrowLift});
     if (auto* anim = animator.Get()) anim->Play("buildInteractive");
-    if (CurrItemPro->id == kTutorialFirstBuild) Bus().Emit(UIEventConst::UIEvent_ShowFinger, FingerType::MoveDownFinger);
+    if (CurrItemPro->id == kTutorialFirstBuild)
+      Bus().Emit(UIEventConst::UIEvent_ShowFinger, FingerType::MoveDownFinger);
     return;
   }
   setModelBool("build", true);
@@ -529,7 +530,8 @@ void MapCreator::DonwCubeComplete(int num, bool isDrone) {
     if (!freeView && !UI_manager::Instance().IsSpecialIntoQueue) {
       classroomCutscene();
       RoleCamera::Instance().ChangeCameraPos(
-          tips_pos, [anim = ClassroomAnim] {
+          tips_pos,
+          [anim = ClassroomAnim] {
             if (auto* shown = anim.Get()) shown->SetActive(true);
           },
           false, kCameraSeconds);

@@ -43,22 +43,22 @@ class Teacher;
 class MapCreator : public engine::Component {
  public:
   // build state and timing
-  int state = 0;              ///< 0..4, see above
-  float AddGoldTime = 5;      ///< seconds between payouts of one study visit (row npcExtime)
-  bool IsLearn = false;       ///< a study visit runs
-  float successTime = 1;      ///< seconds of the seated figure's clip "success"
-  float failTime = 1;         ///< seconds of its clip "fail"
-  double NpcMackGold = 0;     ///< base gold of one payout at the current level
-  engine::Ref<engine::Animator> animator;  ///< the built model's (its "student" child's for a study seat)
-  engine::Ref<engine::GameObject> child;   ///< the built model
-  int NeedNum = 1;                         ///< cubes a construction needs
-  int CreateNum = 0;                       ///< cubes delivered so far
+  int state = 0;                                 ///< 0..4, see above
+  float AddGoldTime = 5;                         ///< seconds between payouts of one study visit (row npcExtime)
+  bool IsLearn = false;                          ///< a study visit runs
+  float successTime = 1;                         ///< seconds of the seated figure's clip "success"
+  float failTime = 1;                            ///< seconds of its clip "fail"
+  double NpcMackGold = 0;                        ///< base gold of one payout at the current level
+  engine::Ref<engine::Animator> animator;        ///< the built model's (its "student" child's for a study seat)
+  engine::Ref<engine::GameObject> child;         ///< the built model
+  int NeedNum = 1;                               ///< cubes a construction needs
+  int CreateNum = 0;                             ///< cubes delivered so far
   engine::Ref<Item_Progress_UICtrl> ProgressUI;  ///< the construction's bar
-  std::string path;                        ///< "Maps/Level<floor>/<id>": the model template
-  engine::Vector3 tips_position;           ///< popup and payout anchor (child "tips_position")
-  engine::Ref<engine::Transform> tips_pos;  ///< that child
-  engine::Vector3 progress_positon;        ///< progress-bar anchor (child "progress_positon")
-  engine::Ref<engine::Animator> selfanimator;  ///< the slot object's own (area marker)
+  std::string path;                              ///< "Maps/Level<floor>/<id>": the model template
+  engine::Vector3 tips_position;                 ///< popup and payout anchor (child "tips_position")
+  engine::Ref<engine::Transform> tips_pos;       ///< that child
+  engine::Vector3 progress_positon;              ///< progress-bar anchor (child "progress_positon")
+  engine::Ref<engine::Animator> selfanimator;    ///< the slot object's own (area marker)
   // levels and row columns
   int Level = 1;
   int CurrStar = 0;
@@ -66,15 +66,15 @@ class MapCreator : public engine::Component {
   int floor = 0;
   int classRoom = 0;
   int npcExType = 0;
-  int npcExtime = 0;     ///< payouts per study visit (row npcExCount)
+  int npcExtime = 0;  ///< payouts per study visit (row npcExCount)
   int playerExType = 0;
   // teacher and seated figures
   bool is_have_teacher = false;
-  engine::Ref<Teacher> teacher;             ///< the lectern's teacher figure
-  engine::Ref<engine::GameObject> student;   ///< the seated figure
-  engine::Ref<engine::GameObject> student1;  ///< the second figure (floor 2, classroom 2 only)
-  int multiple = 1;                          ///< payout multiplier of the current visitor
-  std::string OldMesh;                       ///< the seated figure's own mesh
+  engine::Ref<Teacher> teacher;                                 ///< the lectern's teacher figure
+  engine::Ref<engine::GameObject> student;                      ///< the seated figure
+  engine::Ref<engine::GameObject> student1;                     ///< the second figure (floor 2, classroom 2 only)
+  int multiple = 1;                                             ///< payout multiplier of the current visitor
+  std::string OldMesh;                                          ///< the seated figure's own mesh
   std::vector<std::shared_ptr<engine::Material>> Oldmaterials;  ///< and its materials
   // fire
   bool IsFire = false;
@@ -85,13 +85,13 @@ class MapCreator : public engine::Component {
   int touchNum = 0;                        ///< the avatar's contacts with the slot
   bool is_nav = false;                     ///< navigation obstacles are set up
   int itemType = 0;
-  engine::Ref<engine::Transform> FindingPoint;  ///< child "Finding"
-  engine::Ref<AIBase> aIBase;                   ///< the current visitor
-  int TalkSex = 2;                              ///< visitor's talk group
-  int tempTimes = 0;                            ///< payouts left in the visit
-  DClassRoom* ClassRoom = nullptr;  ///< the slot's classroom record, held by its floor record
-  DMap* dMap = nullptr;             ///< the slot's floor record
-  double UpStarTargetGold = 0;      ///< gold to the next star (CheckCanUpStar)
+  engine::Ref<engine::Transform> FindingPoint;    ///< child "Finding"
+  engine::Ref<AIBase> aIBase;                     ///< the current visitor
+  int TalkSex = 2;                                ///< visitor's talk group
+  int tempTimes = 0;                              ///< payouts left in the visit
+  DClassRoom* ClassRoom = nullptr;                ///< the slot's classroom record, held by its floor record
+  DMap* dMap = nullptr;                           ///< the slot's floor record
+  double UpStarTargetGold = 0;                    ///< gold to the next star (CheckCanUpStar)
   engine::Ref<engine::GameObject> ClassroomAnim;  ///< the classroom cutscene effect
 
   // engine hooks
@@ -175,7 +175,7 @@ class MapCreator : public engine::Component {
   void sendGold(engine::Vector3 pos, double main, double extra, int goldType);
   void dress(const std::string& mesh, const std::vector<std::shared_ptr<engine::Material>>& materials);
 
-  bool inert_ = true;             ///< no row: nothing happens
-  bool teacherBound_ = false;     ///< findTeacher ran
-  std::uint32_t visit_ = 0;       ///< token of the running visit; steps of an earlier one do nothing
+  bool inert_ = true;          ///< no row: nothing happens
+  bool teacherBound_ = false;  ///< findTeacher ran
+  std::uint32_t visit_ = 0;    ///< token of the running visit; steps of an earlier one do nothing
 };

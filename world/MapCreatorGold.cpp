@@ -122,7 +122,8 @@ void MapCreator::PlayerAnimator(std::uint32_t visit) {
   if (!IsLearn || visit != visit_) return;
   const float speed = visitSpeed();
   const bool failed = engine::Random::Range(1.0f, 10.0f) >= kFailFrom;
-  if (auto* visitor = aIBase.Get()) visitor->ShowRandomExpression(kTalkCondition, TalkSex, failed ? kTalkFail : kTalkSuccess);
+  if (auto* visitor = aIBase.Get())
+    visitor->ShowRandomExpression(kTalkCondition, TalkSex, failed ? kTalkFail : kTalkSuccess);
   setModelBool("fail", failed);
   const float clip = failed ? failTime : successTime;
   Invoke("PlayerAnimator", static_cast<double>(clip / (speed == 0 ? 1.0f : speed)),

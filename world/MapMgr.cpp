@@ -16,8 +16,8 @@
 #include "engine/Animator.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
-#include "engine/Prefs.h"
 #include "engine/NumberText.h"
+#include "engine/Prefs.h"
 #include "engine/Registry.h"
 #include "engine/Template.h"
 #include "progress/QuestMgr.h"
@@ -39,7 +39,7 @@ namespace {
 
 using engine::NumberText::Int;
 
-constexpr int kRestoreFrame = 10;   ///< frames after the start: constructions back
+constexpr int kRestoreFrame = 10;    ///< frames after the start: constructions back
 constexpr int kCharacterFrame = 40;  ///< characters
 constexpr int kGoldFrame = 50;       ///< buffs and big gold
 constexpr float kStarStepSeconds = 0.2f;
@@ -99,7 +99,7 @@ void RemoveAll(std::vector<engine::Ref<T>>& list, engine::Ref<T> item) {
 void MapMgr::OnCreated() {
   SceneSingleton<MapMgr>::OnCreated();
   PostList = {{-24.4f, 1.45f, -0.1f}, {582.0987f, 1.335169f, -21.14f}, {1162, 1.9f, 0},
-              {1800, 1.73f, -29},     {2357.99f, 1.73f, 9.25f},       {2958, 2, 9}};
+              {1800, 1.73f, -29},     {2357.99f, 1.73f, 9.25f},        {2958, 2, 9}};
   ArgList = {{0, 92.35f, 0}, {0, -6.340149f, 0}, {0, 90, 0}, {0, 0, 0}, {0, 90, 0}, {0, 0, 0}};
   EventMgr& bus = EventMgr::Instance();
   bus.AddListener(GameEventConst::GameEvent_SetResearchAnim, this, &MapMgr::OnSetResearchAnim);
@@ -237,8 +237,7 @@ void MapMgr::dropConstruction(int floor, const std::string& uid) {
   if (std::find(names.begin(), names.end(), uid) != names.end()) {
     names.erase(std::remove(names.begin(), names.end(), uid), names.end());
     GameData::Instance().saveMapData(floor, GameDataConst::GameData_buildingNameList, GameData::Text(names));
-    engine::Log::Warning("MapMgr: construction \"" + uid + "\" of floor " + Int(floor) +
-                         " has no classroom; dropped");
+    engine::Log::Warning("MapMgr: construction \"" + uid + "\" of floor " + Int(floor) + " has no classroom; dropped");
   }
 }
 

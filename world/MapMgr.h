@@ -51,7 +51,7 @@ class MapMgr : public SceneSingleton<MapMgr> {
   std::vector<engine::Ref<MapCreator>> FireBuild;                       ///< burning slots; no duplicates
   engine::Ref<engine::Animator> ResearchAnim;                           ///< the research building's animator
   engine::Ref<TheElevator> CurrElevator;                                ///< the loaded floor's lift
-  int ResearchAnimState = 0;  ///< 1 while "PlayResearch" plays
+  int ResearchAnimState = 0;                                            ///< 1 while "PlayResearch" plays
   std::vector<engine::Vector3> PostList;  ///< avatar start position per floor (index floor - 1)
   std::vector<engine::Vector3> ArgList;   ///< avatar start rotation, Euler degrees, per floor
   bool CanChangeFloor = true;             ///< false while a floor star-up runs
@@ -59,11 +59,11 @@ class MapMgr : public SceneSingleton<MapMgr> {
   void OnCreated() override;  ///< start poses and the manager's lifelong listeners
 
   // floors
-  void InitMap();                 ///< every floor's record, offline gold, then the current floor's build
-  void ChangeFloor(int floor);    ///< registries emptied, rebuild when another floor, then CurMapLayer and avatar
-  void UnlockFloor();             ///< MaxMapLayer + 1, stored
-  void DeleteMap(int floor);      ///< tears the floor down when it is loaded
-  engine::GameObject* GetMapRoot(int floor);  ///< nullptr when not loaded
+  void InitMap();               ///< every floor's record, offline gold, then the current floor's build
+  void ChangeFloor(int floor);  ///< registries emptied, rebuild when another floor, then CurMapLayer and avatar
+  void UnlockFloor();           ///< MaxMapLayer + 1, stored
+  void DeleteMap(int floor);    ///< tears the floor down when it is loaded
+  engine::GameObject* GetMapRoot(int floor);   ///< nullptr when not loaded
   engine::Vector3 GetStartPostion(int floor);  ///< zero outside 1..6
   engine::Vector3 GetStartArg(int floor);      ///< zero outside 1..6
 

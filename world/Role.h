@@ -11,7 +11,7 @@
 namespace engine {
 class Material;
 class Transform;
-}
+}  // namespace engine
 
 class MapCreator;
 
@@ -22,7 +22,7 @@ class Role : public SceneSingletonNoAutoCreate<Role> {
   // navigation
   void SetNav(engine::Ref<engine::Transform> target);
   void StopNav(bool isStopAnim);
-  void BackToReset();  ///< back beside the current floor's lift
+  void BackToReset();                                                        ///< back beside the current floor's lift
   void ChangeTransfrom(engine::Vector3 position, engine::Vector3 rotation);  ///< onto a floor's start pose
 
   // teaching

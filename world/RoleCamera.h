@@ -13,7 +13,7 @@ class Transform;
 class RoleCamera : public SceneSingleton<RoleCamera> {
  public:
   // targets
-  bool isFreeView = false;  ///< the free-view camera mode is on
+  bool isFreeView = false;                  ///< the free-view camera mode is on
   engine::Ref<engine::Transform> FirstStu;  ///< the student placed last on floor 1: the recruiting sequence's target
 
   // teacher close-up

@@ -3,12 +3,12 @@
 #include "data/itemPro.h"
 
 namespace {
-constexpr int kCubeOffer = 15;     ///< an unbuilt energy cube
-constexpr int kEnergyCube = 10;    ///< playerExType of the energy cube
+constexpr int kCubeOffer = 15;   ///< an unbuilt energy cube
+constexpr int kEnergyCube = 10;  ///< playerExType of the energy cube
 }  // namespace
 
-void SelectData::SetData(int typeId, const itemPro* item, bool isBuild, int buildLevel,
-                         engine::Ref<MapCreator> creator, engine::Ref<engine::Component> data) {
+void SelectData::SetData(int typeId, const itemPro* item, bool isBuild, int buildLevel, engine::Ref<MapCreator> creator,
+                         engine::Ref<engine::Component> data) {
   TypeID = typeId;
   CurrItemPro = item;
   IsBuild = isBuild;
@@ -22,15 +22,40 @@ void SelectData::SetData(int typeId, const itemPro* item, bool isBuild, int buil
   }
   // {type, slot kept} by playerExType; 5, 7 and above 11 keep their own number.
   switch (item->playerExType) {
-    case 0: case 1: TypeID = 1; break;
-    case 2: TypeID = 2; mapCreator = {}; break;
-    case 3: TypeID = 3; break;
-    case 4: TypeID = 7; break;
-    case 6: TypeID = 6; mapCreator = {}; break;
-    case 8: TypeID = 10; break;
-    case 9: TypeID = 12; mapCreator = {}; break;
-    case 10: TypeID = 16; break;
-    case 11: TypeID = 17; mapCreator = {}; break;
-    default: TypeID = item->playerExType; break;
+    case 0:
+    case 1:
+      TypeID = 1;
+      break;
+    case 2:
+      TypeID = 2;
+      mapCreator = {};
+      break;
+    case 3:
+      TypeID = 3;
+      break;
+    case 4:
+      TypeID = 7;
+      break;
+    case 6:
+      TypeID = 6;
+      mapCreator = {};
+      break;
+    case 8:
+      TypeID = 10;
+      break;
+    case 9:
+      TypeID = 12;
+      mapCreator = {};
+      break;
+    case 10:
+      TypeID = 16;
+      break;
+    case 11:
+      TypeID = 17;
+      mapCreator = {};
+      break;
+    default:
+      TypeID = item->playerExType;
+      break;
   }
 }

@@ -24,9 +24,9 @@ void MakeRoot(const fs::path& dir) {
 
 struct Case {
   const char* name;
-  const char* given;      ///< --assets, relative to the scratch folder; nullptr: none
-  const char* roots[2];   ///< folders made resource roots, relative to the scratch folder
-  const char* expected;   ///< the root found; nullptr: none, with an error
+  const char* given;     ///< --assets, relative to the scratch folder; nullptr: none
+  const char* roots[2];  ///< folders made resource roots, relative to the scratch folder
+  const char* expected;  ///< the root found; nullptr: none, with an error
 };
 
 TEST_F(FindAssetsTest, TableOfLayouts) {

@@ -46,8 +46,8 @@ std::string NewerVersion(const std::string& content) {
 struct Fault {
   const char* name;
   std::function<Handler(const std::atomic<bool>& released)> version;  ///< answers the version query
-  const char* line;    ///< the one log line the fault leaves; nullptr: none asked
-  bool prompt;         ///< a newer version: the update prompt shows and its skip enters
+  const char* line;  ///< the one log line the fault leaves; nullptr: none asked
+  bool prompt;       ///< a newer version: the update prompt shows and its skip enters
 };
 
 void PrintTo(const Fault& fault, std::ostream* os) { *os << fault.name; }
@@ -66,23 +66,24 @@ const Fault kFaults[] = {
        };
      },
      kRequestFailed, false},
-    {"garbage", [](const std::atomic<bool>&) { return Answer("\x01\xff<html>not json"); },
-     "unreadable version answer", false},
+    {"garbage", [](const std::atomic<bool>&) { return Answer("\x01\xff<html>not json"); }, "unreadable version answer",
+     false},
     {"bodyCutMidway",
      [](const std::atomic<bool>&) -> Handler {
        return [](const httplib::Request&, httplib::Response& res) {
          // Promises 1000 bytes, sends 12 and drops the connection.
-         res.set_content_provider(1000, "application/json", [](std::size_t offset, std::size_t, httplib::DataSink& sink) {
-           if (offset == 0) sink.write(R"({"status":0,)", 12);
-           return false;
-         });
+         res.set_content_provider(1000, "application/json",
+                                  [](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                                    if (offset == 0) sink.write(R"({"status":0,)", 12);
+                                    return false;
+                                  });
        };
      },
      kRequestFailed, false},
     {"bodyBeyondTheCap", [](const std::atomic<bool>&) { return Answer(std::string(kBodyCap + 1, ' ')); },
      kRequestFailed, false},
-    {"updateTextJavascript", [](const std::atomic<bool>&) { return Answer(NewerVersion("有新版本$javascript:alert(1)")); },
-     nullptr, true},
+    {"updateTextJavascript",
+     [](const std::atomic<bool>&) { return Answer(NewerVersion("有新版本$javascript:alert(1)")); }, nullptr, true},
     {"updateTextFile", [](const std::atomic<bool>&) { return Answer(NewerVersion("有新版本$file:///etc/passwd")); },
      nullptr, true},
     {"updateTextVeryLong",

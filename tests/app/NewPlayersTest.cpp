@@ -21,8 +21,7 @@ std::optional<std::string> StoredText(const std::filesystem::path& store, const 
     sqlite3_stmt* query = nullptr;
     if (sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?", -1, &query, nullptr) == SQLITE_OK) {
       sqlite3_bind_text(query, 1, key, -1, SQLITE_STATIC);
-      if (sqlite3_step(query) == SQLITE_ROW)
-        value = reinterpret_cast<const char*>(sqlite3_column_text(query, 0));
+      if (sqlite3_step(query) == SQLITE_ROW) value = reinterpret_cast<const char*>(sqlite3_column_text(query, 0));
     }
     sqlite3_finalize(query);
   }

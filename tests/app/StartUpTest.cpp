@@ -21,8 +21,8 @@
 #include "engine/Scene.h"
 #include "engine/UiWidgets.h"
 #include "shell/Game.h"
-#include "shell/LoadingUI_UICtrl.h"
 #include "shell/GameLanch.h"
+#include "shell/LoadingUI_UICtrl.h"
 #include "shell/VersionUI_UICtrl.h"
 #include "support/Calls.h"
 #include "support/TestWorld.h"
@@ -55,9 +55,8 @@ class StartUpTest : public TestWorld {
 
   /// A version server answering `body` on every path; its base URL.
   std::string StartServer(const std::string& body) {
-    server_.Get(".*", [body](const httplib::Request&, httplib::Response& res) {
-      res.set_content(body, "application/json");
-    });
+    server_.Get(".*",
+                [body](const httplib::Request&, httplib::Response& res) { res.set_content(body, "application/json"); });
     server_.Post(".*", [](const httplib::Request&, httplib::Response& res) { res.set_content("", "text/plain"); });
     const int port = server_.bind_to_any_port("127.0.0.1");
     if (port <= 0) throw std::runtime_error("could not bind a loopback port");
@@ -115,7 +114,7 @@ TEST_F(StartUpTest, TheSameVersionEntersAtOnce) {
 TEST_F(StartUpTest, WithoutAServerTheGameStartsAfterTheFailedQuery) {
   std::string error;
   ASSERT_TRUE(app::UseLogServer("http://127.0.0.1:9", error)) << error;  // the discard port: nothing answers
-  ExpectError("Couldn't connect");  // the action logs of the start-up fail too
+  ExpectError("Couldn't connect");                                       // the action logs of the start-up fail too
   ASSERT_TRUE(app::LoadStartScene());
   ASSERT_TRUE(StepUntil(app::GameStarted));
   EXPECT_EQ(Prompt(), nullptr);
@@ -123,8 +122,8 @@ TEST_F(StartUpTest, WithoutAServerTheGameStartsAfterTheFailedQuery) {
 }
 
 TEST(StartUpOptions, LogServerAddressesAreCheckedBeforeUse) {
-  const char* bad[] = {"127.0.0.1:80", "ftp://h:1", "http://:80", "http://h:0", "http://h:99999", "http://h:8x",
-                       "http://u@h:1", "http://h/p:1"};
+  const char* bad[] = {"127.0.0.1:80",   "ftp://h:1",   "http://:80",   "http://h:0",
+                       "http://h:99999", "http://h:8x", "http://u@h:1", "http://h/p:1"};
   for (const char* url : bad) {
     std::string error;
     EXPECT_FALSE(app::UseLogServer(url, error)) << url;
@@ -182,10 +181,12 @@ TEST_F(HeadlessStartTest, APlayerPastTheFilmNeverSeesTheStartButton) {
   // As a returning player's progress has it; the floor's students are not in place yet.
   ConfigMgr::Instance()._gdata.SetIsOver(IsOverData::IsOverCtrlCourse, true);
   bool offered = false;
-  const int frames = FramesUntil([&] {
-    offered = offered || BeginShown();
-    return app::GameStarted() && !LoadingUp();
-  }, false, false);
+  const int frames = FramesUntil(
+      [&] {
+        offered = offered || BeginShown();
+        return app::GameStarted() && !LoadingUp();
+      },
+      false, false);
   ASSERT_GE(frames, 0) << "the loading screen never closed";
   EXPECT_FALSE(offered);
   EXPECT_EQ(Calls::Count("QuestMgr::IntoTheGame"), 0);

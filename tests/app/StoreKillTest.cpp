@@ -124,7 +124,8 @@ TEST_F(KillTest, TheGameKilledAtRandomInstantsKeepsASoundStoreAndItsReturningPla
         std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
     const int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     ASSERT_GE(fd, 0);
-    const pid_t pid = spawn({SCHOOL_EXE, "--headless", "--seconds", "3600", "--data", data.string(), "--skip-film"}, fd);
+    const pid_t pid =
+        spawn({SCHOOL_EXE, "--headless", "--seconds", "3600", "--data", data.string(), "--skip-film"}, fd);
     ::close(fd);
     ASSERT_GT(pid, 0);
     std::this_thread::sleep_for(std::chrono::milliseconds(killAfterMs(random)));
@@ -214,7 +215,8 @@ TEST_F(KillTest, AFrameLoopKilledAtRandomInstantsLosesAtMostItsLastTwoFrames) {
     ::close(pipeFds[1]);
     ASSERT_GT(pid, 0);
     const int reported =
-        runDriverUntil(pid, pipeFds[0], std::chrono::steady_clock::now() + std::chrono::milliseconds(killAfterMs(random)));
+        runDriverUntil(pid, pipeFds[0],
+                       std::chrono::steady_clock::now() + std::chrono::milliseconds(killAfterMs(random)));
     ::close(pipeFds[0]);
     ASSERT_GE(reported, 0) << "the driver stopped on its own";
 

@@ -34,9 +34,10 @@ class ConfigLoadWorld : public TestWorld {
     engine::GameObject& launcher = engine::CreateObject("GameLanch");
     LauncherOwned::Add<ResMgr>(launcher);
     LauncherOwned::Add<EventMgr>(launcher);
-    EventMgr::Instance().AddListener(GameEventConst::GameEvent_StartToGame, [this](const std::string&, const std::any&) {
-      startFrames.push_back(engine::Time::frameCount());
-    });
+    EventMgr::Instance().AddListener(GameEventConst::GameEvent_StartToGame,
+                                     [this](const std::string&, const std::any&) {
+                                       startFrames.push_back(engine::Time::frameCount());
+                                     });
   }
 
   ConfigMgr& config() { return ConfigMgr::Instance(); }

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "ConfigLoadWorld.h"
 #include "data/ConfigTables.h"
 #include "data/GameConfigDataBase.h"
-#include "ConfigLoadWorld.h"
 
 namespace {
 
@@ -94,7 +94,8 @@ TEST_F(ConfigLoad, RequestsTheTablesInTheFixedOrderAndAMissingOneStopsTheLoad) {
   for (const auto& entry : logs()) {
     if (entry.type != LogType::Error) continue;
     const auto end = entry.text.find(" is missing");
-    if (entry.text.rfind("Table ", 0) == 0 && end != std::string::npos) missing.push_back(entry.text.substr(6, end - 6));
+    if (entry.text.rfind("Table ", 0) == 0 && end != std::string::npos)
+      missing.push_back(entry.text.substr(6, end - 6));
   }
   EXPECT_EQ(missing, TableNames());
   Step(kLoadFrames + 10);
@@ -158,18 +159,42 @@ const StopCase kStopCases[] = {
     {"MissingTable", "quest.csv", std::nullopt, {"Table quest is missing"}, 23, false},
     {"UnreadableCell", "playerLevel.csv", "id,levelXp\nx,x\n1,ten\n", {"Table playerLevel failed at line 3"}, 23, false},
     {"BrokenQuoting", "babayy.csv", "id,cnText\nx,x\n\"1,2\n", {"Table babayy failed"}, 23, false},
-    {"MissingSystemConfiguration", "SystemConfigData.txt", std::nullopt,
-     {"SystemConfigData: Excels/SystemConfigData.txt is missing"}, 24, false},
-    {"UnreadableSystemConfiguration", "SystemConfigData.txt", "{\"InitGold\": ", {"SystemConfigData: cannot read"}, 24,
+    {"MissingSystemConfiguration",
+     "SystemConfigData.txt",
+     std::nullopt,
+     {"SystemConfigData: Excels/SystemConfigData.txt is missing"},
+     24,
      false},
-    {"RepeatedFacilityLevel", "itemPay.csv", "id,itemGoldType,itemLevel,starLevel\nx,x,x,x\np1,1,2,0\np2,1,2,1\n",
-     {"itemPay: itemGoldType 1 lists itemLevel 2 twice"}, 24, true},
-    {"RepeatedTextId", "language.csv", "id,LanguageID,en\nx,x,x\n1,7,a\n2,7,b\n", {"language: LanguageID 7 is listed twice"},
-     24, true},
-    {"RepeatedTeacherAdvancement", "mgRating.csv", "id,floorID,classID,teacherLevel\nx,x,x,x\nm1,1,2,3\nm2,1,2,3\n",
-     {"mgRating: 1_2_3 is listed twice"}, 24, true},
-    {"NoRowForThePlayersLevel", "playerLevel.csv", "id,levelXp\nx,x\n2,20\n",
-     {"playerLevel no key:1", "no row for the player's level 1"}, 24, true},
+    {"UnreadableSystemConfiguration",
+     "SystemConfigData.txt",
+     "{\"InitGold\": ",
+     {"SystemConfigData: cannot read"},
+     24,
+     false},
+    {"RepeatedFacilityLevel",
+     "itemPay.csv",
+     "id,itemGoldType,itemLevel,starLevel\nx,x,x,x\np1,1,2,0\np2,1,2,1\n",
+     {"itemPay: itemGoldType 1 lists itemLevel 2 twice"},
+     24,
+     true},
+    {"RepeatedTextId",
+     "language.csv",
+     "id,LanguageID,en\nx,x,x\n1,7,a\n2,7,b\n",
+     {"language: LanguageID 7 is listed twice"},
+     24,
+     true},
+    {"RepeatedTeacherAdvancement",
+     "mgRating.csv",
+     "id,floorID,classID,teacherLevel\nx,x,x,x\nm1,1,2,3\nm2,1,2,3\n",
+     {"mgRating: 1_2_3 is listed twice"},
+     24,
+     true},
+    {"NoRowForThePlayersLevel",
+     "playerLevel.csv",
+     "id,levelXp\nx,x\n2,20\n",
+     {"playerLevel no key:1", "no row for the player's level 1"},
+     24,
+     true},
 };
 
 class ConfigLoadStops : public ConfigLoadWorld, public ::testing::WithParamInterface<StopCase> {};

@@ -86,8 +86,11 @@ TEST_F(ConfigProgress, ANewPlayerStartsWithInitGoldAndTheFloorCapacitiesStored) 
 }
 
 TEST_F(ConfigProgress, AReturningPlayerGetsTheStoredKeysOverAFreshRecord) {
-  SetReturning({{"GameData_Money", "777.5"}, {"GameData_CurrPlayerLevel", "2"}, {"GameData_MaxMapLayer", "3"},
-                {"GameData_saveTime", "3000000000"}, {"GameData_CurrGetBalloonReward", "[1,2]"}});
+  SetReturning({{"GameData_Money", "777.5"},
+                {"GameData_CurrPlayerLevel", "2"},
+                {"GameData_MaxMapLayer", "3"},
+                {"GameData_saveTime", "3000000000"},
+                {"GameData_CurrGetBalloonReward", "[1,2]"}});
   record().Money = 1;  // the load replaces the record
   RunLoad();
   EXPECT_EQ(CountLogs(engine::LogType::Log, "全新旧用户"), 1);
@@ -202,8 +205,8 @@ TEST_F(ConfigProgress, TheCommonResearchIsResetOnceUntilTheFlagIsSet) {
   const std::string researchText = engine::ToJson(research);
   struct Case {
     const char* name;
-    const char* flags;       ///< "GameData_isOverDic"; nullptr: absent
-    std::size_t kept;        ///< research entries afterwards
+    const char* flags;  ///< "GameData_isOverDic"; nullptr: absent
+    std::size_t kept;   ///< research entries afterwards
     const char* storedFlags;
   } const cases[] = {
       {"no flag yet", nullptr, 0, "{\"isDelResearch\":false}"},
@@ -358,7 +361,8 @@ TEST_F(ConfigProgress, AStoreFileThatCannotBeReadRegistersNoNewPlayer) {
   config().InitRoleID();
   EXPECT_EQ(PostedActions(), (std::vector<std::string>{"用户登录"}));
   Prefs::Close();
-  EXPECT_NE(StoreRows(storeFile).find("RoleID|2|17000000004321"), std::string::npos) << "the stored player was replaced";
+  EXPECT_NE(StoreRows(storeFile).find("RoleID|2|17000000004321"), std::string::npos)
+      << "the stored player was replaced";
 }
 
 }  // namespace

@@ -35,8 +35,7 @@ constexpr std::string_view ClassName() {
 
 template <class Row>
 std::vector<std::string_view> FieldNames() {
-  return std::apply([](const auto&... field) { return std::vector<std::string_view>{field.name...}; },
-                    Row::Fields());
+  return std::apply([](const auto&... field) { return std::vector<std::string_view>{field.name...}; }, Row::Fields());
 }
 
 template <class Row>
@@ -52,10 +51,10 @@ void CheckFieldNames(std::string_view record) {
 
 TEST(ConfigRecordsTest, EveryRecordListsItsFieldsOnceAndTheTablesLoadInOrder) {
   constexpr std::array<std::string_view, 24> kLoadOrder = {
-      "FDdrones",  "FDstudent", "itemPay",        "itemPro",     "projectPay", "projectPro",
-      "teacher",   "quest",     "gameEvent",      "floor",       "babayy",     "recruitTeacher",
-      "playerLevel", "language", "goodsShop",     "mgRating",    "talkNote",   "goodsPro",
-      "mgBallLevel", "mgBallSpell", "achievements", "acrewbox",  "incomeRewards", "mgBallReward"};
+      "FDdrones",    "FDstudent",   "itemPay",      "itemPro",  "projectPay",    "projectPro",
+      "teacher",     "quest",       "gameEvent",    "floor",    "babayy",        "recruitTeacher",
+      "playerLevel", "language",    "goodsShop",    "mgRating", "talkNote",      "goodsPro",
+      "mgBallLevel", "mgBallSpell", "achievements", "acrewbox", "incomeRewards", "mgBallReward"};
   static_assert(kConfigTableCount == kLoadOrder.size());
 
   std::vector<std::string_view> names;

@@ -1,19 +1,19 @@
 // The shipped tables under assets/AssetsPackage/Excels (written by
 // tools/gen_content.py): every loaded table binds onto its record, and the
 // rows that point at other rows find them.
-#include <cmath>  // before the records: the row type `floor` lives beside ::floor
 #include <gtest/gtest.h>
+#include <cmath>  // before the records: the row type `floor` lives beside ::floor
 
 #include <algorithm>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
-#include <sstream>
-#include <type_traits>
 #include <set>
+#include <sstream>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "data/BulletConfig.h"
@@ -67,9 +67,12 @@ std::optional<std::string> Column(const T& row, std::string_view column) {
   engine::ForEachField(row, [&](std::string_view name, const auto& value) {
     if (name != column) return;
     using V = std::remove_cvref_t<decltype(value)>;
-    if constexpr (std::is_same_v<V, std::string>) text = value;
-    else if constexpr (std::is_same_v<V, double>) text = engine::NumberText::Double(value);
-    else text = engine::NumberText::Int(value);
+    if constexpr (std::is_same_v<V, std::string>)
+      text = value;
+    else if constexpr (std::is_same_v<V, double>)
+      text = engine::NumberText::Double(value);
+    else
+      text = engine::NumberText::Int(value);
   });
   return text;
 }
@@ -203,9 +206,9 @@ TEST_F(ContentTables, FloorsBelowReachEachStarTarget) {
 // with levels has a popup that offers the upgrade; a lectern is found by its
 // interaction kind 3.
 TEST_F(ContentTables, EveryFloorOffersItsFacilitiesAsTheirKindsSay) {
-  constexpr int kNoBuildOffer = 2;                      // npcExType
-  const std::set<int> fromStart = {4, 6, 8, 9, 11};     // playerExType
-  const std::set<int> offersUpgrade = {1, 3};           // playerExType
+  constexpr int kNoBuildOffer = 2;                   // npcExType
+  const std::set<int> fromStart = {4, 6, 8, 9, 11};  // playerExType
+  const std::set<int> offersUpgrade = {1, 3};        // playerExType
   struct OnePerFloor {
     int playerExType;
     const char* what;
@@ -221,7 +224,8 @@ TEST_F(ContentTables, EveryFloorOffersItsFacilitiesAsTheirKindsSay) {
                 !fromStart.count(first.playerExType))
         << "floor " << floor << " starts with " << first.id;
     for (const auto& [kind, what] : kOnePerFloor) {
-      const auto count = std::count_if(rows.begin(), rows.end(), [&](const itemPro* row) { return row->playerExType == kind; });
+      const auto count =
+          std::count_if(rows.begin(), rows.end(), [&](const itemPro* row) { return row->playerExType == kind; });
       EXPECT_EQ(count, 1) << "floor " << floor << ": " << what;
     }
   }
@@ -253,7 +257,8 @@ TEST_F(ContentTables, EveryIdTheCodeNamesExistsWithItsMeaning) {
         continue;
       }
       for (const auto& [column, value] : columns.items()) {
-        EXPECT_EQ(Column(*found, column), value.template get<std::string>()) << table.name << " " << id << "." << column;
+        EXPECT_EQ(Column(*found, column), value.template get<std::string>())
+            << table.name << " " << id << "." << column;
       }
     }
   });
@@ -290,7 +295,8 @@ TEST_F(ContentTables, EveryFeatureFindsTheRowsItPicks) {
   EXPECT_EQ(firstOfType(3, roles("floor").size()), roles("floor")) << "floor events by position";
   std::set<int> lines;
   for (const achievements* row : Rows<achievements>()) lines.insert(row->guid);
-  for (const auto& guid : fixture["achievementLines"]) EXPECT_TRUE(lines.count(guid.get<int>())) << "achievement line " << guid;
+  for (const auto& guid : fixture["achievementLines"])
+    EXPECT_TRUE(lines.count(guid.get<int>())) << "achievement line " << guid;
 }
 
 int Placeholders(const std::string& text) {
@@ -317,7 +323,8 @@ std::set<int> PlaceholderIndexes(const std::string& text) {
 // table, in every read language, with the placeholders its use fills.
 TEST_F(ContentTables, EveryTextIdResolvesWithItsPlaceholders) {
   std::map<int, const language*> texts;
-  for (const language* row : Rows<language>()) EXPECT_TRUE(texts.emplace(row->LanguageID, row).second) << row->LanguageID;
+  for (const language* row : Rows<language>())
+    EXPECT_TRUE(texts.emplace(row->LanguageID, row).second) << row->LanguageID;
 
   std::map<int, int> wanted;  // id -> placeholders
   const nlohmann::json fixture = Fixture("required_ids.json");
@@ -329,14 +336,17 @@ TEST_F(ContentTables, EveryTextIdResolvesWithItsPlaceholders) {
     EXPECT_NE(id, 0) << where;
   };
   for (const itemPro* row : Rows<itemPro>()) use(row->itemName, 0, "itemPro"), use(row->itemDes, 0, "itemPro");
-  for (const projectPro* row : Rows<projectPro>()) use(row->projectName, 0, "projectPro"), use(row->projectInt, 1, "projectPro");
+  for (const projectPro* row : Rows<projectPro>())
+    use(row->projectName, 0, "projectPro"), use(row->projectInt, 1, "projectPro");
   for (const quest* row : Rows<quest>()) use(row->questText, 0, "quest");
   for (const gameEvent* row : Rows<gameEvent>())
     use(row->eventName, 0, "gameEvent"), use(row->btnText, 0, "gameEvent"), use(row->btn2Text, 0, "gameEvent");
   for (const babayy* row : Rows<babayy>()) use(row->cnText, 0, "babayy");
   for (const talkNote* row : Rows<talkNote>()) use(row->talkText, 0, "talkNote");
-  for (const achievements* row : Rows<achievements>()) use(row->acName, 0, "achievements"), use(row->acDes, 0, "achievements");
-  for (const mgBallReward* row : Rows<mgBallReward>()) use(row->RewName, 0, "mgBallReward"), use(row->RewDes, 0, "mgBallReward");
+  for (const achievements* row : Rows<achievements>())
+    use(row->acName, 0, "achievements"), use(row->acDes, 0, "achievements");
+  for (const mgBallReward* row : Rows<mgBallReward>())
+    use(row->RewName, 0, "mgBallReward"), use(row->RewDes, 0, "mgBallReward");
   for (const goodsShop* row : Rows<goodsShop>()) {
     use(std::stoi(row->goodsName), 0, "goodsShop");
     if (row->goodsDes != "0") use(std::stoi(row->goodsDes), 0, "goodsShop");
@@ -360,8 +370,10 @@ TEST_F(ContentTables, EveryTextIdResolvesWithItsPlaceholders) {
 TEST_F(ContentTables, EveryLanguageOfATextHoldsTheSamePlaceholders) {
   for (const language* row : Rows<language>()) {
     const std::set<int> english = PlaceholderIndexes(row->en);
-    EXPECT_EQ(PlaceholderIndexes(row->zn), english) << "text " << row->LanguageID << ": " << row->zn << " / " << row->en;
-    EXPECT_EQ(PlaceholderIndexes(row->tw), english) << "text " << row->LanguageID << ": " << row->tw << " / " << row->en;
+    EXPECT_EQ(PlaceholderIndexes(row->zn), english)
+        << "text " << row->LanguageID << ": " << row->zn << " / " << row->en;
+    EXPECT_EQ(PlaceholderIndexes(row->tw), english)
+        << "text " << row->LanguageID << ": " << row->tw << " / " << row->en;
   }
 }
 
@@ -430,7 +442,8 @@ TEST_F(ContentTables, EveryAssetARowNamesIsListed) {
     wanted.push_back("AssetsPackage/GUI/UIRes/" + std::string(atlas) + "/" + name);
   };
   const auto voice = [&](const std::string& name) {
-    for (const char* language : {"cn", "en"}) wanted.push_back("AssetsPackage/Sounds/Dubbing/" + std::string(language) + "/" + name);
+    for (const char* language : {"cn", "en"})
+      wanted.push_back("AssetsPackage/Sounds/Dubbing/" + std::string(language) + "/" + name);
   };
   for (const projectPro* row : Rows<projectPro>()) sprite("Research", row->iconName);
   for (const gameEvent* row : Rows<gameEvent>()) sprite("Special", row->eventImg);

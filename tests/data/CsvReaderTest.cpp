@@ -85,8 +85,7 @@ TEST(CsvReader, FindsEveryCommaAndLineEndWhereverItFallsInTheText) {
     const std::string lead(offset, offset % 2 == 0 ? 'x' : '\xAC');
     const std::string text = lead + "," + lookalikes + "\r\n" + lookalikes + lead + "\r" + "y";
     const CsvReaderByString reader(text);
-    EXPECT_EQ(Describe(ReadAll(reader)), Describe({{lead, lookalikes}, {lookalikes + lead, ""}, {"y", ""}}))
-        << offset;
+    EXPECT_EQ(Describe(ReadAll(reader)), Describe({{lead, lookalikes}, {lookalikes + lead, ""}, {"y", ""}})) << offset;
   }
 }
 
@@ -118,8 +117,7 @@ TEST(CsvReader, RaisesExactlyItsMessages) {
       {"the text ends inside a quoted record", [&] { CsvReaderByString r(q + "a"); }, "CSV文件的格式有错误"},
       {"a record ends inside a quoted cell", [&] { CsvReaderByString r(q + "a" + q + "b"); }, "数据格式有问题"},
       {"the cleaning step refuses an unclosed quoted cell",
-       [&] { CsvReaderByStringTestAccess::GetHandleData(twoByTwo, q + "ab"); },
-       "数据引号无法匹配" + q + "ab"},
+       [&] { CsvReaderByStringTestAccess::GetHandleData(twoByTwo, q + "ab"); }, "数据引号无法匹配" + q + "ab"},
       {"Item on an empty table", [&] { empty.Item(1, 1); }, "没有当前行的数据"},
       {"Item past the last row", [&] { twoByTwo.Item(3, 1); }, "没有当前行的数据"},
       {"Item at row 0 although column 1 exists", [&] { twoByTwo.Item(0, 1); }, "行数不能小于0"},

@@ -22,8 +22,8 @@ namespace {
 using engine::Prefs;
 
 // Unix times of local noon, UTC being the local zone in these tests.
-constexpr std::int64_t kFeb5 = 1770292800;         // 2026-02-05 12:00
-constexpr std::int64_t kFeb6 = kFeb5 + 86400;      // 2026-02-06
+constexpr std::int64_t kFeb5 = 1770292800;          // 2026-02-05 12:00
+constexpr std::int64_t kFeb6 = kFeb5 + 86400;       // 2026-02-06
 constexpr std::int64_t kMar5 = kFeb5 + 28 * 86400;  // 2026-03-05: the same day number a month later
 constexpr std::int64_t kFeb5NextYear = kFeb5 + 365 * 86400;
 
@@ -33,9 +33,9 @@ struct Allowance {
   int refilled;
 };
 constexpr Allowance kAllowances[] = {
-    {PrefsConst::PPConst_FreeStudent, 5},  {PrefsConst::PPConst_RemainingTimes, 20},
-    {PrefsConst::PPConst_SignGet, 1},      {PrefsConst::PPConst_Turntable, 20},
-    {PrefsConst::PPConst_Shop_Gold, 5},    {PrefsConst::PPConst_CurrInsertAdCount, 0},
+    {PrefsConst::PPConst_FreeStudent, 5}, {PrefsConst::PPConst_RemainingTimes, 20},
+    {PrefsConst::PPConst_SignGet, 1},     {PrefsConst::PPConst_Turntable, 20},
+    {PrefsConst::PPConst_Shop_Gold, 5},   {PrefsConst::PPConst_CurrInsertAdCount, 0},
 };
 
 /// What a start leaves for the rest of the run.
@@ -85,8 +85,8 @@ TEST_F(DayMgrTest, FirstStartRefillsEverythingAndIsTheFirstDay) {
   EXPECT_EQ(first.preRewardAdCount, 0);
   EXPECT_EQ(Prefs::GetInt(PrefsConst::PPConst_CurrRewardAdCount, -99), 0);
   EXPECT_FALSE(Prefs::HasKey(PrefsConst::PPConst_PreRewardAdCount)) << "absent until the first new day";
-  for (const char* untouched : {PrefsConst::PPConst_CurrDay, PrefsConst::PPConst_SelectIndex,
-                                PrefsConst::PPConst_SignGetCount})
+  for (const char* untouched :
+       {PrefsConst::PPConst_CurrDay, PrefsConst::PPConst_SelectIndex, PrefsConst::PPConst_SignGetCount})
     EXPECT_FALSE(Prefs::HasKey(untouched)) << untouched << " belongs to other features";
   EXPECT_EQ(Prefs::GetInt(PrefsConst::PPConst_PreDay, -99), 5);
   EXPECT_EQ(Prefs::GetInt(DayMgr::kPreDateKey, -99), 20260205);
@@ -155,23 +155,23 @@ TEST_P(DayMgrRefillTest, RefillsOnlyOnANewLocalDate) {
 
 INSTANTIATE_TEST_SUITE_P(
     DayMgr, DayMgrRefillTest,
-    ::testing::Values(
-        RefillCase{"SameDate", 5, 20260205, kFeb5, 20260205, false, "the same date must not refill"},
-        RefillCase{"NextDay", 5, 20260205, kFeb6, 20260206, true, "the next date must refill"},
-        RefillCase{"SameDayNumberNextMonth", 5, 20260205, kMar5, 20260305, true,
-                   "the date is compared by day of the month alone"},
-        RefillCase{"SameDayNumberNextYear", 5, 20260205, kFeb5NextYear, 20270205, true, "the year is not compared"},
-        RefillCase{"OldStoreSameDayNumber", 5, std::nullopt, kMar5, 20260305, false,
-                   "without the date key the day of the month decides"},
-        RefillCase{"OldStoreOtherDayNumber", 4, std::nullopt, kFeb5, 20260205, true,
-                   "without the date key a different day of the month must refill"}),
+    ::testing::Values(RefillCase{"SameDate", 5, 20260205, kFeb5, 20260205, false, "the same date must not refill"},
+                      RefillCase{"NextDay", 5, 20260205, kFeb6, 20260206, true, "the next date must refill"},
+                      RefillCase{"SameDayNumberNextMonth", 5, 20260205, kMar5, 20260305, true,
+                                 "the date is compared by day of the month alone"},
+                      RefillCase{"SameDayNumberNextYear", 5, 20260205, kFeb5NextYear, 20270205, true,
+                                 "the year is not compared"},
+                      RefillCase{"OldStoreSameDayNumber", 5, std::nullopt, kMar5, 20260305, false,
+                                 "without the date key the day of the month decides"},
+                      RefillCase{"OldStoreOtherDayNumber", 4, std::nullopt, kFeb5, 20260205, true,
+                                 "without the date key a different day of the month must refill"}),
     [](const ::testing::TestParamInfo<RefillCase>& info) { return std::string(info.param.name); });
 
 TEST_F(DayMgrTest, TheDateIsTheLocalOne) {
-  Start(kFeb5);                             // 12:00 UTC
+  Start(kFeb5);                                                  // 12:00 UTC
   const std::int64_t lateEvening = kFeb5 + 11 * 3600 + 30 * 60;  // 23:30 UTC on the same date
   UseAllowances();
-  DayMgr::SetUtcOffsetForTest(3600);        // an hour east of UTC that is already the next day
+  DayMgr::SetUtcOffsetForTest(3600);  // an hour east of UTC that is already the next day
   Start(lateEvening);
   EXPECT_TRUE(AllRefilled()) << "the day must follow the local time zone, not UTC";
   EXPECT_EQ(Prefs::GetInt(DayMgr::kPreDateKey, -99), 20260206);

@@ -20,15 +20,15 @@
 #include "engine/Random.h"
 #include "engine/RectTransform.h"
 #include "engine/Resources.h"
-#include "engine/Screen.h"
 #include "engine/Scene.h"
+#include "engine/Screen.h"
 #include "progress/QuestMgr.h"
 #include "shell/EventMgr.h"
 #include "shell/LauncherOwned.h"
 #include "shell/ResMgr.h"
+#include "shell/UIEventConst.h"
 #include "shell/UI_manager.h"
 #include "shell/UiRootScene.h"
-#include "shell/UIEventConst.h"
 #include "support/Calls.h"
 #include "support/TestWorld.h"
 
@@ -141,54 +141,136 @@ INSTANTIATE_TEST_SUITE_P(
     Economy, EconomyFormulaTest,
     ::testing::Values(
         // goods effects: p / 100 and 1 - p / 100 are single precision
-        FormulaCase{"AddSumsTheSkinsOfOneKind", {{K::TotalRevenue, 10}, {K::TotalRevenue, 10}}, 0, 1,
-                    [](ConfigMgr& m) { return Add(m, K::TotalRevenue); }, 0.20000000298023224,
+        FormulaCase{"AddSumsTheSkinsOfOneKind",
+                    {{K::TotalRevenue, 10}, {K::TotalRevenue, 10}},
+                    0,
+                    1,
+                    [](ConfigMgr& m) { return Add(m, K::TotalRevenue); },
+                    0.20000000298023224,
                     "two skins of 10 % each give 20 / 100 in float"},
-        FormulaCase{"AddIsAFloatFraction", {{K::OfflineRevenue, 7}}, 0, 1,
-                    [](ConfigMgr& m) { return Add(m, K::OfflineRevenue); }, 0.07000000029802322,
+        FormulaCase{"AddIsAFloatFraction",
+                    {{K::OfflineRevenue, 7}},
+                    0,
+                    1,
+                    [](ConfigMgr& m) { return Add(m, K::OfflineRevenue); },
+                    0.07000000029802322,
                     "0.07 exactly means the percent was divided in double, not float"},
-        FormulaCase{"AddOfAKindNotOwnedIsZero", {{K::TotalRevenue, 10}}, 0, 1,
-                    [](ConfigMgr& m) { return Add(m, K::ExRevenue); }, 0.0, "a kind no skin grants adds nothing"},
-        FormulaCase{"SubIsOneMinusTheFractionInFloat", {{K::BuildGoldSub, 9}}, 0, 1,
-                    [](ConfigMgr& m) { return Sub(m, K::BuildGoldSub); }, 0.90999996662139893,
+        FormulaCase{"AddOfAKindNotOwnedIsZero",
+                    {{K::TotalRevenue, 10}},
+                    0,
+                    1,
+                    [](ConfigMgr& m) { return Add(m, K::ExRevenue); },
+                    0.0,
+                    "a kind no skin grants adds nothing"},
+        FormulaCase{"SubIsOneMinusTheFractionInFloat",
+                    {{K::BuildGoldSub, 9}},
+                    0,
+                    1,
+                    [](ConfigMgr& m) { return Sub(m, K::BuildGoldSub); },
+                    0.90999996662139893,
                     "0.9100000262260437 means 1 - p / 100 was formed in double and narrowed; 0.91, kept double"},
-        FormulaCase{"SubOfAKindNotOwnedIsOne", {{K::BuildGoldSub, 7}}, 0, 1,
-                    [](ConfigMgr& m) { return Sub(m, K::StudentGold); }, 1.0, "no discount without the goods"},
-        FormulaCase{"SecondEffectOfARowCounts", {{K::StudentGold, 10, 7, 25}}, 0, 1,
-                    [](ConfigMgr& m) { return Sub(m, K::BuildGoldSub); }, 0.75, "type2 and type2ver are summed too"},
-        FormulaCase{"DiscountedPriceKeepsTheFloatFactor", {{K::BuildGoldSub, 9}}, 0, 1,
-                    [](ConfigMgr& m) { return 1000.0 * Sub(m, K::BuildGoldSub); }, 909.99996662139893,
+        FormulaCase{"SubOfAKindNotOwnedIsOne",
+                    {{K::BuildGoldSub, 7}},
+                    0,
+                    1,
+                    [](ConfigMgr& m) { return Sub(m, K::StudentGold); },
+                    1.0,
+                    "no discount without the goods"},
+        FormulaCase{"SecondEffectOfARowCounts",
+                    {{K::StudentGold, 10, 7, 25}},
+                    0,
+                    1,
+                    [](ConfigMgr& m) { return Sub(m, K::BuildGoldSub); },
+                    0.75,
+                    "type2 and type2ver are summed too"},
+        FormulaCase{"DiscountedPriceKeepsTheFloatFactor",
+                    {{K::BuildGoldSub, 9}},
+                    0,
+                    1,
+                    [](ConfigMgr& m) { return 1000.0 * Sub(m, K::BuildGoldSub); },
+                    909.99996662139893,
                     "a price of exactly 910 means the factor was a double"},
-        FormulaCase{"TeacherAdvancementDiscount", {{K::TeacherAdvancedCostOff, 33}}, 0, 1,
-                    [](ConfigMgr& m) { return Sub(m, K::TeacherAdvancedCostOff); }, 0.66999995708465576,
+        FormulaCase{"TeacherAdvancementDiscount",
+                    {{K::TeacherAdvancedCostOff, 33}},
+                    0,
+                    1,
+                    [](ConfigMgr& m) { return Sub(m, K::TeacherAdvancedCostOff); },
+                    0.66999995708465576,
                     "0.67000001668930054 means 1 - 33 / 100 was formed in double and narrowed"},
-        FormulaCase{"StudentSpeedIsOnePlusTheFractionInFloat", {{K::StudentMoveSpeedUp, 18}}, 0, 1,
-                    [](ConfigMgr& m) { return static_cast<double>(m.CurrStudentSpeed); }, 1.1800000667572021,
+        FormulaCase{"StudentSpeedIsOnePlusTheFractionInFloat",
+                    {{K::StudentMoveSpeedUp, 18}},
+                    0,
+                    1,
+                    [](ConfigMgr& m) { return static_cast<double>(m.CurrStudentSpeed); },
+                    1.1800000667572021,
                     "1.1799999475479126 means 1 + Add(StudentMoveSpeedUp) was formed in double and narrowed"},
         // reward gold: CurrSecRevenue x seconds in double, raised to the floor's guarantee on request
-        FormulaCase{"GuaranteeRaisesASmallReward", {}, 2, 1, [](ConfigMgr& m) { return m.getGold(60, true); }, 1000,
+        FormulaCase{"GuaranteeRaisesASmallReward",
+                    {},
+                    2,
+                    1,
+                    [](ConfigMgr& m) { return m.getGold(60, true); },
+                    1000,
                     "2 gold/s for 60 s is below floor 1's guaranteed 1000"},
-        FormulaCase{"GuaranteeLeavesALargeReward", {}, 100, 1, [](ConfigMgr& m) { return m.getGold(60, true); },
-                    6000, "the guarantee is a minimum, never a cap"},
-        FormulaCase{"NoGuaranteeIsIncomeTimesSeconds", {}, 2, 1,
-                    [](ConfigMgr& m) { return m.getGold(60, false); }, 120, "guaranteed false must not raise it"},
-        FormulaCase{"GuaranteeOfTheHighestFloor", {}, 100, 3, [](ConfigMgr& m) { return m.getGold(60, true); },
-                    325000, "CheckGold reads GuaranteedAmount at MaxMapLayer - 1"},
-        FormulaCase{"GuaranteeOfTheTopFloor", {}, 0, 6, [](ConfigMgr& m) { return m.CheckGold(); }, 1e10,
+        FormulaCase{"GuaranteeLeavesALargeReward",
+                    {},
+                    100,
+                    1,
+                    [](ConfigMgr& m) { return m.getGold(60, true); },
+                    6000,
+                    "the guarantee is a minimum, never a cap"},
+        FormulaCase{"NoGuaranteeIsIncomeTimesSeconds",
+                    {},
+                    2,
+                    1,
+                    [](ConfigMgr& m) { return m.getGold(60, false); },
+                    120,
+                    "guaranteed false must not raise it"},
+        FormulaCase{"GuaranteeOfTheHighestFloor",
+                    {},
+                    100,
+                    3,
+                    [](ConfigMgr& m) { return m.getGold(60, true); },
+                    325000,
+                    "CheckGold reads GuaranteedAmount at MaxMapLayer - 1"},
+        FormulaCase{"GuaranteeOfTheTopFloor",
+                    {},
+                    0,
+                    6,
+                    [](ConfigMgr& m) { return m.CheckGold(); },
+                    1e10,
                     "floor 6 takes the last GuaranteedAmount"},
-        FormulaCase{"IncomeIsMultipliedInDouble", {}, 0.1, 1, [](ConfigMgr& m) { return m.getGold(7, false); },
-                    0.7000000000000001, "0.7000000476837158 means the income was taken as a float"},
+        FormulaCase{"IncomeIsMultipliedInDouble",
+                    {},
+                    0.1,
+                    1,
+                    [](ConfigMgr& m) { return m.getGold(7, false); },
+                    0.7000000000000001,
+                    "0.7000000476837158 means the income was taken as a float"},
         // research factors: AddValue sums increaseFactor / 100 in float; incomes take 1 + AddValue in float
-        FormulaCase{"ResearchGainIsSummedInFloat", {}, 0, 1,
-                    [](ConfigMgr&) { return static_cast<double>(ResearchAt(3, {5, 7, 3}).AddValue); },
-                    0.15000000596046448, "0.15000000000000002 means the levels were summed in double"},
-        FormulaCase{"ResearchIncomeFactorIsFormedInFloat", {}, 0, 1,
+        FormulaCase{"ResearchGainIsSummedInFloat",
+                    {},
+                    0,
+                    1,
+                    [](ConfigMgr&) {
+                      return static_cast<double>(ResearchAt(3, {5, 7, 3}).AddValue);
+                    },
+                    0.15000000596046448,
+                    "0.15000000000000002 means the levels were summed in double"},
+        FormulaCase{"ResearchIncomeFactorIsFormedInFloat",
+                    {},
+                    0,
+                    1,
                     [](ConfigMgr&) {
                       const float factor = 1.0f + ResearchAt(3, {5, 7, 3}).AddValue;
                       return 1000.0 * factor;
                     },
-                    1149.9999761581421, "1150.0000059604645 means 1 + AddValue was formed after widening"},
-        FormulaCase{"Research14IsCommonToEveryFloor", {}, 0, 1,
+                    1149.9999761581421,
+                    "1150.0000059604645 means 1 + AddValue was formed after widening"},
+        FormulaCase{"Research14IsCommonToEveryFloor",
+                    {},
+                    0,
+                    1,
                     [](ConfigMgr& m) {
                       DProjectPay drones = ResearchAt(2, {10, 15});
                       drones.TypeIndex = 14;
@@ -197,7 +279,8 @@ INSTANTIATE_TEST_SUITE_P(
                       if (onFloor5 == nullptr || onFloor5 != m._gdata.GetResearchData(14, 1)) return -1.0;
                       return static_cast<double>(onFloor5->AddValue);
                     },
-                    0.25, "research 14 (drone speed and drone gold) is one record for the whole school"}),
+                    0.25,
+                    "research 14 (drone speed and drone gold) is one record for the whole school"}),
     [](const ::testing::TestParamInfo<FormulaCase>& info) { return std::string(info.param.name); });
 
 // applying effects ----------------------------------------------------------
@@ -247,7 +330,7 @@ TEST_F(EconomyTest, TheStartSumsOnlySkinsWithEffects) {
 TEST_F(EconomyTest, TheStartsSumIsRebuiltEachTimeNotAddedTo) {
   OwnAndSum({{K::TotalRevenue, 10}, {K::BuildGoldSub, 9}});
   config().AddGoodsAddData(AddGoodsPro({K::TotalRevenue, 5}));  // a skin bought in play, not owned in the record
-  config().CheckGoodsAddData();  // the loading screen's close sums the owned skins again
+  config().CheckGoodsAddData();                                 // the loading screen's close sums the owned skins again
   config().CheckGoodsAddData();
   ASSERT_NE(config().GetGoodsAddData(K::TotalRevenue), nullptr);
   EXPECT_EQ(config().GetGoodsAddData(K::TotalRevenue)->AddData, 10) << "each call must sum the owned skins afresh";

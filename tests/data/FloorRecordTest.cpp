@@ -63,13 +63,14 @@ TEST_F(FloorRecordTest, APaidConstructionIsStoredWithItsSiteAtOnceAndSurvivesARe
 
 TEST_F(FloorRecordTest, NullAndEmptyEventsReadAlikeAndHaveEventIsTrueWhenNoneRuns) {
   struct Case {
-    const char* floorEvent;    ///< stored text; nullptr: absent
+    const char* floorEvent;  ///< stored text; nullptr: absent
     const char* specialEvent;
     bool noEventRuns;
   };
   const std::vector<Case> cases = {
-      {nullptr, nullptr, true}, {"null", "null", true}, {R"("")", "null", true}, {"null", R"("")", true},
-      {R"("3001")", "null", false}, {"null", R"("2001")", false}, {R"("3001")", R"("2001")", false},
+      {nullptr, nullptr, true},          {"null", "null", true},       {R"("")", "null", true},
+      {"null", R"("")", true},           {R"("3001")", "null", false}, {"null", R"("2001")", false},
+      {R"("3001")", R"("2001")", false},
   };
   for (const Case& c : cases) {
     engine::Prefs::DeleteAll();

@@ -120,10 +120,11 @@ TEST_F(PlayerRecordTest, BuffTimesAreStoredAfterTheEffectsAndTheirListenersHaveR
     // A listener of the revenue event that changes the list without storing it, as the effects' managers may.
     BuffData drones;
     drones.BuffName = UIEventConst::UIInsert_CrazyDrones;
-    const auto token = EventMgr::Instance().AddListener(
-        UIEventConst::UIEvent_AddRevenueData, [&record, drones](const std::string&, const std::any&) {
-          if (record.GetBuffData1(drones.BuffName) == nullptr) record.buffDatas.push_back(drones);
-        });
+    const auto token = EventMgr::Instance().AddListener(UIEventConst::UIEvent_AddRevenueData,
+                                                        [&record, drones](const std::string&, const std::any&) {
+                                                          if (record.GetBuffData1(drones.BuffName) == nullptr)
+                                                            record.buffDatas.push_back(drones);
+                                                        });
 
     (record.*c.change)(UIEventConst::UIInsert_CrazyStudent, 30.0f);
 

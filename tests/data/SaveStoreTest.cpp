@@ -124,8 +124,8 @@ TEST_F(SaveStoreTest, StoredTextsAreByteExact) {
       {"exponent form from 1E+15", [](GData& r) { r.CurrminRevenue = 1.5e16; }, "GameData_CurrminRevenue", "1.5E+16"},
       {"exponent form from 1E-05", [](GData& r) { r.PreRevenue = 0.00001; }, "GameData_PreRevenue", "1E-05"},
       {"0.0001 stays plain", [](GData& r) { r.PreRevenue = 0.0001; }, "GameData_PreRevenue", "0.0001"},
-      {"rounded to 15 digits", [](GData& r) { r.MoneyAccumulate = 123456789012345678.0; },
-       "GameData_MoneyAccumulate", "1.23456789012346E+17"},
+      {"rounded to 15 digits", [](GData& r) { r.MoneyAccumulate = 123456789012345678.0; }, "GameData_MoneyAccumulate",
+       "1.23456789012346E+17"},
       {"a long past 2038", [](GData& r) { r.saveTime = 2147483648; }, "GameData_saveTime", "2147483648"},
       {"a negative int", [](GData& r) { r.CurrTurntablePrizeTime = -1; }, "GameData_CurrTurntablePrizeTime", "-1"},
       {"a new record's boss", [](GData&) {}, "GameData_Boss",
@@ -133,20 +133,28 @@ TEST_F(SaveStoreTest, StoredTextsAreByteExact) {
       {"the boss under its own key", [](GData& r) { r.boss = DBoss{1, 1, 1.5f, 0, -2.25f, 3}; }, "GameData_Boss",
        R"({"State":1,"Type":1,"PostX":1.5,"PostY":0,"PostZ":-2.25,"floor":3})"},
       {"integer keys as decimal member names",
-       [](GData& r) { r.CurrSkinDic[1] = DSkinData{1, "Skin_Nor", "Character_Nor", 0}; }, "GameData_CurrSkinDic",
+       [](GData& r) {
+         r.CurrSkinDic[1] = DSkinData{1, "Skin_Nor", "Character_Nor", 0};
+       },
+       "GameData_CurrSkinDic",
        R"({"1":{"SkinId":1,"SkinTemplate":"Skin_Nor","SkinMaterial":"Character_Nor","GoodsPreId":0}})"},
       {"Chinese text as it is",
-       [](GData& r) { r.buffDatas = {BuffData{"k1", "UIInsert_CrazyGoods", 12.5f, 60, "疯狂商品", "疯狂"}}; },
+       [](GData& r) {
+         r.buffDatas = {BuffData{"k1", "UIInsert_CrazyGoods", 12.5f, 60, "疯狂商品", "疯狂"}};
+       },
        "GameData_buffDatas",
        R"([{"BuffKey":"k1","BuffName":"UIInsert_CrazyGoods","SurplusTime":12.5,"TotalTime":60,"Tips":"疯狂商品","BuffNameLanguage":"疯狂"}])"},
       {"research floats in their shortest form",
        [](GData& r) { r.CommonResearchDic[11] = DProjectPay{11, 2, 0.15f, 3, 10, 20, true, 5, 0.05f}; },
        "GameData_CommonResearchDic",
        R"({"11":{"TypeIndex":11,"Level":2,"AddValue":0.15,"payID":3,"currTime":10,"targetTime":20,"isDoing":true,"NameIndex":5,"IncreaseFactor":0.05}})"},
-      {"flags", [](GData& r) { r.isOverDic = {{"isDelResearch", true}}; }, "GameData_isOverDic",
-       R"({"isDelResearch":true})"},
-      {"the crazy teacher under its own floor key", [](GData& r) { r.map[3].ClassRoom = 2; },
-       "3_GameData_crazyTeacher", "2"},
+      {"flags",
+       [](GData& r) {
+         r.isOverDic = {{"isDelResearch", true}};
+       },
+       "GameData_isOverDic", R"({"isDelResearch":true})"},
+      {"the crazy teacher under its own floor key", [](GData& r) { r.map[3].ClassRoom = 2; }, "3_GameData_crazyTeacher",
+       "2"},
       {"no event is null", [](GData& r) { r.map[2].CurrSpecialEvent = ""; }, "2_GameData_CurrSpecialEvent", "null"},
       {"an event is a JSON string", [](GData& r) { r.map[2].CurrFloorEvent = "3001"; }, "2_GameData_CurrFloorEvent",
        R"("3001")"},
@@ -178,7 +186,10 @@ TEST_F(SaveStoreTest, StoredTextsAreByteExact) {
        R"("teacherAddGold":0,"buildItemList":{"_1_02_301":{"uid":"_1_02_301","lv":4,"maxLv":10,"is_have_teacher":true,)"
        R"("is_fire":false,"starCount":1,"itemTypeSec":3}},"buildingItemList":{"_1_02_302":{"uid":"_1_02_302","num":5}},)"
        R"("ExtraGoldDic":{},"ExtraGold":0,"ProAddGold":0}})"},
-      {"gold pickups", [](GData& r) { r.map[6].CurrNoPickBigGold = {PowerData{-1.5f, 0, 0.25f, 7}}; },
+      {"gold pickups",
+       [](GData& r) {
+         r.map[6].CurrNoPickBigGold = {PowerData{-1.5f, 0, 0.25f, 7}};
+       },
        "6_GameData_CurrNoPickBigGold", R"([{"x":-1.5,"y":0,"z":0.25,"PowerIndex":7}])"},
   };
   for (const Case& c : cases) {
@@ -283,7 +294,10 @@ TEST_F(SaveStoreTest, ADamagedStoreFileCostsOnlyTheDamagedKey) {
        [](GData& r) { r.boss = DBoss{}; }},
       {"a row that says float over text", "1_GameData_studentMaxCount", "type = 1, value = 'ten'", "ten",
        [](GData& r) { r.map[1].studentMaxCount = 10; }},
-      {"a blob", "GameData_CurrPlayerLevel", "type = 2, value = X'00FF37'", std::string("\0\xFF" "7", 3),
+      {"a blob", "GameData_CurrPlayerLevel", "type = 2, value = X'00FF37'",
+       std::string("\0\xFF"
+                   "7",
+                   3),
        [](GData& r) { r.CurrPlayerLevel = 1; }},
   };
   const auto file = tempDir() / "prefs.sqlite";

@@ -42,9 +42,13 @@ TEST_F(SystemConfigDataTest, MissingMembersKeepTheDefaults) {
       {"null reads as absent", "null", [](SystemConfigData&) {}},
       {"only InitGold", R"({"InitGold":100})", [](SystemConfigData& d) { d.InitGold = 100; }},
       {"a shorter list is kept as it is", R"({"GuaranteedAmount":[5,6,7]})",
-       [](SystemConfigData& d) { d.GuaranteedAmount = {5, 6, 7}; }},
+       [](SystemConfigData& d) {
+         d.GuaranteedAmount = {5, 6, 7};
+       }},
       {"names match exactly, unknown ones are ignored", R"({"initgold":7,"Bonus":1,"BossCDTime":[1,2]})",
-       [](SystemConfigData& d) { d.BossCDTime = {1, 2}; }},
+       [](SystemConfigData& d) {
+         d.BossCDTime = {1, 2};
+       }},
       {"a member of the wrong type keeps its default", R"({"InitGold":"lots","DroneGetGoldTime":30})",
        [](SystemConfigData& d) { d.DroneGetGoldTime = 30; }},
       {"partial document", R"({"FloorStartQuest":["84","155"],"Energyprobability":0.3,"SpecialCDTime":[10,20]})",

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <stdexcept>
@@ -173,8 +173,9 @@ TEST_F(TableLoader, EveryFaultStopsTheTableWithOneLogLine) {
     ExpectError(c.log);
     const bool missing = c.text.empty();
     const auto before = logs().size();
-    const auto* rows = GameConfigDataBase::LoadConfigTable<TestItem>(
-        "TestItem", missing ? std::nullopt : std::optional<std::string>(c.text));
+    const auto* rows =
+        GameConfigDataBase::LoadConfigTable<TestItem>("TestItem",
+                                                      missing ? std::nullopt : std::optional<std::string>(c.text));
     EXPECT_EQ(rows, nullptr) << c.name;
     EXPECT_FALSE(GameConfigDataBase::HasConfigTable("TestItem")) << c.name;
     ASSERT_EQ(logs().size(), before + 1) << c.name;

@@ -34,9 +34,8 @@ class AdsTest : public TestWorld {
  protected:
   void SetUp() override {
     TestWorld::SetUp();
-    AdNetwork::SetInitializationHandler([this](const AdSdkConfiguration& c) {
-      Hear(c.isSuccessfullyInitialized ? "init ok" : "init failed");
-    });
+    AdNetwork::SetInitializationHandler(
+        [this](const AdSdkConfiguration& c) { Hear(c.isSuccessfullyInitialized ? "init ok" : "init failed"); });
     Listen(AdFormat::Interstitial, "inter");
     Listen(AdFormat::Rewarded, "rv");
   }
@@ -93,8 +92,11 @@ TEST_P(AdsTimeScaleTest, ScriptedSequenceKeepsOrderAndUnscaledLatency) {
   AdNetwork::ScriptInitialize({true, 0.25});
   AdNetwork::ScriptLoad(AdFormat::Rewarded, AdLoadScript::Ok(0.5));
   AdShowScript show;
-  show.steps = {{AdEvent::Displayed, 0},   {AdEvent::RevenuePaid, 0}, {AdEvent::Clicked, 1.0},
-                {AdEvent::RewardReceived, 3.0}, {AdEvent::Hidden, 3.5}};
+  show.steps = {{AdEvent::Displayed, 0},
+                {AdEvent::RevenuePaid, 0},
+                {AdEvent::Clicked, 1.0},
+                {AdEvent::RewardReceived, 3.0},
+                {AdEvent::Hidden, 3.5}};
   AdNetwork::ScriptShow(AdFormat::Rewarded, show);
 
   Mark();
@@ -115,7 +117,7 @@ TEST_P(AdsTimeScaleTest, ScriptedSequenceKeepsOrderAndUnscaledLatency) {
   RunFor(4.0);
 
   const std::vector<Heard> expected = {
-      {"init ok", 15, 5},   {"loaded rv", 30, 5}, {"displayed rv", 1, 5}, {"revenue rv", 1, 5},
+      {"init ok", 15, 5},    {"loaded rv", 30, 5},  {"displayed rv", 1, 5}, {"revenue rv", 1, 5},
       {"clicked rv", 60, 5}, {"reward rv", 180, 5}, {"hidden rv", 210, 5},
   };
   EXPECT_EQ(heard, expected);
@@ -157,8 +159,8 @@ TEST_F(AdsTest, ScriptedLoadFailuresComeInCallOrderPerFormat) {
   AdNetwork::ScriptLoad(AdFormat::Rewarded, AdLoadScript::Fail(0.2));
   AdNetwork::ScriptLoad(AdFormat::Rewarded, AdLoadScript::Ok(0.1));
   Mark();
-  AdNetwork::Load(AdFormat::Rewarded, kReward);  // fails after 0.2 s
-  AdNetwork::Load(AdFormat::Rewarded, kReward);  // loads after 0.1 s
+  AdNetwork::Load(AdFormat::Rewarded, kReward);     // fails after 0.2 s
+  AdNetwork::Load(AdFormat::Rewarded, kReward);     // loads after 0.1 s
   AdNetwork::Load(AdFormat::Interstitial, kInter);  // unscripted: the simulated 0.5 s
   RunFor(0.5);
   const std::vector<Heard> expected = {{"loaded rv", 6, 5}, {"load failed rv 204", 12, 5}, {"loaded inter", 30, 5}};
@@ -186,9 +188,8 @@ TEST_F(AdsTest, InitialisationCompletesAfterItsDelayAndGatesLoads) {
 
   // A failed initialisation is reported as such and leaves the network uninitialised.
   AdNetwork::Reset();
-  AdNetwork::SetInitializationHandler([this](const AdSdkConfiguration& c) {
-    Hear(c.isSuccessfullyInitialized ? "init ok" : "init failed");
-  });
+  AdNetwork::SetInitializationHandler(
+      [this](const AdSdkConfiguration& c) { Hear(c.isSuccessfullyInitialized ? "init ok" : "init failed"); });
   heard.clear();
   AdNetwork::ScriptInitialize({false, 0.1});
   AdNetwork::Initialize();
@@ -208,8 +209,10 @@ TEST_F(AdsTest, SimulatedRunPlaysRewardThenHidden) {
   Mark();
   AdNetwork::Show(AdFormat::Rewarded, kReward);
   RunFor(2.0);
-  const std::vector<Heard> expected = {
-      {"displayed rv", 1, 5}, {"revenue rv", 1, 5}, {"reward rv", 120, 5}, {"hidden rv", 120, 5}};
+  const std::vector<Heard> expected = {{"displayed rv", 1, 5},
+                                       {"revenue rv", 1, 5},
+                                       {"reward rv", 120, 5},
+                                       {"hidden rv", 120, 5}};
   EXPECT_EQ(heard, expected);
 }
 

@@ -58,7 +58,8 @@ class AnimatorTest : public TestWorld {
 
 TEST_F(AnimatorTest, NormalizedTimeFollowsScaledTimeTimesBothSpeeds) {
   auto& animator = CreateObject("Teacher").AddComponent<Animator>();
-  animator.SetController(Controller({{.name = "Walk", .length = 2, .loop = true}, {.name = "Bow", .length = 1, .speed = 2}}));
+  animator.SetController(
+      Controller({{.name = "Walk", .length = 2, .loop = true}, {.name = "Bow", .length = 1, .speed = 2}}));
   ASSERT_TRUE(animator.GetCurrentAnimatorStateInfo(0).IsName("Walk")) << "the first state is the default";
 
   Time::SetTimeScale(3);
@@ -155,9 +156,9 @@ TEST_F(AnimatorTest, FaultyControllerLogsAnErrorAndKeepsTheRest) {
   ExpectError("unknown type \"boolean\"");
   ExpectError("no parameter \"Speed\"");
   auto& animator = CreateObject("Student").AddComponent<Animator>();
-  animator.SetController(Controller({{.name = "Idle"}, {.name = "Walk"}}, {{"On", "boolean", 0}, {"Run", "bool", 0}},
-                                    {{"Idle", "Walk", {{"Speed", "greater", 0.1f}}},
-                                     {"Idle", "Walk", {{"Run", "if", 0}}}}));
+  animator.SetController(
+      Controller({{.name = "Idle"}, {.name = "Walk"}}, {{"On", "boolean", 0}, {"Run", "bool", 0}},
+                 {{"Idle", "Walk", {{"Speed", "greater", 0.1f}}}, {"Idle", "Walk", {{"Run", "if", 0}}}}));
   EXPECT_FALSE(animator.HasParameter("On"));
   animator.SetBool("Run", true);
   Step();
@@ -346,7 +347,7 @@ TEST_F(EffectsTest, RichTextSplitsIntoTextRunsAndInlineSprites) {
       {"<sprite=1", {text("<sprite=1")}},
       {"<sprite=1 >", {sprite(1)}},  // blanks round the value are allowed
       {"<<sprite=2>>", {text("<"), sprite(2), text(">")}},
-      {"<sprite=1234567890>", {sprite(1234567890)}},  // still within int
+      {"<sprite=1234567890>", {sprite(1234567890)}},             // still within int
       {"<sprite=12345678901>", {text("<sprite=12345678901>")}},  // too long for an index
   };
   for (const Case& c : cases) EXPECT_EQ(ParseRichText(c.text), c.runs) << "text: " << c.text;

@@ -5,11 +5,11 @@
 #include <cmath>
 #include <string>
 
-#include "support/TestWorld.h"
 #include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/Scene.h"
 #include "engine/Screen.h"
+#include "support/TestWorld.h"
 
 using namespace engine;
 
@@ -86,13 +86,12 @@ TEST_F(CameraTest, WorldToScreenKnownPoints) {
 }
 
 TEST_F(CameraTest, ScreenAndViewportRoundTrips) {
-  const Vector3 points[] = {{0, 0, 5}, {1, 2, 10}, {-30, 12, 80}, {0.5f, -0.25f, 0.4f}, {100, -50, 700},
-                            {-7, 3, -20}};
+  const Vector3 points[] = {{0, 0, 5}, {1, 2, 10}, {-30, 12, 80}, {0.5f, -0.25f, 0.4f}, {100, -50, 700}, {-7, 3, -20}};
   for (const CameraSetup& s : kSetups) {
     Camera& cam = MakeCamera(s);
     for (Vector3 p : points) {
-      const std::string what = std::string(s.name) + ", point " + std::to_string(p.x) + "," +
-                               std::to_string(p.y) + "," + std::to_string(p.z);
+      const std::string what = std::string(s.name) + ", point " + std::to_string(p.x) + "," + std::to_string(p.y) +
+                               "," + std::to_string(p.z);
       const float tolerance = 1e-4f * std::fmax(1.0f, p.magnitude());
       ExpectNear(cam.ScreenToWorldPoint(cam.WorldToScreenPoint(p)), p, tolerance, what + " via screen");
       ExpectNear(cam.ViewportToWorldPoint(cam.WorldToViewportPoint(p)), p, tolerance, what + " via viewport");

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "support/TestWorld.h"
 #include <sqlite3.h>
+#include "support/TestWorld.h"
 
 #include "engine/Engine.h"
 #include "engine/Prefs.h"
@@ -137,8 +137,7 @@ TEST_F(FrameTest, DestroyIsDeferredAndRunsChildrenFirst) {
   Step(1);
   EXPECT_FALSE(p);
   EXPECT_FALSE(c);
-  EXPECT_EQ(Take(), (std::vector<std::string>{"c.OnDeactivated", "c.OnDestroyed", "p.OnDeactivated",
-                                              "p.OnDestroyed"}))
+  EXPECT_EQ(Take(), (std::vector<std::string>{"c.OnDeactivated", "c.OnDestroyed", "p.OnDeactivated", "p.OnDestroyed"}))
       << "a destroyed object gets no more frames, and its children go first";
 }
 

@@ -10,15 +10,15 @@
 
 #include <atomic>
 #include <chrono>
-#include <memory>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 
-#include "support/TestWorld.h"
 #include "engine/Http.h"
 #include "engine/NumberText.h"
+#include "support/TestWorld.h"
 
 using namespace engine;
 
@@ -116,8 +116,9 @@ TEST_F(HttpIntegrationTest, PostDeliversItsExactBodyAndContentType) {
     res.set_content("accepted", "text/plain");
   });
   const std::string url = StartServer() + "/action_log";
-  const std::string json = "{\"role_id\":12345678901234,\"action\":1,\"msg\":\"Buff\xe5\xae\x9d\xe7\xae\xb1\","
-                           "\"version\":\"1.0.9\",\"is_new\":0}";
+  const std::string json =
+      "{\"role_id\":12345678901234,\"action\":1,\"msg\":\"Buff\xe5\xae\x9d\xe7\xae\xb1\","
+      "\"version\":\"1.0.9\",\"is_new\":0}";
 
   HttpCall call = Http::Send({.method = HttpMethod::Post,
                               .url = url,

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "support/TestWorld.h"
 #include "engine/Engine.h"
 #include "engine/Http.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
+#include "support/TestWorld.h"
 
 using namespace engine;
 
@@ -102,8 +102,10 @@ TEST_F(HttpTest, CompletesOneFrameLaterAtTheStartOfStep5) {
   for (bool instant : {false, true}) {
     SCOPED_TRACE(instant ? "answered at once" : "scripted, one frame");
     trace.clear();
-    if (instant) Http::SetTransport(std::make_shared<InstantTransport>());
-    else scripted().Reply("https://config.test/x", HttpResponse::Answer(200, "ok"));
+    if (instant)
+      Http::SetTransport(std::make_shared<InstantTransport>());
+    else
+      scripted().Reply("https://config.test/x", HttpResponse::Answer(200, "ok"));
     const std::string body = instant ? "instant" : "ok";
 
     GameObject& obj = CreateObject("sender");
@@ -155,7 +157,8 @@ TEST_F(HttpTest, CallbacksRunInTheOrderTheRepliesArrive) {
 }
 
 TEST_F(HttpTest, RecordsExactlyWhatWasSent) {
-  const std::string body = std::string("{\"msg\":\"Buff\xe5\xae\x9d\xe7\xae\xb1\",\"x\":1}") + std::string(1, '\0') + "tail";
+  const std::string body =
+      std::string("{\"msg\":\"Buff\xe5\xae\x9d\xe7\xae\xb1\",\"x\":1}") + std::string(1, '\0') + "tail";
   HttpRequest post{.method = HttpMethod::Post,
                    .url = "https://logs.test:1030/action_log",
                    .headers = {{"Content-Type", "application/json"}, {"X-B", "2"}, {"X-A", ""}},
@@ -238,7 +241,7 @@ TEST_F(HttpTest, LatencyInSecondsAndTimeouts) {
 
   Step(14);  // 0.2333 s
   EXPECT_FALSE(never.done());
-  Step(1);   // 0.25 s
+  Step(1);  // 0.25 s
   ASSERT_TRUE(never.done()) << "the timeout must end the request";
   EXPECT_TRUE(never.response().timedOut);
   EXPECT_FALSE(never.response().ok);
@@ -247,7 +250,7 @@ TEST_F(HttpTest, LatencyInSecondsAndTimeouts) {
 
   Step(14);  // 0.4833 s
   EXPECT_FALSE(half.done());
-  Step(1);   // 0.5 s
+  Step(1);  // 0.5 s
   ASSERT_TRUE(half.done());
   EXPECT_EQ(half.response().body, "half");
   EXPECT_FALSE(half.response().timedOut);
@@ -296,8 +299,8 @@ TEST(HttpExcerpt, ALongBodyIsCutToItsFirstBytesAndItsLength) {
   EXPECT_EQ(Http::Excerpt(longBody), std::string(Http::kExcerptBytes, 'b') + "... (52428800 bytes)");
   // "宝" is three bytes: one that would straddle the cut is left out whole.
   const std::string text = std::string(Http::kExcerptBytes - 1, 'c') + "\xe5\xae\x9d" + "tail";
-  EXPECT_EQ(Http::Excerpt(text), std::string(Http::kExcerptBytes - 1, 'c') + "... (" +
-                                     std::to_string(text.size()) + " bytes)");
+  EXPECT_EQ(Http::Excerpt(text),
+            std::string(Http::kExcerptBytes - 1, 'c') + "... (" + std::to_string(text.size()) + " bytes)");
 }
 
 TEST_F(HttpTest, CallbackThatThrowsIsLoggedAndOthersStillRun) {
@@ -315,9 +318,8 @@ TEST_F(HttpTest, CallbackThatThrowsIsLoggedAndOthersStillRun) {
 TEST_F(HttpTest, RequestSentFromACallbackCompletesNextFrame) {
   scripted().SetHandler([](const HttpRequest& r) { return HttpResponse::Answer(200, r.url); });
   HttpCall inner;
-  Http::Send({.url = "https://a.test/outer"}, [&inner](const HttpResponse&) {
-    inner = Http::Send({.url = "https://a.test/inner"});
-  });
+  Http::Send({.url = "https://a.test/outer"},
+             [&inner](const HttpResponse&) { inner = Http::Send({.url = "https://a.test/inner"}); });
   Step(1);
   ASSERT_TRUE(inner.valid());
   EXPECT_FALSE(inner.done());

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "support/TestWorld.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/Scene.h"
+#include "support/TestWorld.h"
 
 using namespace engine;
 

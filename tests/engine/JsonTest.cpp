@@ -43,8 +43,7 @@ struct Save {
   Vector3 pos;
   Quaternion turn;
   Color tint;
-  ENGINE_FIELDS(Save, id, open, speed, money, saveTime, name, mood, grid, seen, rooms, stamps, flags, pos,
-                turn, tint)
+  ENGINE_FIELDS(Save, id, open, speed, money, saveTime, name, mood, grid, seen, rooms, stamps, flags, pos, turn, tint)
 };
 
 struct DerivedItem : Item {
@@ -78,12 +77,13 @@ Save MakeSave() {
 }
 
 TEST(JsonWriter, ExactTextInDeclarationOrder) {
-  EXPECT_EQ(ToJson(MakeSave()),
-            R"({"id":-3,"open":false,"speed":0.1,"money":1234.5,"saveTime":2147483648,)"
-            R"("name":"say \"hi\"\n\t学生\\","mood":3,"grid":[[1,2],[],[3]],"seen":[true,false],)"
-            R"("rooms":{"3":{"id":3,"items":[{"uid":301,"lv":2},{"uid":302,"lv":1}],"byUid":{"301":{"uid":301,"lv":2}}},)"
-            R"("10":{"id":0,"items":[],"byUid":{}}},"stamps":{"4102444800":1},"flags":{"isDelResearch":true},)"
-            R"("pos":{"x":1.5,"y":-2,"z":0.25},"turn":{"x":0,"y":0.5,"z":0,"w":1},"tint":{"r":1,"g":0.5,"b":0,"a":1}})");
+  EXPECT_EQ(
+      ToJson(MakeSave()),
+      R"({"id":-3,"open":false,"speed":0.1,"money":1234.5,"saveTime":2147483648,)"
+      R"("name":"say \"hi\"\n\t学生\\","mood":3,"grid":[[1,2],[],[3]],"seen":[true,false],)"
+      R"("rooms":{"3":{"id":3,"items":[{"uid":301,"lv":2},{"uid":302,"lv":1}],"byUid":{"301":{"uid":301,"lv":2}}},)"
+      R"("10":{"id":0,"items":[],"byUid":{}}},"stamps":{"4102444800":1},"flags":{"isDelResearch":true},)"
+      R"("pos":{"x":1.5,"y":-2,"z":0.25},"turn":{"x":0,"y":0.5,"z":0,"w":1},"tint":{"r":1,"g":0.5,"b":0,"a":1}})");
 }
 
 TEST(JsonWriter, TopLevelListsMapsAndDerivedRecords) {
@@ -144,7 +144,11 @@ TEST(JsonWriter, StringEscapes) {
       {"other controls as \\u00XX", std::string("\x01\x1f\0", 3), R"("\u0001\u001f\u0000")"},
       {"UTF-8 stays as is", "学生 é 🎓", "\"学生 é 🎓\""},
       {"slash and DEL are not escaped", "a/b\x7f", "\"a/b\x7f\""},
-      {"stray byte becomes U+FFFD", "a\xff" "b", "\"a\xEF\xBF\xBD" "b\""},
+      {"stray byte becomes U+FFFD",
+       "a\xff"
+       "b",
+       "\"a\xEF\xBF\xBD"
+       "b\""},
       {"cut sequence becomes U+FFFD", "\xE5\xAD", "\"\xEF\xBF\xBD\xEF\xBF\xBD\""},
       {"overlong form becomes U+FFFD", "\xC0\xAF", "\"\xEF\xBF\xBD\xEF\xBF\xBD\""},
       {"surrogate becomes U+FFFD", "\xED\xA0\x80", "\"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\""},
@@ -255,8 +259,7 @@ TEST(JsonReader, LenientRules) {
       {"Color from object", R"({"tint":{"g":0}})", "tint", R"({"r":1,"g":0,"b":1,"a":1})"},
       {"Color from 3-array keeps alpha", R"({"tint":[0,0.5,1]})", "tint", R"({"r":0,"g":0.5,"b":1,"a":1})"},
       {"Color from 4-array", R"({"tint":[0,0,0,0]})", "tint", R"({"r":0,"g":0,"b":0,"a":0})"},
-      {"Color from HTML text", R"({"tint":"#FF000080"})", "tint",
-       R"({"r":1,"g":0,"b":0,"a":0.5019608})"},
+      {"Color from HTML text", R"({"tint":"#FF000080"})", "tint", R"({"r":1,"g":0,"b":0,"a":0.5019608})"},
       {"Color from bad HTML text keeps default", R"({"tint":"#GG0000"})", "", ""},
   };
   const nlohmann::json defaults = nlohmann::json::parse(ToJson(Probe{}));
@@ -290,13 +293,16 @@ TEST(JsonReader, StrictModeNamesEachFault) {
       {"text", R"({"name":1})", {"field 'name': expected a text"}},
       {"list element", R"({"list":[1,"b"]})", {"field 'list[1]': expected an integer"}},
       {"list kind", R"({"list":3})", {"field 'list': expected a list"}},
-      {"map key and value", R"({"byId":{"x":1,"4":"a"}})",
+      {"map key and value",
+       R"({"byId":{"x":1,"4":"a"}})",
        {"field 'byId.4': expected an integer", "field 'byId': key 'x' is not an integer"}},
-      {"nested unknown and wrong type", R"({"item":{"lv":"high","colour":1}})",
+      {"nested unknown and wrong type",
+       R"({"item":{"lv":"high","colour":1}})",
        {"field 'item.lv': expected an integer", "unknown field 'item.colour'"}},
       {"vector member", R"({"at":{"x":"1","q":2}})", {"field 'at.x': expected a number", "unknown field 'at.q'"}},
       {"colour text", R"({"tint":"red"})", {"field 'tint': " + colourExpected}},
-      {"faults in declaration order, unknown members last", R"({"zzz":1,"name":2,"count":"3","aaa":1})",
+      {"faults in declaration order, unknown members last",
+       R"({"zzz":1,"name":2,"count":"3","aaa":1})",
        {"field 'count': expected an integer", "field 'name': expected a text", "unknown field 'aaa'",
         "unknown field 'zzz'"}},
   };
@@ -352,9 +358,15 @@ TEST(JsonReader, RefsResolveThroughTheResolver) {
       {"path resolves", R"({"target":"Body/Gun"})", true, &gun, {}},
       {"empty path empties the Ref", R"({"target":""})", true, nullptr, {}},
       {"null keeps the Ref", R"({"target":null})", true, &preset, {}},
-      {"path leads nowhere", R"({"target":"Body/Nowhere"})", true, &preset,
+      {"path leads nowhere",
+       R"({"target":"Body/Nowhere"})",
+       true,
+       &preset,
        {"field 'target': path 'Body/Nowhere' does not resolve"}},
-      {"path leads to another type", R"({"target":"Body/Other"})", true, &preset,
+      {"path leads to another type",
+       R"({"target":"Body/Other"})",
+       true,
+       &preset,
        {"field 'target': path 'Body/Other' leads to an object of another type"}},
       {"no resolver", R"({"target":"Body/Gun"})", false, &preset, {"field 'target': no resolver for path 'Body/Gun'"}},
       {"not a text", R"({"target":5})", true, &preset, {"field 'target': expected a path text"}},

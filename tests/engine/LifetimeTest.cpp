@@ -23,7 +23,13 @@ namespace {
 std::vector<std::string> gHooks;
 int gTicks = 0;  ///< routine resumptions and delayed calls after the hooks under test
 
-enum class Starts : std::uint8_t { Nothing, RoutineOnDestroyed, RoutineOnDeactivated, CallOnDestroyed, HandlerOnDestroyed };
+enum class Starts : std::uint8_t {
+  Nothing,
+  RoutineOnDestroyed,
+  RoutineOnDeactivated,
+  CallOnDestroyed,
+  HandlerOnDestroyed
+};
 
 constexpr const char* kKey = "UIEvent_LifetimeTest";
 
@@ -44,9 +50,12 @@ class Probe : public Component {
   void OnDestroyed() override {
     Log("OnDestroyed");
     if (starts == Starts::RoutineOnDestroyed) StartRoutine(Tick());
-    if (starts == Starts::CallOnDestroyed) InvokeRepeating("Tick", 0, 0.01, [this] { ++ticks; ++gTicks; });
-    if (starts == Starts::HandlerOnDestroyed)
-      EventMgr::Instance().AddListener(kKey, this, &Probe::Hear);
+    if (starts == Starts::CallOnDestroyed)
+      InvokeRepeating("Tick", 0, 0.01, [this] {
+        ++ticks;
+        ++gTicks;
+      });
+    if (starts == Starts::HandlerOnDestroyed) EventMgr::Instance().AddListener(kKey, this, &Probe::Hear);
   }
   void Hear(const std::string&, const std::any&) {
     ++ticks;
@@ -115,9 +124,9 @@ struct LifetimeCase {
   const char* name;
   /// Builds and acts (stepping frames as it needs); hooks are logged from the first step on.
   std::function<void(LifetimeTest&)> act;
-  std::vector<std::string> hooks;   ///< logged, in order
-  std::vector<std::string> live;    ///< objects that must still be found
-  std::vector<std::string> freed;   ///< objects that must be gone
+  std::vector<std::string> hooks;  ///< logged, in order
+  std::vector<std::string> live;   ///< objects that must still be found
+  std::vector<std::string> freed;  ///< objects that must be gone
   std::size_t routinesAlive = 0;
   std::size_t callsPending = 0;
 };
@@ -151,16 +160,32 @@ void DestroyProbeAlone(LifetimeTest& t, Starts starts) {
 const LifetimeCase kCases[] = {
     {"ComponentAloneStartsARoutineInOnDestroyed",
      [](LifetimeTest& t) { DestroyProbeAlone(t, Starts::RoutineOnDestroyed); },
-     {"a.OnDeactivated", "a.OnDestroyed"}, {"a"}, {}, 0, 0},
+     {"a.OnDeactivated", "a.OnDestroyed"},
+     {"a"},
+     {},
+     0,
+     0},
     {"ComponentAloneStartsARoutineInOnDeactivated",
      [](LifetimeTest& t) { DestroyProbeAlone(t, Starts::RoutineOnDeactivated); },
-     {"a.OnDeactivated", "a.OnDestroyed"}, {"a"}, {}, 0, 0},
+     {"a.OnDeactivated", "a.OnDestroyed"},
+     {"a"},
+     {},
+     0,
+     0},
     {"ComponentAloneMakesADelayedCallInOnDestroyed",
      [](LifetimeTest& t) { DestroyProbeAlone(t, Starts::CallOnDestroyed); },
-     {"a.OnDeactivated", "a.OnDestroyed"}, {"a"}, {}, 0, 0},
+     {"a.OnDeactivated", "a.OnDestroyed"},
+     {"a"},
+     {},
+     0,
+     0},
     {"ComponentAloneAddsABusHandlerInOnDestroyed",
      [](LifetimeTest& t) { DestroyProbeAlone(t, Starts::HandlerOnDestroyed); },
-     {"a.OnDeactivated", "a.OnDestroyed"}, {"a"}, {}, 0, 0},
+     {"a.OnDeactivated", "a.OnDestroyed"},
+     {"a"},
+     {},
+     0,
+     0},
     {"ComponentAloneGetsNoFrameHookInTheFrameItWasDestroyed",
      [](LifetimeTest& t) {
        Probe& p = t.MakeProbe("a");
@@ -170,7 +195,11 @@ const LifetimeCase kCases[] = {
        t.killer().target = &p;
        t.Run(1);
      },
-     {"a.OnDeactivated", "a.OnDestroyed"}, {"a"}, {}, 0, 0},
+     {"a.OnDeactivated", "a.OnDestroyed"},
+     {"a"},
+     {},
+     0,
+     0},
     {"ChildMovedOutOfADestroyedSubtreeLivesAndCanBeDestroyedLater",
      [](LifetimeTest& t) {
        Probe& p = t.MakeProbe("p");
@@ -187,7 +216,11 @@ const LifetimeCase kCases[] = {
        Destroy(c.gameObject());
        t.Run(1);
      },
-     {"p.OnDeactivated", "p.OnDestroyed", "c.OnDeactivated", "c.OnDestroyed"}, {"q"}, {"p", "c"}, 0, 0},
+     {"p.OnDeactivated", "p.OnDestroyed", "c.OnDeactivated", "c.OnDestroyed"},
+     {"q"},
+     {"p", "c"},
+     0,
+     0},
     {"ChildMovedIntoADestroyedSubtreeGoesWithIt",
      [](LifetimeTest& t) {
        Probe& p = t.MakeProbe("p");
@@ -202,7 +235,11 @@ const LifetimeCase kCases[] = {
        gTicks = 0;
        t.Run(2);
      },
-     {"q.OnDeactivated", "q.OnDestroyed", "p.OnDeactivated", "p.OnDestroyed"}, {}, {"p", "q"}, 0, 0},
+     {"q.OnDeactivated", "q.OnDestroyed", "p.OnDeactivated", "p.OnDestroyed"},
+     {},
+     {"p", "q"},
+     0,
+     0},
     {"DestroyedSubtreeMovedUnderALiveObjectIsStillDestroyed",
      [](LifetimeTest& t) {
        Probe& p = t.MakeProbe("p");
@@ -214,7 +251,11 @@ const LifetimeCase kCases[] = {
        p.transform().SetParent(&q.transform());
        t.Run(1);
      },
-     {"c.OnDeactivated", "c.OnDestroyed", "p.OnDeactivated", "p.OnDestroyed"}, {"q"}, {"p", "c"}, 0, 0},
+     {"c.OnDeactivated", "c.OnDestroyed", "p.OnDeactivated", "p.OnDestroyed"},
+     {"q"},
+     {"p", "c"},
+     0,
+     0},
     {"ReparentingUnderAnInactiveParentDeactivatesAndEndsRoutines",
      [](LifetimeTest& t) {
        Probe& a = t.MakeProbe("a");
@@ -232,7 +273,11 @@ const LifetimeCase kCases[] = {
        EXPECT_EQ(a.ticks, before) << "and they do not come back";
        gTicks = 0;
      },
-     {"a.OnDeactivated", "a.OnActivated"}, {"a"}, {}, 0, 0},
+     {"a.OnDeactivated", "a.OnActivated"},
+     {"a"},
+     {},
+     0,
+     0},
     {"ReparentingAnInactiveObjectOrWithinActiveParentsSendsNothing",
      [](LifetimeTest& t) {
        Probe& a = t.MakeProbe("a");
@@ -244,13 +289,17 @@ const LifetimeCase kCases[] = {
        off2.gameObject().SetActive(false);
        a.gameObject().SetActive(false);
        gHooks.clear();
-       a.transform().SetParent(&off.transform());   // inactive itself
-       b.transform().SetParent(&a.transform());     // under an inactive one: b goes off
-       b.transform().SetParent(nullptr);            // and on again
+       a.transform().SetParent(&off.transform());  // inactive itself
+       b.transform().SetParent(&a.transform());    // under an inactive one: b goes off
+       b.transform().SetParent(nullptr);           // and on again
        off.transform().SetParent(&off2.transform());
        t.Run(1);
      },
-     {"b.OnDeactivated", "b.OnActivated"}, {"b"}, {}, 0, 0},
+     {"b.OnDeactivated", "b.OnActivated"},
+     {"b"},
+     {},
+     0,
+     0},
     {"FlushDestroysInsideAFramePassIsRefused",
      [](LifetimeTest& t) {
        Probe& a = t.MakeProbe("a");
@@ -262,7 +311,11 @@ const LifetimeCase kCases[] = {
        t.killer().flushToo = true;
        t.Run(1);
      },
-     {"a.OnDeactivated", "a.OnDestroyed"}, {"b"}, {"a"}, 0, 0},
+     {"a.OnDeactivated", "a.OnDestroyed"},
+     {"b"},
+     {"a"},
+     0,
+     0},
 };
 
 class LifetimeTableTest : public LifetimeTest, public ::testing::WithParamInterface<LifetimeCase> {};

@@ -17,8 +17,11 @@ TEST_F(LogTest, ReceiversGetTypeAndTextOnTheMainThreadOnly) {
   };
   std::vector<Seen> seen;
   auto& owner = CreateObject("console");
-  Log::AddReceiver([&](const std::string& text, const std::string&, LogType type) { seen.push_back({text, type}); },
-                   Ref<Object>(&owner));
+  Log::AddReceiver(
+      [&](const std::string& text, const std::string&, LogType type) {
+        seen.push_back({text, type});
+      },
+      Ref<Object>(&owner));
   Log::Info("plain");
   Log::Warning("careful");
   std::thread([] { Log::Warning("from a worker"); }).join();

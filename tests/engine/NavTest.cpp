@@ -37,9 +37,9 @@ class Walker : public Component {
 
   Vector3 target;
   int frame = 0;
-  int pendingFrames = 0;   ///< frames whose OnFrame saw the path pending
+  int pendingFrames = 0;  ///< frames whose OnFrame saw the path pending
   bool pendingLate = false;
-  int arrivedAt = -1;      ///< frame (from 1, the frame of SetDestination) whose step 6 arrived
+  int arrivedAt = -1;  ///< frame (from 1, the frame of SetDestination) whose step 6 arrived
 };
 
 class NavTest : public TestWorld {
@@ -273,11 +273,12 @@ TEST_F(NavTest, AgentWalkingOverAStepsEdgeTakesEachSurfacesHeightOnItsSide) {
     auto& agent = Agent({c.fromX, c.fromX < 0 ? 0.25f : 0.0f, 1}, 1.5f);
     ASSERT_TRUE(agent.SetDestination({c.toX, 0, 1}));
     int checked = 0;
-    ASSERT_GT(WalkUntilArrived(agent, 600, [&](Vector3 p) {
-                if (std::fabs(p.x - 0.7f) < 0.05f) return;  // at the edge itself, either
-                EXPECT_EQ(p.y, p.x < 0.7f ? 0.25f : 0.0f) << "at x " << p.x;
-                ++checked;
-              }),
+    ASSERT_GT(WalkUntilArrived(agent, 600,
+                               [&](Vector3 p) {
+                                 if (std::fabs(p.x - 0.7f) < 0.05f) return;  // at the edge itself, either
+                                 EXPECT_EQ(p.y, p.x < 0.7f ? 0.25f : 0.0f) << "at x " << p.x;
+                                 ++checked;
+                               }),
               0);
     EXPECT_GT(checked, 200);
     Scene::Get().DestroyImmediate(agent.gameObject());
@@ -516,7 +517,7 @@ TEST_F(NavTest, PushedBodySlidesAlongAWallAndClimbsARamp) {
 
 struct EdgeCase {
   const char* name;
-  bool byBody;       ///< pushed by a rigid body, else walking to a destination beyond the edge
+  bool byBody;  ///< pushed by a rigid body, else walking to a destination beyond the edge
   bool agentOn;
   float expectedX;
 };

@@ -131,11 +131,13 @@ struct ParseCase {
 
 TEST(NumberText, ParseDoubleAcceptsStoredFormsOnly) {
   const ParseCase cases[] = {
-      {"1E-05", 1e-5},         {"1.5E+16", 1.5e16},    {"1e-05", 1e-5},      {"50", 50.0},
-      {"-0.8", -0.8},          {"+3.5", 3.5},          {" 42 ", 42.0},       {"\t7\t", 7.0},
-      {".5", 0.5},             {"", std::nullopt},     {"  ", std::nullopt}, {"abc", std::nullopt},
-      {"1.5x", std::nullopt},  {"1,5", std::nullopt},  {"1 5", std::nullopt}, {"--1", std::nullopt},
-      {"+-1", std::nullopt},   {"- 1", std::nullopt},  {"0x10", std::nullopt}, {"1e999", std::nullopt},
+      {"1E-05", 1e-5},        {"1.5E+16", 1.5e16},     {"1e-05", 1e-5},
+      {"50", 50.0},           {"-0.8", -0.8},          {"+3.5", 3.5},
+      {" 42 ", 42.0},         {"\t7\t", 7.0},          {".5", 0.5},
+      {"", std::nullopt},     {"  ", std::nullopt},    {"abc", std::nullopt},
+      {"1.5x", std::nullopt}, {"1,5", std::nullopt},   {"1 5", std::nullopt},
+      {"--1", std::nullopt},  {"+-1", std::nullopt},   {"- 1", std::nullopt},
+      {"0x10", std::nullopt}, {"1e999", std::nullopt},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(NumberText::ParseDouble(c.text), c.value) << "'" << c.text << "'";

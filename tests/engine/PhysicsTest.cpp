@@ -194,7 +194,8 @@ INSTANTIATE_TEST_SUITE_P(
                  [](GameObject& g, GameObject&) { g.GetComponent<BoxCollider>()->SetEnabled(false); },
                  [](GameObject& g, GameObject&) { g.GetComponent<BoxCollider>()->SetEnabled(true); }},
         DropCase{"other party's body removed",
-                 [](GameObject&, GameObject& b) { Destroy(*b.GetComponent<Rigidbody>()); }, {}},
+                 [](GameObject&, GameObject& b) { Destroy(*b.GetComponent<Rigidbody>()); },
+                 {}},
         DropCase{"deactivated and back between two steps",
                  [](GameObject&, GameObject& b) {
                    b.SetActive(false);
@@ -258,20 +259,48 @@ TEST_F(PhysicsTest, ContactsFollowTheShapesNotJustTheirBounds) {
   const float k = std::sqrt(2.0f);
   const float far = (2 + 0.6f * k) / 2, near = (2 + 0.4f * k) / 2;
   const ShapeCase cases[] = {
-      {"upright capsule beside the box", GateBox, [](GameObject& o) { Capsule(o, {1.4f, 0, 0}, {}, 1, 2); }, true},
-      {"upright capsule clear of the box", GateBox, [](GameObject& o) { Capsule(o, {1.6f, 0, 0}, {}, 1, 2); }, false},
+      {"upright capsule beside the box", GateBox,
+       [](GameObject& o) {
+         Capsule(o, {1.4f, 0, 0}, {}, 1, 2);
+       },
+       true},
+      {"upright capsule clear of the box", GateBox,
+       [](GameObject& o) {
+         Capsule(o, {1.6f, 0, 0}, {}, 1, 2);
+       },
+       false},
       {"diagonal capsule clear of the corner", GateBox,
-       [far](GameObject& o) { Capsule(o, {far, far, 0}, {0, 0, -45}, 0, 3); }, false},
+       [far](GameObject& o) {
+         Capsule(o, {far, far, 0}, {0, 0, -45}, 0, 3);
+       },
+       false},
       {"diagonal capsule over the corner", GateBox,
-       [near](GameObject& o) { Capsule(o, {near, near, 0}, {0, 0, -45}, 0, 3); }, true},
-      {"sphere over the corner", GateBox, [](GameObject& o) { SphereAt(o, {1.3f, 1.3f, 0}); }, true},
-      {"sphere clear of the corner", GateBox, [](GameObject& o) { SphereAt(o, {1.4f, 1.4f, 0}); }, false},
+       [near](GameObject& o) {
+         Capsule(o, {near, near, 0}, {0, 0, -45}, 0, 3);
+       },
+       true},
+      {"sphere over the corner", GateBox,
+       [](GameObject& o) {
+         SphereAt(o, {1.3f, 1.3f, 0});
+       },
+       true},
+      {"sphere clear of the corner", GateBox,
+       [](GameObject& o) {
+         SphereAt(o, {1.4f, 1.4f, 0});
+       },
+       false},
       {"crossing capsules close",
        [](GameObject& o) { Capsule(o, {}, {}, 2, 4), o.GetComponent<CapsuleCollider>()->isTrigger = true; },
-       [](GameObject& o) { Capsule(o, {0, 0.9f, 0}, {}, 0, 4); }, true},
+       [](GameObject& o) {
+         Capsule(o, {0, 0.9f, 0}, {}, 0, 4);
+       },
+       true},
       {"crossing capsules apart",
        [](GameObject& o) { Capsule(o, {}, {}, 2, 4), o.GetComponent<CapsuleCollider>()->isTrigger = true; },
-       [](GameObject& o) { Capsule(o, {0, 1.1f, 0}, {}, 0, 4); }, false},
+       [](GameObject& o) {
+         Capsule(o, {0, 1.1f, 0}, {}, 0, 4);
+       },
+       false},
   };
   for (const ShapeCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -298,15 +327,34 @@ struct ShapeChangeCase {
 TEST_F(PhysicsTest, ContactsFollowEveryChangeOfAShapeOrOfATransformAboveIt) {
   // The gate spans -1..1 on each axis at the origin.
   const ShapeChangeCase cases[] = {
-      {"the ball moved", {}, [](GameObject&, GameObject& b) { b.transform().SetLocalPosition({1.2f, 0, 0}); }},
-      {"its holder moved", {}, [](GameObject& h, GameObject&) { h.transform().SetPosition({-1.8f, 0, 0}); }},
-      {"its holder turned", {0, 0, 3}, [](GameObject& h, GameObject&) { h.transform().SetEulerAngles({0, 90, 0}); }},
-      {"its holder scaled", {-1.2f, 0, 0},
-       [](GameObject& h, GameObject&) { h.transform().SetLocalScale({0.4f, 1, 1}); }},
+      {"the ball moved",
+       {},
+       [](GameObject&, GameObject& b) {
+         b.transform().SetLocalPosition({1.2f, 0, 0});
+       }},
+      {"its holder moved",
+       {},
+       [](GameObject& h, GameObject&) {
+         h.transform().SetPosition({-1.8f, 0, 0});
+       }},
+      {"its holder turned",
+       {0, 0, 3},
+       [](GameObject& h, GameObject&) {
+         h.transform().SetEulerAngles({0, 90, 0});
+       }},
+      {"its holder scaled",
+       {-1.2f, 0, 0},
+       [](GameObject& h, GameObject&) {
+         h.transform().SetLocalScale({0.4f, 1, 1});
+       }},
       {"its radius grown", {}, [](GameObject&, GameObject& b) { b.GetComponent<SphereCollider>()->radius = 2.1f; }},
-      {"its centre shifted", {},
-       [](GameObject&, GameObject& b) { b.GetComponent<SphereCollider>()->center = {-1.8f, 0, 0}; }},
-      {"taken under a moved parent", {},
+      {"its centre shifted",
+       {},
+       [](GameObject&, GameObject& b) {
+         b.GetComponent<SphereCollider>()->center = {-1.8f, 0, 0};
+       }},
+      {"taken under a moved parent",
+       {},
        [](GameObject&, GameObject& b) {
          auto& other = CreateObject("Other");
          other.transform().SetPosition({-3, 0, 0});
@@ -367,7 +415,8 @@ TEST_F(PhysicsTest, ContactsOverAWideFloorAreEveryOverlapAndNoOther) {
   std::vector<std::string> expected;
   for (const Sensor& s : sensors)
     for (GameObject* b : balls)
-      if (Vector3::Distance(s.at, b->transform().position()) < s.radius + 0.5f) expected.push_back("S begin " + b->name());
+      if (Vector3::Distance(s.at, b->transform().position()) < s.radius + 0.5f)
+        expected.push_back("S begin " + b->name());
   std::vector<std::string> seen = TakeJournal();
   std::sort(expected.begin(), expected.end());
   std::sort(seen.begin(), seen.end());

@@ -28,8 +28,10 @@ TEST_F(PlatformServicesTest, AttributionKeepsParametersInOrderAsTracked) {
   ASSERT_EQ(Attribution::trackedEvents().size(), 1u);
   const auto& sent = Attribution::trackedEvents()[0];
   EXPECT_EQ(sent.eventToken(), "a1b2c3");
-  const std::vector<AttributionParameter> expected = {
-      {"eventId", "gt_ad_show_end"}, {"ad_type", "rv"}, {"ad_position", ""}, {"ad_type", "inter"}};
+  const std::vector<AttributionParameter> expected = {{"eventId", "gt_ad_show_end"},
+                                                      {"ad_type", "rv"},
+                                                      {"ad_position", ""},
+                                                      {"ad_type", "inter"}};
   EXPECT_EQ(sent.callbackParameters(), expected);
 
   ExpectError("without an event token");

@@ -533,21 +533,25 @@ TEST_F(PrefsTest, ACommitFailingOnTheWriterIsRetriedWithNothingLost) {
         },
         [] { Prefs::SetInt("a", 11); }},
        {{"a", "0:11"}, {"b", "0:2"}, {"c", "0:3"}}},
-      {"a delete after a failed set", {[] { Prefs::SetInt("c", 3); }, [] {
-                                         Prefs::DeleteKey("c");
-                                         Prefs::DeleteKey("b");
-                                       }},
+      {"a delete after a failed set",
+       {[] { Prefs::SetInt("c", 3); },
+        [] {
+          Prefs::DeleteKey("c");
+          Prefs::DeleteKey("b");
+        }},
        {{"a", "0:1"}}},
-      {"a wipe in a later frame", {[] { Prefs::SetInt("a", 5); }, [] {
-                                     Prefs::DeleteAll();
-                                     Prefs::SetInt("d", 4);
-                                   }},
+      {"a wipe in a later frame",
+       {[] { Prefs::SetInt("a", 5); },
+        [] {
+          Prefs::DeleteAll();
+          Prefs::SetInt("d", 4);
+        }},
        {{"d", "0:4"}}},
       {"a set after a failed wipe", {[] { Prefs::DeleteAll(); }, [] { Prefs::SetInt("b", 7); }}, {{"b", "0:7"}}},
-      {"a type change over frames", {[] { Prefs::SetString("a", "x"); }, [] { Prefs::SetFloat("a", 0.5f); }},
+      {"a type change over frames",
+       {[] { Prefs::SetString("a", "x"); }, [] { Prefs::SetFloat("a", 0.5f); }},
        {{"a", "1:0.5"}, {"b", "0:2"}}},
-      {"three failures, then nothing new", {[] { Prefs::SetInt("a", 2); }, [] {}, [] {}},
-       {{"a", "0:2"}, {"b", "0:2"}}},
+      {"three failures, then nothing new", {[] { Prefs::SetInt("a", 2); }, [] {}, [] {}}, {{"a", "0:2"}, {"b", "0:2"}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "support/TestWorld.h"
 #include "engine/Engine.h"
 #include "engine/Registry.h"
 #include "engine/Resources.h"
 #include "engine/Scene.h"
 #include "engine/Template.h"
 #include "engine/Time.h"
+#include "support/TestWorld.h"
 
 using namespace engine;
 
@@ -111,8 +111,8 @@ TEST_F(ResourcesTest, TextAssetsAreFoundByExtensionThenManifest) {
     std::optional<std::string> text;
   };
   const Case cases[] = {
-      {"Texts/hello", "hello text\n"},           // .txt comes before the .json of the same name
-      {"Texts/table", "id,name\n1,floor\n"},     // .csv
+      {"Texts/hello", "hello text\n"},             // .txt comes before the .json of the same name
+      {"Texts/table", "id,name\n1,floor\n"},       // .csv
       {"Texts/notes", "named by the manifest\n"},  // no file of that name: the manifest's file
       {"Texts/none", std::nullopt},
       {"Texts/a..b", std::nullopt},  // dots inside a name are no traversal
@@ -209,8 +209,8 @@ TEST_F(ResourcesTest, AsyncCallbackIsSkippedOnceItsOwnerIsGone) {
   GameObject& panel = CreateObject("panel");
   Component& owner = panel.AddComponent<ResProbe>();
   bool called = false;
-  TextRequest request =
-      Resources::LoadTextAsync("Texts/hello", [&](const std::optional<std::string>&) { called = true; }, &owner);
+  TextRequest request = Resources::LoadTextAsync(
+      "Texts/hello", [&](const std::optional<std::string>&) { called = true; }, &owner);
   Scene::Get().DestroyImmediate(panel);
   Step(1);
   EXPECT_TRUE(request.done());
@@ -280,9 +280,8 @@ TEST_F(ResourcesTest, TemplateTreeExistsWithItsFieldsBeforeTheFirstOnCreated) {
   GameObject* panel = Instantiate(*tmpl, &outer.transform());
   ASSERT_NE(panel, nullptr);
   EXPECT_TRUE(sawTree) << "OnCreated of the root must see every object and bound field";
-  EXPECT_EQ(gTrace, (std::vector<std::string>{"Created Panel", "Activated Panel", "Created Header",
-                                              "Activated Header", "Created Txt_Title", "Activated Txt_Title",
-                                              "Created Body"}))
+  EXPECT_EQ(gTrace, (std::vector<std::string>{"Created Panel", "Activated Panel", "Created Header", "Activated Header",
+                                              "Created Txt_Title", "Activated Txt_Title", "Created Body"}))
       << "pre-order, OnActivated only for active objects";
 
   EXPECT_EQ(panel->transform().parent(), &outer.transform());
@@ -311,9 +310,9 @@ TEST_F(ResourcesTest, ReferencesResolveFromTheComponentsObject) {
     const char* expected;  ///< path below the template root ("" the root), or nullptr for nothing
   };
   const Case cases[] = {
-      {"A1", "A/A1"}, {"../B", "B"},     {"", "A"},       {".", "A"},        {"A1/..", "A"},
-      {"/", ""},      {"/B", "B"},       {"/A/A1", "A/A1"}, {"Missing", nullptr}, {"../..", nullptr},
-      {"/..", nullptr},
+      {"A1", "A/A1"},       {"../B", "B"},      {"", "A"},        {".", "A"},
+      {"A1/..", "A"},       {"/", ""},          {"/B", "B"},      {"/A/A1", "A/A1"},
+      {"Missing", nullptr}, {"../..", nullptr}, {"/..", nullptr},
   };
   GameObject& outer = CreateObject("Outer");
   for (const Case& c : cases) {
@@ -358,8 +357,7 @@ TEST_F(ResourcesTest, ANumberBeyondDoubleIsAMalformedTextWithItsPosition) {
       {"template field", "Templates/HugeField.json",
        "{\"name\": \"R\", \"components\": [{\"type\": \"ResLink\",\n \"fields\": {\"speed\": 2e400}}]}",
        [] { return Resources::LoadTemplate("Templates/HugeField") != nullptr; }, "line 2, column 22"},
-      {"manifest", "manifest.json",
-       "{ \"entries\": {\n  \"A\": { \"kind\": \"audio\", \"length\": -1e999 } } }",
+      {"manifest", "manifest.json", "{ \"entries\": {\n  \"A\": { \"kind\": \"audio\", \"length\": -1e999 } } }",
        [] { return Resources::FindAsset("A") != nullptr; }, "line 2, column 37"},
   };
   for (const Case& c : cases) {
@@ -377,22 +375,26 @@ TEST_F(ResourcesTest, TemplateErrorsNameFileAndPositionAndLeaveNothing) {
     std::vector<std::string> expect;  ///< parts of one error line, besides the file
   };
   const Case cases[] = {
-      {"unknownMember", R"({"name": "R", "children": [{"name": "C", "colour": 1}]})",
+      {"unknownMember",
+       R"({"name": "R", "children": [{"name": "C", "colour": 1}]})",
        {"R/C:", "unknown member \"colour\""}},
       {"noName", R"({"name": "R", "children": [{"tag": "x"}]})", {"R/children[0]:", "no \"name\""}},
       {"wrongType", R"({"name": "R", "active": "yes"})", {"R:", "\"active\" must be"}},
       {"shortVector", R"({"name": "R", "transform": {"position": [1, 2]}})", {"R:", "three numbers"}},
       {"transformAndRect", R"({"name": "R", "transform": {}, "rect": {}})", {"R:", "not both"}},
-      {"typeNotText", R"({"name": "R", "components": [{"type": 5}]})",
+      {"typeNotText",
+       R"({"name": "R", "components": [{"type": 5}]})",
        {"R components[0]:", "\"type\" must be a string"}},
       {"notAnObject", "[1, 2]", {"(root)", "must be a JSON object"}},
       {"unknownType",
        R"({"name": "R", "components": [{"type": "ResProbe"}],
            "children": [{"name": "Btn", "components": [{"type": "ResProbe"}, {"type": "NoSuchType"}]}]})",
        {"R/Btn components[1] (NoSuchType)", "unknown component type"}},
-      {"fieldsWithoutList", R"({"name": "R", "components": [{"type": "ResProbe", "fields": {"speed": 1}}]})",
+      {"fieldsWithoutList",
+       R"({"name": "R", "components": [{"type": "ResProbe", "fields": {"speed": 1}}]})",
        {"R components[0] (ResProbe)", "field \"speed\"", "no field list"}},
-      {"binderError", R"({"name": "R", "components": [{"type": "ResLink", "fields": {"sped": 1}}]})",
+      {"binderError",
+       R"({"name": "R", "components": [{"type": "ResLink", "fields": {"sped": 1}}]})",
        {"R components[0] (ResLink)", "unknown field \"sped\""}},
   };
   const std::filesystem::path store = tempDir() / "store";

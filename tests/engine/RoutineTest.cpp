@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "support/TestWorld.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
+#include "support/TestWorld.h"
 
 using namespace engine;
 
@@ -104,8 +104,8 @@ TEST_P(RoutineScaleTest, ScaledAndRealWaits) {
     EXPECT_EQ(scaled.frames[1], c.expectedFrame) << c.name;
   }
   ASSERT_EQ(real.frames.size(), 2u) << c.name;
-  EXPECT_EQ(real.frames[1], c.seconds == 0 ? 1 : static_cast<int>(c.seconds * 60)) << c.name
-      << ": real-time waits ignore the time scale";
+  EXPECT_EQ(real.frames[1], c.seconds == 0 ? 1 : static_cast<int>(c.seconds * 60))
+      << c.name << ": real-time waits ignore the time scale";
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, RoutineScaleTest,
@@ -215,10 +215,18 @@ struct OrderLog {
 
 Routine Named(OrderLog* log, std::string name, int kind) {
   switch (kind) {
-    case 0: co_await WaitSeconds{1.0}; break;
-    case 1: co_await WaitRealSeconds{1.0}; break;
-    case 2: co_await WaitFrames{60}; break;
-    case 3: co_await WaitUntil{[] { return Time::frameCount() >= 60; }}; break;
+    case 0:
+      co_await WaitSeconds{1.0};
+      break;
+    case 1:
+      co_await WaitRealSeconds{1.0};
+      break;
+    case 2:
+      co_await WaitFrames{60};
+      break;
+    case 3:
+      co_await WaitUntil{[] { return Time::frameCount() >= 60; }};
+      break;
     default:  // waits twice: queued again half-way
       co_await WaitSeconds{0.5};
       co_await WaitSeconds{0.5};

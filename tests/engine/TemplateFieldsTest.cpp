@@ -79,8 +79,8 @@ TEST_F(TemplateFieldsTest, UnknownOrMistypedFieldNamesTheFileAndLeavesNothing) {
       {"path to nothing", R"({"icon": "Nope"})", "icon"},
   };
   for (const auto& c : cases) {
-    const std::string text = std::string(R"({"name": "Bad", "components": [{"type": "StarPanel", "fields": )") +
-                             c.fields + "}]}";
+    const std::string text =
+        std::string(R"({"name": "Bad", "components": [{"type": "StarPanel", "fields": )") + c.fields + "}]}";
     auto tmpl = Template::Parse(text, "Bad.json");
     ASSERT_NE(tmpl, nullptr) << c.name;
     const std::size_t before = Scene::Get().ObjectCount();

@@ -28,8 +28,8 @@ class Gauge : public Component {
 REGISTER_COMPONENT(Gauge)
 
 // the way the UI layer plugs its properties in
-const bool kGaugeKind = TweenComponent::RegisterPropertyKind<float>(
-    "testGauge", [](GameObject& o) -> std::optional<TweenProperty<float>> {
+const bool kGaugeKind =
+    TweenComponent::RegisterPropertyKind<float>("testGauge", [](GameObject& o) -> std::optional<TweenProperty<float>> {
       Gauge* g = o.GetComponent<Gauge>();
       if (g == nullptr) return std::nullopt;
       return TweenProperty<float>{g, [g] { return g->value; }, [g](float v) { g->value = v; }};
@@ -100,9 +100,9 @@ TEST_F(TweenTest, TweenDiesWithItsTargetWithoutCallbacks) {
   bool completed = false;
   bool killCalled = false;
   int writes = 0;
-  Tween move = DOMove(box.transform(), Vector3(10, 0, 0), 1.0f)
-                   .OnComplete([&] { completed = true; })
-                   .OnKill([&] { killCalled = true; });
+  Tween move = DOMove(box.transform(), Vector3(10, 0, 0), 1.0f).OnComplete([&] { completed = true; }).OnKill([&] {
+    killCalled = true;
+  });
   // a setter through a raw pointer is safe when the target names its owner
   Tween value = Tweens::To<float>([raw] { return raw->value; },
                                   [raw, &writes](float v) {
@@ -134,9 +134,9 @@ TEST_F(TweenTest, TweenDiesWithItsTargetWithoutCallbacks) {
   GameObject& other = CreateObject("Other");
   bool otherKilled = false;
   bool otherCompleted = false;
-  DOLocalMove(other.transform(), Vector3(1, 1, 1), 1.0f)
-      .OnKill([&] { otherKilled = true; })
-      .OnComplete([&] { otherCompleted = true; });
+  DOLocalMove(other.transform(), Vector3(1, 1, 1), 1.0f).OnKill([&] { otherKilled = true; }).OnComplete([&] {
+    otherCompleted = true;
+  });
   Tween unrelated = Tweens::Value(0.0f, 1.0f, 1.0f, [](float) {});
   EXPECT_EQ(Tweens::KillTarget(other), 1) << "the object's transform tween counts, the untargeted one not";
   EXPECT_TRUE(otherKilled);
@@ -187,10 +187,9 @@ TEST_F(TweenTest, YoyoLoopsRunEveryOtherLoopBackwards) {
   float value = 0;
   int steps = 0;
   int completes = 0;
-  Tween t = FloatTo(&value, 10, 1.0f)
-                .SetLoops(3, LoopType::Yoyo)
-                .OnStepComplete([&] { ++steps; })
-                .OnComplete([&] { ++completes; });
+  Tween t = FloatTo(&value, 10, 1.0f).SetLoops(3, LoopType::Yoyo).OnStepComplete([&] { ++steps; }).OnComplete([&] {
+    ++completes;
+  });
   struct Sample {
     int frames;  ///< since the previous sample
     float value;

@@ -21,7 +21,9 @@ using namespace engine;
 
 namespace engine {
 // Readable failures (found by gtest through the argument's namespace).
-inline void PrintTo(const Rect& r, std::ostream* os) { *os << "(" << r.x << ", " << r.y << ", " << r.width << ", " << r.height << ")"; }
+inline void PrintTo(const Rect& r, std::ostream* os) {
+  *os << "(" << r.x << ", " << r.y << ", " << r.width << ", " << r.height << ")";
+}
 inline void PrintTo(const Vector2& v, std::ostream* os) { *os << "(" << v.x << ", " << v.y << ")"; }
 inline void PrintTo(const Vector3& v, std::ostream* os) { *os << "(" << v.x << ", " << v.y << ", " << v.z << ")"; }
 }  // namespace engine
@@ -226,22 +228,42 @@ TEST_F(UiTest, TheTopmostPointerTargetTakesTheClick) {
   const Case cases[] = {
       {"later sibling on top", [](Button&, Button&, UiTest&) {}, {"Front"}, {"Back"}, {"Front"}},
       {"front inactive: it neither clicks nor blocks",
-       [](Button&, Button& front, UiTest&) { front.gameObject().SetActive(false); }, {"Back"}, {"Back"}, {}},
+       [](Button&, Button& front, UiTest&) { front.gameObject().SetActive(false); },
+       {"Back"},
+       {"Back"},
+       {}},
       {"front not interactable: it blocks and does nothing",
-       [](Button&, Button& front, UiTest&) { front.interactable = false; }, {}, {"Back"}, {}},
+       [](Button&, Button& front, UiTest&) { front.interactable = false; },
+       {},
+       {"Back"},
+       {}},
       {"front's button disabled: its image still blocks",
-       [](Button&, Button& front, UiTest&) { front.SetEnabled(false); }, {}, {"Back"}, {}},
+       [](Button&, Button& front, UiTest&) { front.SetEnabled(false); },
+       {},
+       {"Back"},
+       {}},
       {"front's image no raycast target",
-       [](Button&, Button& front, UiTest&) { front.GetComponent<Image>()->raycastTarget = false; }, {"Back"},
-       {"Back"}, {}},
+       [](Button&, Button& front, UiTest&) { front.GetComponent<Image>()->raycastTarget = false; },
+       {"Back"},
+       {"Back"},
+       {}},
       {"front's group not interactable",
        [](Button&, Button& front, UiTest&) { front.gameObject().AddComponent<CanvasGroup>().interactable = false; },
-       {}, {"Back"}, {}},
+       {},
+       {"Back"},
+       {}},
       {"front's group lets the pointer through",
        [](Button&, Button& front, UiTest&) { front.gameObject().AddComponent<CanvasGroup>().blocksRaycasts = false; },
-       {"Back"}, {"Back"}, {}},
+       {"Back"},
+       {"Back"},
+       {}},
       {"front scaled to nothing",
-       [](Button&, Button& front, UiTest&) { front.transform().SetLocalScale({0, 0, 1}); }, {"Back"}, {"Back"}, {}},
+       [](Button&, Button& front, UiTest&) {
+         front.transform().SetLocalScale({0, 0, 1});
+       },
+       {"Back"},
+       {"Back"},
+       {}},
       {"a full-screen blocker drawn last",
        [](Button&, Button&, UiTest& t) {
          RectTransform& blocker = t.Box("Blocker", t.canvasRect(), {0, 0}, {0, 0});
@@ -249,28 +271,35 @@ TEST_F(UiTest, TheTopmostPointerTargetTakesTheClick) {
          blocker.SetAnchorMax({1, 1});
          blocker.gameObject().AddComponent<Image>().color = Color::clear();
        },
-       {}, {}, {}},
+       {},
+       {},
+       {}},
       {"a blocker that is no raycast target",
        [](Button&, Button&, UiTest& t) {
          RectTransform& blocker = t.Box("Blocker", t.canvasRect(), {0, 0}, {800, 600});
          blocker.gameObject().AddComponent<Image>().raycastTarget = false;
        },
-       {"Front"}, {"Back"}, {"Front"}},
+       {"Front"},
+       {"Back"},
+       {"Front"}},
       {"back moved on top with its own sorting",
        [](Button& back, Button&, UiTest&) {
          Canvas& layer = back.gameObject().AddComponent<Canvas>();
          layer.overrideSorting = true;
          layer.sortingOrder = 1;
        },
-       {"Back"}, {"Back"}, {"Front"}},
+       {"Back"},
+       {"Back"},
+       {"Front"}},
       {"the canvas disabled", [](Button&, Button&, UiTest& t) { t.canvas().SetEnabled(false); }, {}, {}, {}},
   };
   for (const Case& c : cases) {
     Button& back = ClickCounter("Back", canvasRect(), {-75, 0}, {150, 100});
     Button& front = ClickCounter("Front", canvasRect(), {75, 0}, {250, 100});
     c.setup(back, front, *this);
-    const std::pair<Vector2, std::vector<std::string>> points[] = {
-        {{375, 300}, c.overlap}, {{325, 300}, c.backOnly}, {{475, 300}, c.frontOnly}};
+    const std::pair<Vector2, std::vector<std::string>> points[] = {{{375, 300}, c.overlap},
+                                                                   {{325, 300}, c.backOnly},
+                                                                   {{475, 300}, c.frontOnly}};
     for (const auto& [point, expected] : points) {
       clicks_.clear();
       const bool delivered = Ui::ClickAt(point);
@@ -415,8 +444,10 @@ TEST_F(UiTest, DraggingAListRowScrollsTheListInsteadOfClickingTheRow) {
   scroll.SetVerticalNormalizedPosition(0);
   EXPECT_EQ(content.anchoredPosition(), Vector2(0, 200)) << "the bottom of the content at the view's bottom";
   for (const float y : {300.0f, 310.0f, 400.0f}) {  // up from the bottom: nothing more to reveal
-    if (y == 300) InputFeed::TouchDown(0, {400, y});
-    else InputFeed::TouchMove(0, {400, y});
+    if (y == 300)
+      InputFeed::TouchDown(0, {400, y});
+    else
+      InputFeed::TouchMove(0, {400, y});
     Step(1);
   }
   InputFeed::TouchUp(0, {400, 400});
@@ -508,7 +539,8 @@ TEST_F(UiTest, ToggleGroupSwitchesTheOthersOff) {
     t.graphic = &mark.gameObject().AddComponent<Image>();
     t.SetIsOnWithoutNotify(name[0] == 'A');
     t.SetGroup(&group);
-    t.onValueChanged.AddListener([&events, name](bool on) { events.push_back(std::string(name) + (on ? " on" : " off")); });
+    t.onValueChanged.AddListener(
+        [&events, name](bool on) { events.push_back(std::string(name) + (on ? " on" : " off")); });
     toggles.push_back(&t);
   }
   Toggle& a = *toggles[0];
@@ -551,28 +583,93 @@ TEST_F(UiTest, LayoutGroupsPlaceTheirChildren) {
   };
   // Two children of 50x20 and 30x40, and an inactive one between them that takes no room.
   const Case cases[] = {
-      {"row from the upper left", false, {10, 0, 5, 0}, 4, TextAnchor::UpperLeft, false, false, false, false,
+      {"row from the upper left",
+       false,
+       {10, 0, 5, 0},
+       4,
+       TextAnchor::UpperLeft,
+       false,
+       false,
+       false,
+       false,
        {{10, 5, 50, 20}, {64, 5, 30, 40}}},
-      {"row in the middle", false, {10, 0, 5, 0}, 4, TextAnchor::MiddleCenter, false, false, false, false,
+      {"row in the middle",
+       false,
+       {10, 0, 5, 0},
+       4,
+       TextAnchor::MiddleCenter,
+       false,
+       false,
+       false,
+       false,
        {{113, 42.5f, 50, 20}, {167, 32.5f, 30, 40}}},
-      {"row with expanded cells", false, {10, 0, 5, 0}, 4, TextAnchor::UpperLeft, false, false, true, false,
+      {"row with expanded cells",
+       false,
+       {10, 0, 5, 0},
+       4,
+       TextAnchor::UpperLeft,
+       false,
+       false,
+       true,
+       false,
        {{10, 5, 50, 20}, {167, 5, 30, 40}}},
-      {"row with expanded cells, children at their right", false, {10, 0, 5, 0}, 4, TextAnchor::LowerRight, false,
-       false, true, false, {{113, 80, 50, 20}, {270, 60, 30, 40}}},
-      {"row controlling and expanding widths", false, {10, 0, 5, 0}, 4, TextAnchor::UpperLeft, true, false, true,
-       false, {{10, 5, 143, 20}, {157, 5, 143, 40}}},
-      {"row controlling and expanding heights", false, {10, 0, 5, 0}, 4, TextAnchor::UpperLeft, false, true, false,
-       true, {{10, 5, 50, 95}, {64, 5, 30, 95}}},
-      {"column from the top", true, {0, 0, 10, 0}, 5, TextAnchor::UpperLeft, false, false, false, false,
+      {"row with expanded cells, children at their right",
+       false,
+       {10, 0, 5, 0},
+       4,
+       TextAnchor::LowerRight,
+       false,
+       false,
+       true,
+       false,
+       {{113, 80, 50, 20}, {270, 60, 30, 40}}},
+      {"row controlling and expanding widths",
+       false,
+       {10, 0, 5, 0},
+       4,
+       TextAnchor::UpperLeft,
+       true,
+       false,
+       true,
+       false,
+       {{10, 5, 143, 20}, {157, 5, 143, 40}}},
+      {"row controlling and expanding heights",
+       false,
+       {10, 0, 5, 0},
+       4,
+       TextAnchor::UpperLeft,
+       false,
+       true,
+       false,
+       true,
+       {{10, 5, 50, 95}, {64, 5, 30, 95}}},
+      {"column from the top",
+       true,
+       {0, 0, 10, 0},
+       5,
+       TextAnchor::UpperLeft,
+       false,
+       false,
+       false,
+       false,
        {{0, 10, 50, 20}, {0, 35, 30, 40}}},
-      {"column at the lower right", true, {0, 0, 10, 0}, 5, TextAnchor::LowerRight, false, false, false, false,
+      {"column at the lower right",
+       true,
+       {0, 0, 10, 0},
+       5,
+       TextAnchor::LowerRight,
+       false,
+       false,
+       false,
+       false,
        {{250, 35, 50, 20}, {270, 60, 30, 40}}},
   };
   for (const Case& c : cases) {
     RectTransform& holder = Box(c.name, canvasRect(), {0, 0}, {300, 100});
     HorizontalOrVerticalLayoutGroup& group =
-        c.vertical ? static_cast<HorizontalOrVerticalLayoutGroup&>(holder.gameObject().AddComponent<VerticalLayoutGroup>())
-                   : holder.gameObject().AddComponent<HorizontalLayoutGroup>();
+        c.vertical
+            ? static_cast<HorizontalOrVerticalLayoutGroup&>(holder.gameObject().AddComponent<VerticalLayoutGroup>())
+            : holder.gameObject().AddComponent<HorizontalLayoutGroup>();
     group.padding = c.padding;
     group.spacing = c.spacing;
     group.childAlignment = c.alignment;
@@ -651,14 +748,15 @@ class UiLayoutChangeTest : public UiTest, public ::testing::WithParamInterface<D
       row.childAlignment = TextAnchor::MiddleLeft;
       n.rows[r]->gameObject().AddComponent<ContentSizeFitter>().horizontalFit = FitMode::PreferredSize;
       for (int c = 0; c < 3; ++c)
-        n.cells[r][c] = &Box(prefix + "Cell" + std::to_string(r) + std::to_string(c), rowRect, {0, 0},
-                             {20 + 5.0f * c, 20});
+        n.cells[r][c] =
+            &Box(prefix + "Cell" + std::to_string(r) + std::to_string(c), rowRect, {0, 0}, {20 + 5.0f * c, 20});
     }
     RectTransform& other = Box(prefix + "Other", canvasRect(), {200, 0}, {150, 50});
     n.other = &other;
     other.gameObject().AddComponent<HorizontalLayoutGroup>().spacing = 5;
     auto& scroll = other.gameObject().AddComponent<ScrollRect>();
-    for (int c = 0; c < 2; ++c) n.otherCells[c] = &Box(prefix + "OtherCell" + std::to_string(c), other, {0, 0}, {40, 40});
+    for (int c = 0; c < 2; ++c)
+      n.otherCells[c] = &Box(prefix + "OtherCell" + std::to_string(c), other, {0, 0}, {40, 40});
     scroll.content = n.otherCells[0];
     return n;
   }
@@ -708,13 +806,19 @@ TEST_P(UiLayoutChangeTest, AChangeDeepInAListRelaysItsGroupsAndNothingElse) {
 INSTANTIATE_TEST_SUITE_P(
     Changes, UiLayoutChangeTest,
     ::testing::Values(
-        DeepChange{"a cell grows", [](NestedLayout& n) { n.cells[1][0]->SetSizeDelta({60, 25}); }},
+        DeepChange{"a cell grows",
+                   [](NestedLayout& n) {
+                     n.cells[1][0]->SetSizeDelta({60, 25});
+                   }},
         DeepChange{"a cell is switched off", [](NestedLayout& n) { n.cells[0][1]->gameObject().SetActive(false); }},
         DeepChange{"a cell moves to the front", [](NestedLayout& n) { n.cells[1][2]->SetAsFirstSibling(); }},
         DeepChange{"a cell moves to the other row",
                    [](NestedLayout& n) { n.cells[0][2]->SetParent(n.rows[1].Get(), false); }},
         DeepChange{"a cell is written through its transform",
-                   [](NestedLayout& n) { n.cells[0][0]->SetLocalPosition({500, 500, 0}); }, false},
+                   [](NestedLayout& n) {
+                     n.cells[0][0]->SetLocalPosition({500, 500, 0});
+                   },
+                   false},
         DeepChange{"a cell is destroyed", [](NestedLayout& n) { Destroy(n.cells[1][1]->gameObject()); }},
         DeepChange{"a cell is added",
                    [](NestedLayout& n) {
@@ -723,7 +827,10 @@ INSTANTIATE_TEST_SUITE_P(
                    }},
         DeepChange{"a row's spacing changes",
                    [](NestedLayout& n) { n.rows[0]->GetComponent<HorizontalLayoutGroup>()->spacing = 12; }},
-        DeepChange{"a row grows taller", [](NestedLayout& n) { n.rows[1]->SetSizeDelta({10, 70}); }},
+        DeepChange{"a row grows taller",
+                   [](NestedLayout& n) {
+                     n.rows[1]->SetSizeDelta({10, 70});
+                   }},
         DeepChange{"the list's padding changes",
                    [](NestedLayout& n) { n.list->GetComponent<VerticalLayoutGroup>()->padding.top = 20; }}),
     [](const ::testing::TestParamInfo<DeepChange>& info) {

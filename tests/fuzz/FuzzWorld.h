@@ -36,8 +36,9 @@ inline std::vector<LogLine>& FreshWorld() {
   clock = std::make_shared<engine::ManualClock>();
   engine::Time::SetClock(clock);
   lines.clear();
-  engine::Log::AddReceiver(
-      [](const std::string& text, const std::string&, engine::LogType type) { lines.push_back({text, type}); });
+  engine::Log::AddReceiver([](const std::string& text, const std::string&, engine::LogType type) {
+    lines.push_back({text, type});
+  });
   return lines;
 }
 

@@ -33,14 +33,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size == 0) return 0;
   const std::string_view text = fuzz::AsText(data + 1, size - 1);
   switch (data[0] % 8) {
-    case 0: RoundTrip<GData>(text); break;
-    case 1: RoundTrip<DMap>(text); break;
-    case 2: RoundTrip<std::vector<BuffData>>(text); break;
-    case 3: RoundTrip<std::vector<DStudent>>(text); break;
-    case 4: RoundTrip<std::map<int, DClassRoom>>(text); break;
-    case 5: RoundTrip<std::vector<DQuest>>(text); break;
-    case 6: RoundTrip<std::map<int, DProjectPay>>(text); break;
-    default: RoundTrip<std::map<std::string, bool>>(text); break;
+    case 0:
+      RoundTrip<GData>(text);
+      break;
+    case 1:
+      RoundTrip<DMap>(text);
+      break;
+    case 2:
+      RoundTrip<std::vector<BuffData>>(text);
+      break;
+    case 3:
+      RoundTrip<std::vector<DStudent>>(text);
+      break;
+    case 4:
+      RoundTrip<std::map<int, DClassRoom>>(text);
+      break;
+    case 5:
+      RoundTrip<std::vector<DQuest>>(text);
+      break;
+    case 6:
+      RoundTrip<std::map<int, DProjectPay>>(text);
+      break;
+    default:
+      RoundTrip<std::map<std::string, bool>>(text);
+      break;
   }
   return 0;
 }

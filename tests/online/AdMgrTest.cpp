@@ -37,23 +37,46 @@ AdShowScript HiddenThenReward() {
 }
 
 const OutcomeCase kOutcomes[] = {
-    {"not ready", [] { AdNetwork::ScriptLoad(AdFormat::Rewarded, AdLoadScript::Fail(0.5)); }, 1,
-     {kTip, "err#1", "returned"}, 0, ""},
-    {"display failed", [] { AdNetwork::ScriptShow(AdFormat::Rewarded, AdShowScript::DisplayFail(0.5)); }, 1,
-     {"returned", kTip, "err#1"}, 0, "rv, 激励视频_测试, failed"},
-    {"reward then hidden", [] { AdNetwork::ScriptShow(AdFormat::Rewarded, AdShowScript::Rewarded(2)); }, 1,
-     {"returned", "com#1", "over#1"}, 1, "rv, 激励视频_测试, success"},
-    {"closed before the reward", [] { AdNetwork::ScriptShow(AdFormat::Rewarded, AdShowScript::Closed(2)); }, 1,
-     {"returned", "over#1"}, 0, "rv, 激励视频_测试, interrupt"},
+    {"not ready",
+     [] { AdNetwork::ScriptLoad(AdFormat::Rewarded, AdLoadScript::Fail(0.5)); },
+     1,
+     {kTip, "err#1", "returned"},
+     0,
+     ""},
+    {"display failed",
+     [] { AdNetwork::ScriptShow(AdFormat::Rewarded, AdShowScript::DisplayFail(0.5)); },
+     1,
+     {"returned", kTip, "err#1"},
+     0,
+     "rv, 激励视频_测试, failed"},
+    {"reward then hidden",
+     [] { AdNetwork::ScriptShow(AdFormat::Rewarded, AdShowScript::Rewarded(2)); },
+     1,
+     {"returned", "com#1", "over#1"},
+     1,
+     "rv, 激励视频_测试, success"},
+    {"closed before the reward",
+     [] { AdNetwork::ScriptShow(AdFormat::Rewarded, AdShowScript::Closed(2)); },
+     1,
+     {"returned", "over#1"},
+     0,
+     "rv, 激励视频_测试, interrupt"},
     // The front still runs a late reward: refusing it is the panel's check.
-    {"hidden then late reward", [] { AdNetwork::ScriptShow(AdFormat::Rewarded, HiddenThenReward()); }, 1,
-     {"returned", "over#1", "com#1"}, 1, "rv, 激励视频_测试, interrupt"},
+    {"hidden then late reward",
+     [] { AdNetwork::ScriptShow(AdFormat::Rewarded, HiddenThenReward()); },
+     1,
+     {"returned", "over#1", "com#1"},
+     1,
+     "rv, 激励视频_测试, interrupt"},
     // The first video is on screen, so the second finds none loaded and takes
     // the first one's callbacks with it: nothing of request 1 ever runs. The
     // first video's end is reported under its unit, the label being cleared.
     {"two requests before an outcome",
-     [] { AdNetwork::ScriptShow(AdFormat::Rewarded, AdShowScript::Rewarded(2)); }, 2,
-     {"returned", kTip, "err#2", "returned"}, 0, "rv, 0a1b2c3d4e5f0003, success"},
+     [] { AdNetwork::ScriptShow(AdFormat::Rewarded, AdShowScript::Rewarded(2)); },
+     2,
+     {"returned", kTip, "err#2", "returned"},
+     0,
+     "rv, 0a1b2c3d4e5f0003, success"},
     {"skin 12 owned", [] { AdWorld::OwnFreeVideoSkin(); }, 1, {"com#1", "over#1", "returned"}, 0, ""},
 };
 
@@ -147,10 +170,10 @@ TEST_F(AdWorld, APanelThatChecksTheRequestPaysEachAskOnceAndNeverALateRewardAfte
   };
   const Case cases[] = {
       {"reward then hidden", [] { AdNetwork::ScriptShow(AdFormat::Rewarded, AdShowScript::Rewarded(2)); }, false, 5},
-      {"late reward, panel still waiting", [] { AdNetwork::ScriptShow(AdFormat::Rewarded, HiddenThenReward()); },
-       false, 5},
-      {"late reward after the plain claim", [] { AdNetwork::ScriptShow(AdFormat::Rewarded, HiddenThenReward()); },
-       true, 1},
+      {"late reward, panel still waiting", [] { AdNetwork::ScriptShow(AdFormat::Rewarded, HiddenThenReward()); }, false,
+       5},
+      {"late reward after the plain claim", [] { AdNetwork::ScriptShow(AdFormat::Rewarded, HiddenThenReward()); }, true,
+       1},
       {"skin 12: paid inside the ask", [] { OwnFreeVideoSkin(); }, false, 5},
   };
   for (const Case& c : cases) {

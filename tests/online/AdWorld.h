@@ -72,9 +72,9 @@ class AdWorld : public TestWorld {
   }
 
   AdRequestId Ask(bool withErr = true, bool withClosed = true) {
-    const AdRequestId id = AdMgr::Instance().ShowAd(Heard("com"), withErr ? Heard("err") : nullptr,
-                                                    withClosed ? Heard("over") : nullptr, "激励视频_测试",
-                                                    "RewardedVideo_Test");
+    const AdRequestId id =
+        AdMgr::Instance().ShowAd(Heard("com"), withErr ? Heard("err") : nullptr, withClosed ? Heard("over") : nullptr,
+                                 "激励视频_测试", "RewardedVideo_Test");
     Hear("returned");
     return id;
   }

@@ -124,7 +124,7 @@ namespace {
 struct GateCase {
   const char* name;
   const char* appVersion;
-  std::function<void()> script;          ///< what the server does; nothing sent when the host is empty
+  std::function<void()> script;           ///< what the server does; nothing sent when the host is empty
   std::optional<std::string> promptText;  ///< the prompt shows this text; nothing: the game is entered
 
   friend void PrintTo(const GateCase& c, std::ostream* os) { *os << c.name; }
@@ -150,7 +150,12 @@ const GateCase kGateCases[] = {
     {"versionNotText", "1.0.8", [] { Answer(R"({"version":109,"open":true})"); }, std::nullopt},
     {"badBase64", "1.0.8", [] { Answer(VersionAnswer(true, "MS4w*jk=")); }, std::nullopt},
     {"base64Unpadded", "1.0.8", [] { Answer(VersionAnswer(true, "MS4wLjk")); }, std::nullopt},
-    {"base64NotUtf8", "1.0.8", [] { Answer(VersionAnswer(true, Base64("\xff\xfe" "2"))); }, std::nullopt},
+    {"base64NotUtf8", "1.0.8",
+     [] {
+       Answer(VersionAnswer(true, Base64("\xff\xfe"
+                                         "2")));
+     },
+     std::nullopt},
     {"http500", "1.0.8",
      [] { engine::Http::scripted()->Reply(kVersionUrl, HttpResponse::Answer(500, VersionAnswer(true, Base64("9")))); },
      std::nullopt},
@@ -263,7 +268,8 @@ TEST_F(LogServerTest, ActionLogAfterTheInstallDayIsNotNew) {
   DayMgr::Instance().InitSpecialTimes();
   BuryingPoiMgr::Action_log("Buff宝箱");
   ASSERT_EQ(requests().size(), 1u);
-  EXPECT_EQ(requests()[0].body, R"({"role_id":17672256001234,"action":1,"msg":"Buff宝箱","version":"1.0.9","is_new":0})");
+  EXPECT_EQ(requests()[0].body,
+            R"({"role_id":17672256001234,"action":1,"msg":"Buff宝箱","version":"1.0.9","is_new":0})");
 }
 
 TEST_F(LogServerTest, ErrorLogEscapesLineBreaksQuotesAndBackslashesAndKeepsUtf8) {
@@ -324,13 +330,21 @@ const GroupCase kGroupCases[] = {
     {"groupsOffJoinsGroup0", R"({"abtestOpen":1,"abtestGroupOpen":0,"insertAdInfoItems":[{}]})", false, {0.9}, 0},
     {"groupsOnDrawsAmongFive", R"({"abtestOpen":1,"abtestGroupOpen":1,"insertAdInfoItems":[{}]})", false, {0.5}, 2},
     {"groupsOnDrawsAmongTheListed",
-     R"({"abtestOpen":1,"abtestGroupOpen":1,"abtestFirstAdGroup":[60,90],"insertAdInfoItems":[{}]})", false, {0.99},
+     R"({"abtestOpen":1,"abtestGroupOpen":1,"abtestFirstAdGroup":[60,90],"insertAdInfoItems":[{}]})",
+     false,
+     {0.99},
      1},
     {"emptyGroupListJoinsGroup0",
-     R"({"abtestOpen":1,"abtestGroupOpen":1,"abtestFirstAdGroup":[],"insertAdInfoItems":[]})", false, {0.99}, 0},
+     R"({"abtestOpen":1,"abtestGroupOpen":1,"abtestFirstAdGroup":[],"insertAdInfoItems":[]})",
+     false,
+     {0.99},
+     0},
     {"noTierList", R"({"abtestOpen":1,"abtestGroupOpen":1})", false, {0.5}, std::nullopt},
     {"nullTierList", R"({"abtestOpen":1,"abtestGroupOpen":1,"insertAdInfoItems":null})", false, {0.5}, std::nullopt},
-    {"emptyTiersOnTheInstallDay", R"({"abtestOpen":1,"abtestGroupOpen":1,"insertAdInfoItems":[]})", true, {0.5},
+    {"emptyTiersOnTheInstallDay",
+     R"({"abtestOpen":1,"abtestGroupOpen":1,"insertAdInfoItems":[]})",
+     true,
+     {0.5},
      std::nullopt},
     {"emptyTiersOnALaterDay", R"({"abtestOpen":1,"abtestGroupOpen":1,"insertAdInfoItems":[]})", false, {0.5}, 2},
 };

@@ -57,12 +57,10 @@ class EvaluationTest : public TestWorld {
     LauncherOwned::Add<AdMgr>(launcher);  // the daily check hands it the day's video counts
     LauncherOwned::Add<EventMgr>(launcher);
     LauncherOwned::Add<UI_manager>(launcher);
-    EventMgr::Instance().AddListener(UIEventConst::UIEvent_ShowEvaluationUI, [this](const std::string&, const std::any&) {
-      ++prompts;
-    });
-    EventMgr::Instance().AddListener(UIEventConst::UIEvent_SpecialLeaveQueue, [this](const std::string&, const std::any&) {
-      ++queueResumed;
-    });
+    EventMgr::Instance().AddListener(UIEventConst::UIEvent_ShowEvaluationUI,
+                                     [this](const std::string&, const std::any&) { ++prompts; });
+    EventMgr::Instance().AddListener(UIEventConst::UIEvent_SpecialLeaveQueue,
+                                     [this](const std::string&, const std::any&) { ++queueResumed; });
   }
 
   /// The gold effect's template is not in the tree yet: its load error is announced.

@@ -94,7 +94,8 @@ TEST_P(TierTest, ChoosesTheFirstMatchingTierAndSkipsMalformedOnes) {
 
 INSTANTIATE_TEST_SUITE_P(Tiers, TierTest, ::testing::ValuesIn(kTiers), [](const auto& info) {
   std::string name = info.param.name;
-  std::replace_if(name.begin(), name.end(), [](char ch) { return !std::isalnum(static_cast<unsigned char>(ch)); }, '_');
+  std::replace_if(
+      name.begin(), name.end(), [](char ch) { return !std::isalnum(static_cast<unsigned char>(ch)); }, '_');
   return name;
 });
 
@@ -137,10 +138,10 @@ TEST_F(SchedulerTest, UnreadableAnswersAreRefusedAndMistypedMembersKeepTheirDefa
 
 struct ABCase {
   const char* name;
-  std::string json;            ///< abtestOpen is added
-  std::optional<int> group;    ///< "ABTEST_GROUP"; nullopt: absent
-  bool afterAnInterstitial;    ///< the spacing instead of the first wait (the first wait is 0 then)
-  float threshold;             ///< seconds
+  std::string json;          ///< abtestOpen is added
+  std::optional<int> group;  ///< "ABTEST_GROUP"; nullopt: absent
+  bool afterAnInterstitial;  ///< the spacing instead of the first wait (the first wait is 0 then)
+  float threshold;           ///< seconds
 };
 
 std::ostream& operator<<(std::ostream& os, const ABCase& c) { return os << c.name; }
@@ -153,8 +154,7 @@ const ABCase kABCases[] = {
     {"no group stored is group 0", R"("abtestFirstAdGroup":[100,110,120])", std::nullopt, false, 100},
     {"an empty first list falls back to 180 s", R"("abtestFirstAdGroup":[])", 1, false, 180},
     {"the spacing of group 1", R"("abtestFirstAdGroup":[0,0],"abtestAdCDGroup":[40,50])", 1, true, 50},
-    {"an empty spacing list falls back to 60 s", R"("abtestFirstAdGroup":[0,0],"abtestAdCDGroup":[])", 1, true,
-     60},
+    {"an empty spacing list falls back to 60 s", R"("abtestFirstAdGroup":[0,0],"abtestAdCDGroup":[])", 1, true, 60},
 };
 
 class ABTest : public SchedulerTest, public ::testing::WithParamInterface<ABCase> {};
@@ -183,7 +183,8 @@ TEST_P(ABTest, ATapShowsOnlyOnceTheGroupsWaitHasPassed) {
 
 INSTANTIATE_TEST_SUITE_P(Groups, ABTest, ::testing::ValuesIn(kABCases), [](const auto& info) {
   std::string name = info.param.name;
-  std::replace_if(name.begin(), name.end(), [](char ch) { return !std::isalnum(static_cast<unsigned char>(ch)); }, '_');
+  std::replace_if(
+      name.begin(), name.end(), [](char ch) { return !std::isalnum(static_cast<unsigned char>(ch)); }, '_');
   return name;
 });
 
@@ -195,9 +196,8 @@ TEST_F(SchedulerTest, DueAfterTheStartTimeHeldByAFloorEventAndCappedForTheDayAcr
   scheduler().StartInsertAd();
   EXPECT_FALSE(scheduler().IsStarted()) << "no record, no interstitials";
 
-  const std::string record =
-      R"({"IsOpen":true,"insertAdInfoItems":[{"CountSection":"0","StartTime":6,"CountLimit":5},)"
-      R"({"CountSection":"0_5","StartTime":1,"CountLimit":2}]})";
+  const std::string record = R"({"IsOpen":true,"insertAdInfoItems":[{"CountSection":"0","StartTime":6,"CountLimit":5},)"
+                             R"({"CountSection":"0_5","StartTime":1,"CountLimit":2}]})";
   Take(record);
   RunFor(60 - 0.1);
   EXPECT_FALSE(scheduler().IsStarted());

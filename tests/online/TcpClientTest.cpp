@@ -44,10 +44,16 @@ Bytes ToBytes(const std::string& text) { return Bytes(text.begin(), text.end());
 /// A frame as the server writes it: u16 total length, u16 service, u16 command, four zeros, body.
 Bytes Frame(int stype, int ctype, const Bytes& body) {
   const std::size_t total = 10 + body.size();
-  Bytes frame = {static_cast<std::uint8_t>(total & 0xFF), static_cast<std::uint8_t>(total >> 8),
-                 static_cast<std::uint8_t>(stype & 0xFF), static_cast<std::uint8_t>(stype >> 8),
-                 static_cast<std::uint8_t>(ctype & 0xFF), static_cast<std::uint8_t>(ctype >> 8),
-                 0, 0, 0, 0};
+  Bytes frame = {static_cast<std::uint8_t>(total & 0xFF),
+                 static_cast<std::uint8_t>(total >> 8),
+                 static_cast<std::uint8_t>(stype & 0xFF),
+                 static_cast<std::uint8_t>(stype >> 8),
+                 static_cast<std::uint8_t>(ctype & 0xFF),
+                 static_cast<std::uint8_t>(ctype >> 8),
+                 0,
+                 0,
+                 0,
+                 0};
   frame.insert(frame.end(), body.begin(), body.end());
   return frame;
 }
@@ -112,8 +118,7 @@ class LoopbackServer {
     address.sin_port = 0;
     socklen_t length = sizeof address;
     ok_ = fd_ >= 0 && ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-          ::listen(fd_, backlog) == 0 &&
-          ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) == 0;
+          ::listen(fd_, backlog) == 0 && ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) == 0;
     port_ = ntohs(address.sin_port);
     if (ok_) ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) | O_NONBLOCK);
   }
@@ -208,15 +213,23 @@ struct StreamCase {
 TEST_F(TcpClientTest, FramesAreCutWholeAndInOrderHoweverTheStreamIsSplit) {
   const Bytes longBody = Filler(20000);
   const StreamCase cases[] = {
-      {"two frames in one read", {Frame(kService, 1, ToBytes("first")), Frame(kService, 2, ToBytes("second"))}, {},
+      {"two frames in one read",
+       {Frame(kService, 1, ToBytes("first")), Frame(kService, 2, ToBytes("second"))},
+       {},
        {0, 1}},
       {"one frame over three reads (inside the length, inside the header)",
-       {Frame(kService, 5, ToBytes("hello world"))}, {1, 6}, {0}},
+       {Frame(kService, 5, ToBytes("hello world"))},
+       {1, 6},
+       {0}},
       {"a frame larger than the receive buffer, then a small one from a fresh buffer",
-       {Frame(kService, 7, longBody), Frame(kService, 8, ToBytes("after"))}, {100, 8192, 8193, 15000, 20011}, {0, 1}},
+       {Frame(kService, 7, longBody), Frame(kService, 8, ToBytes("after"))},
+       {100, 8192, 8193, 15000, 20011},
+       {0, 1}},
       {"an empty body is a 10-byte frame", {Frame(kService, 9, {})}, {}, {0}},
-      {"a service without listeners is dropped", {Frame(gprotocol::Auth, 4, ToBytes("nobody")),
-       Frame(kService, 10, ToBytes("somebody"))}, {3}, {1}},
+      {"a service without listeners is dropped",
+       {Frame(gprotocol::Auth, 4, ToBytes("nobody")), Frame(kService, 10, ToBytes("somebody"))},
+       {3},
+       {1}},
   };
 
   MakeClient(server_.port());
@@ -312,8 +325,8 @@ TEST(TcpPackerTest, PayloadsUpToTheU16LimitAreFramedAndLongerOnesRefused) {
 TEST_F(TcpClientTest, ABrokenStreamIsDroppedAndTheNextConnectionStartsClean) {
   struct BreakCase {
     const char* name;
-    Bytes bytes;           ///< what the server sends before the connection ends
-    bool clientDrops;      ///< the client must end it (a protocol error); else the server closes
+    Bytes bytes;       ///< what the server sends before the connection ends
+    bool clientDrops;  ///< the client must end it (a protocol error); else the server closes
   };
   const Bytes good = Frame(kService, 12, ToBytes("good"));
   const Bytes longFrame = Frame(kService, 13, Filler(12000));
@@ -359,7 +372,8 @@ TEST_F(TcpClientTest, DestroyingTheClientDuringAPendingConnectCancelsAndJoins) {
   address.sin_family = AF_INET;
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   address.sin_port = htons(static_cast<std::uint16_t>(full.port()));
-  ASSERT_EQ(::connect(filler, reinterpret_cast<sockaddr*>(&address), sizeof address), 0) << "the filler fills the queue";
+  ASSERT_EQ(::connect(filler, reinterpret_cast<sockaddr*>(&address), sizeof address), 0)
+      << "the filler fills the queue";
 
   NetMgr& net = MakeClient(full.port());
   Step(5);
@@ -402,7 +416,7 @@ TEST_F(TcpClientTest, AnAddressThatIsNoneIsReportedOnceNotEveryFrame) {
   ExpectError("is not an IPv4 address");
   NetMgr& net = MakeClient(server_.port());
   net.server_ip = "game.example";  // a name: the client takes addresses only
-  Step(30);  // one attempt a frame
+  Step(30);                        // one attempt a frame
   EXPECT_EQ(CountLogs(engine::LogType::Error, "\"game.example:"), 1);
   net.server_ip = "10.0.0.300";
   Step(30);
@@ -426,8 +440,7 @@ TEST(ProtoManTest, EveryRequiredFieldIsWrittenWithItsDefaultWhenUnset) {
        },
        {0x08, 0x05}},
       {"two empty texts", [] { return std::make_unique<gprotocol::UnameLoginReq>(); }, {0x0A, 0x00, 0x12, 0x00}},
-      {"unset optional message not written", [] { return std::make_unique<gprotocol::GuestLoginRes>(); },
-       {0x08, 0x00}},
+      {"unset optional message not written", [] { return std::make_unique<gprotocol::GuestLoginRes>(); }, {0x08, 0x00}},
       {"inside a set optional message",
        [] {
          auto m = std::make_unique<gprotocol::GuestLoginRes>();
@@ -443,7 +456,8 @@ TEST(ProtoManTest, EveryRequiredFieldIsWrittenWithItsDefaultWhenUnset) {
          return m;
        },
        {0x0A, 0x06, 0x08, 0x00, 0x10, 0x00, 0x18, 0x00}},
-      {"optional fields with defaults stay unwritten", [] { return std::make_unique<gprotocol::OptionEvent>(); },
+      {"optional fields with defaults stay unwritten",
+       [] { return std::make_unique<gprotocol::OptionEvent>(); },
        {0x08, 0x00, 0x10, 0x00}},
   };
   for (const Case& c : cases) {

@@ -81,9 +81,9 @@ TEST_F(CheckIsNewVersionTest, ComparesThreeParts) {
     bool newer;
   };
   const Case cases[] = {
-      {"1.2.3", "1.2.4", true},   {"1.3.0", "1.2.9", false}, {"1.2.3", "1.2.3", false},
-      {"1.2", "9.9.9", false},    {"1.2.3.9", "1.2.4", true}, {"1.2.3", "1.2.3.1", false},
-      {"1.9.9", "2.0.0", true},   {"1.2.10", "1.2.9", false}, {"1.2.3", "1.2", false},
+      {"1.2.3", "1.2.4", true}, {"1.3.0", "1.2.9", false},  {"1.2.3", "1.2.3", false},
+      {"1.2", "9.9.9", false},  {"1.2.3.9", "1.2.4", true}, {"1.2.3", "1.2.3.1", false},
+      {"1.9.9", "2.0.0", true}, {"1.2.10", "1.2.9", false}, {"1.2.3", "1.2", false},
   };
   for (const Case& c : cases)
     EXPECT_EQ(BuildUtils::CheckIsNewVersion(c.source, c.target), c.newer) << c.source << " -> " << c.target;

@@ -11,9 +11,9 @@
 #include "shell/EventMgr.h"
 #include "shell/EventPayload.h"
 #include "shell/GameLanch.h"
-#include "support/Launcher.h"
 #include "shell/LauncherOwned.h"
 #include "support/Calls.h"
+#include "support/Launcher.h"
 #include "support/TestWorld.h"
 
 namespace {

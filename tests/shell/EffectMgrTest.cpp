@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "UiRootScene.h"
 #include "engine/Resources.h"
 #include "engine/Scene.h"
 #include "engine/Screen.h"
@@ -13,7 +14,6 @@
 #include "shell/ResMgr.h"
 #include "shell/UI_manager.h"
 #include "support/TestWorld.h"
-#include "UiRootScene.h"
 
 using namespace engine;
 

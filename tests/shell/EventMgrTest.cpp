@@ -189,9 +189,8 @@ TEST_F(EventMgrTest, ManyHandlersKeepTheirOrderThroughRemovalsAndSweeps) {
     ears.push_back(&ear);
     bus().AddListener(kKey, &ear, &Ear::Hear);
     const std::string lambdaTag = "t" + std::to_string(i);
-    tokens.push_back(bus().AddListener(kKey, [lambdaTag](const std::string&, const std::any&) {
-      gHeard.push_back(lambdaTag);
-    }));
+    tokens.push_back(
+        bus().AddListener(kKey, [lambdaTag](const std::string&, const std::any&) { gHeard.push_back(lambdaTag); }));
     bus().AddListener(kInner, &ear, &Ear::Hear);  // the same identity under another key
   }
   for (int i = 0; i < 60; ++i) {

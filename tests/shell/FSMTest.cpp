@@ -140,8 +140,8 @@ TEST_F(FSMTest, ShutDownLeavesCurrentDestroysAllAndEmptiesTables) {
   owner_.hooks.clear();
 
   fsm->ShutDown();
-  EXPECT_EQ(owner_.hooks, (Hooks{"Run.OnLeave", "Idle.OnDestroy", "Attack.OnDestroy", "Run.OnDestroy",
-                                 "Patrol.OnDestroy"}));
+  EXPECT_EQ(owner_.hooks,
+            (Hooks{"Run.OnLeave", "Idle.OnDestroy", "Attack.OnDestroy", "Run.OnDestroy", "Patrol.OnDestroy"}));
   for (int id = -128; id < 128; ++id) EXPECT_EQ(fsm->GetState(static_cast<std::int8_t>(id)), nullptr) << id;
   EXPECT_EQ(fsm->GetData<int>("speed"), 0);
   EXPECT_EQ(fsm->CurrStateType(), 2) << "the current id is kept";

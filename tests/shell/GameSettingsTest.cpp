@@ -48,9 +48,8 @@ TEST_F(GameSettingsTest, MalformedFileIsReportedWithPositionAndChangesNothing) {
 }
 
 TEST_F(GameSettingsTest, FileOverridesWhatItGivesAndWarnsOfFaults) {
-  const auto path = Write("partial.json",
-                          R"({"logServer":{"host":"logs.example.com","logPrt":1},)"
-                          R"("ads":{"sdkKey":"s3cr3tKey","playSeconds":"long"}})");
+  const auto path = Write("partial.json", R"({"logServer":{"host":"logs.example.com","logPrt":1},)"
+                                          R"("ads":{"sdkKey":"s3cr3tKey","playSeconds":"long"}})");
   EXPECT_TRUE(GameSettings::Load(path));
   const GameSettings& s = GameSettings::Get();
   EXPECT_EQ(s.logServer.host, "logs.example.com");

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "UiRootScene.h"
 #include "data/ConfigMgr.h"
 #include "data/language.h"
 #include "engine/Application.h"
@@ -18,7 +19,6 @@
 #include "shell/LauncherOwned.h"
 #include "shell/NumChange.h"
 #include "shell/UI_manager.h"
-#include "UiRootScene.h"
 #include "support/TestWorld.h"
 
 namespace {

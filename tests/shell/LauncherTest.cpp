@@ -12,18 +12,18 @@
 #include "engine/Http.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
-#include "shell/GameSettings.h"
 #include "engine/Time.h"
+#include "hud/MainUI_UICtrl.h"
 #include "shell/Game.h"
 #include "shell/GameLanch.h"
+#include "shell/GameSettings.h"
 #include "shell/PrefsConst.h"
 #include "shell/PrefsMgr.h"
 #include "shell/ShortTypeName.h"
 #include "shell/UI_manager.h"
-#include "world/Role.h"
-#include "hud/MainUI_UICtrl.h"
 #include "support/Launcher.h"
 #include "support/TestWorld.h"
+#include "world/Role.h"
 
 using namespace testing_world;
 
@@ -57,8 +57,8 @@ TEST_F(LauncherTest, CreationAddsTheManagersInTheirOrderAndTheConfigurationOnIts
     if (component.get() != &launcher.transform() && !dynamic_cast<const engine::AudioSource*>(component.get()))
       onLauncher.push_back(ShortTypeName(typeid(*component)));  // the sound manager's own sources aside
   EXPECT_EQ(onLauncher, (std::vector<std::string>{"GameLanch", "ResMgr", "EffectMgr", "SoundMgr", "DayMgr", "AdMgr",
-                                                   "InsertADMgr", "EventMgr", "LevelMgr", "UI_manager", "UIEventMgr",
-                                                   "QuestMgr", "ExpressionMgr", "Game"}));
+                                                  "InsertADMgr", "EventMgr", "LevelMgr", "UI_manager", "UIEventMgr",
+                                                  "QuestMgr", "ExpressionMgr", "Game"}));
 
   // The player id made by AdMgr::Init is the first use of the configuration manager.
   std::vector<std::string> created;
@@ -97,7 +97,8 @@ TEST_F(LauncherTest, TheGateRunsOnceForTheLauncherAndTheConsentAndEntersOnce) {
 
 TEST_F(LauncherTest, TheErrorHookPostsErrorsAndExceptionsAndDropsOnlyAnImmediateRepeat) {
   UseLogServer();
-  engine::Http::scripted()->SetHandler([](const engine::HttpRequest&) { return engine::HttpResponse::Answer(200, ""); });
+  engine::Http::scripted()->SetHandler(
+      [](const engine::HttpRequest&) { return engine::HttpResponse::Answer(200, ""); });
   GameLanch& lanch = *MakeLauncher().GetComponent<GameLanch>();
   ConfigMgr::Instance().RoleId = "17672256001234";
   const int before = RequestsTo("/error_log");

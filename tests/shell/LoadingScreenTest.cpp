@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "UiRootScene.h"
 #include "data/ConfigLookups.h"
 #include "data/ConfigMgr.h"
 #include "data/DItem.h"
@@ -25,13 +26,13 @@
 #include "engine/Http.h"
 #include "engine/Scene.h"
 #include "engine/Screen.h"
-#include "shell/GameSettings.h"
 #include "engine/Template.h"
 #include "engine/Transform.h"
 #include "engine/Ui.h"
 #include "progress/QuestMgr.h"
 #include "shell/EffectMgr.h"
 #include "shell/EventMgr.h"
+#include "shell/GameSettings.h"
 #include "shell/LauncherOwned.h"
 #include "shell/LoadingUI_UICtrl.h"
 #include "shell/ResMgr.h"
@@ -41,7 +42,6 @@
 #include "support/LogServer.h"
 #include "support/TestWorld.h"
 #include "world/Role.h"
-#include "UiRootScene.h"
 
 namespace {
 
@@ -125,9 +125,7 @@ class LoadingScreenTest : public TestWorld {
   }
 
  private:
-  static void UseLogServer() {
-    testing_world::UseScriptedLogServer();
-  }
+  static void UseLogServer() { testing_world::UseScriptedLogServer(); }
 
   engine::Ref<LoadingUI_UICtrl> screen_;
   goodsShop uniform_;
@@ -508,11 +506,11 @@ TEST_F(LoadingScreenTest, ClosingDressesTheAvatarInTheWornSkinOfItsOwnLayoutOnly
     ASSERT_FALSE(ScreenAlive()) << c.name;
 
     EXPECT_EQ(CountLogs(engine::LogType::Error, "皮肤不存在") - missingBefore, c.missingLogs) << c.name;
-    EXPECT_EQ(Calls::Args("QuestMgr::LoadSkin"), c.dressed ? std::vector<std::string>{"Skin_Cape"}
-                                                           : std::vector<std::string>{})
+    EXPECT_EQ(Calls::Args("QuestMgr::LoadSkin"),
+              c.dressed ? std::vector<std::string>{"Skin_Cape"} : std::vector<std::string>{})
         << c.name;
-    EXPECT_EQ(Calls::Args("QuestMgr::LoadMaterial"), c.dressed ? std::vector<std::string>{"Character_Cape"}
-                                                               : std::vector<std::string>{})
+    EXPECT_EQ(Calls::Args("QuestMgr::LoadMaterial"),
+              c.dressed ? std::vector<std::string>{"Character_Cape"} : std::vector<std::string>{})
         << c.name;
     EXPECT_EQ(Calls::Count("Role::ChangeSkin"), c.dressed ? 1 : 0) << c.name;
     EXPECT_EQ(camera.backgroundColor.r, LoadingUI_UICtrl::FloorColor(3)->r) << "the camera takes the floor's colour";

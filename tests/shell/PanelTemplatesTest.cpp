@@ -117,7 +117,8 @@ class PanelTemplatesTest : public TestWorld {};
 
 TEST_F(PanelTemplatesTest, EveryPanelTemplateBuildsWithItsControllerAndTheChildrenItLooksUp) {
   int walked = 0;
-  const std::vector<std::string> faults = WalkPanels("AssetsPackage/" + GameSettings::Get().resources.panelFolder, walked);
+  const std::vector<std::string> faults =
+      WalkPanels("AssetsPackage/" + GameSettings::Get().resources.panelFolder, walked);
   EXPECT_TRUE(faults.empty()) << walked << " templates walked; faults:" << Lines(faults);
 }
 

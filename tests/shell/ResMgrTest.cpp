@@ -13,11 +13,9 @@
 #include "engine/Resources.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
-#include "shell/EffLanguage.h"
 #include "engine/Template.h"
-#include "shell/LauncherOwned.h"
-#include "engine/Sprite.h"
 #include "shell/EffLanguage.h"
+#include "shell/LauncherOwned.h"
 #include "shell/ResMgr.h"
 #include "support/TestWorld.h"
 
@@ -70,7 +68,7 @@ TEST_F(ResMgrTest, EachPathIsLoadedOnceFromTheStorePathBeforeItsFirstDot) {
   const Case cases[] = {
       {"Excels/floor.txt", "AssetsPackage/Excels/floor"},
       {"Excels/floor.csv", "AssetsPackage/Excels/floor"},  // differs only after the dot: a second entry
-      {"Excels.old/floor.txt", "AssetsPackage/Excels"},     // a folder's dot cuts there
+      {"Excels.old/floor.txt", "AssetsPackage/Excels"},    // a folder's dot cuts there
       {"Effect/effects_2", "AssetsPackage/Effect/effects_2"},
       {"Sounds/BGM.mp3.bak", "AssetsPackage/Sounds/BGM"},
   };

@@ -103,8 +103,9 @@ TEST_F(SoundMgrTest, VoiceFolderFollowsTheCurrentLanguage) {
     const char* folder;
   };
   const Case cases[] = {
-      {ZelLanguage::Chinese, "cn"},  {ZelLanguage::TraditionalChinese, "cn"}, {ZelLanguage::English, "en"},
-      {ZelLanguage::Japanese, "en"}, {ZelLanguage::Korean, "en"},
+      {ZelLanguage::Chinese, "cn"}, {ZelLanguage::TraditionalChinese, "cn"},
+      {ZelLanguage::English, "en"}, {ZelLanguage::Japanese, "en"},
+      {ZelLanguage::Korean, "en"},
   };
   SoundMgr& sound = Launch();
   for (const Case& c : cases) {

@@ -71,9 +71,7 @@ int ActionLogsOf(const std::string& label) {
   return n;
 }
 
-void UseLogServer() {
-  testing_world::UseScriptedLogServer();
-}
+void UseLogServer() { testing_world::UseScriptedLogServer(); }
 
 }  // namespace
 
@@ -207,7 +205,10 @@ TEST_F(StandInsTest, RepresentativeOperationsRecordTheirCallsAndGiveNeutralResul
          AiMgr::Instance().AddReception(2, {1, 0, 3.5f});
        },
        "AiMgr::AddReception(2, (1, 0, 3.5))"},
-      {[] { BigGoldMgr::Instance().ResertAddGold({1, 2, 3}, 4, 3, 5); }, "BigGoldMgr::ResertAddGold((1, 2, 3), 4, 3, 5)"},
+      {[] {
+         BigGoldMgr::Instance().ResertAddGold({1, 2, 3}, 4, 3, 5);
+       },
+       "BigGoldMgr::ResertAddGold((1, 2, 3), 4, 3, 5)"},
       {[&] {
          RoleCamera::Instance().ChangeCameraPos(
              &target, [] {}, false, 2.0f);

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <optional>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -29,7 +29,6 @@
 using namespace testing_world;
 
 namespace {
-
 
 bool Press(const engine::Ref<engine::Button>& button) { return button.Get() != nullptr && button.Get()->Press(); }
 
@@ -216,9 +215,7 @@ TEST_F(ConsentTest, PageButtonsShowOnePageAndOtherNumbersChangeNothing) {
   Start(std::nullopt);
   ASSERT_NE(panel(), nullptr);
   PrivacyPolicyUI_UICtrl& p = *panel();
-  const auto pages = [&] {
-    return std::vector<bool>{Shown(p.Emp_one), Shown(p.Emp_two), Shown(p.Emp_three)};
-  };
+  const auto pages = [&] { return std::vector<bool>{Shown(p.Emp_one), Shown(p.Emp_two), Shown(p.Emp_three)}; };
   ASSERT_TRUE(Press(p.Btn_ToTwo));
   EXPECT_EQ(pages(), (std::vector<bool>{false, true, false}));
   ASSERT_TRUE(Press(p.Btn_ToThree));

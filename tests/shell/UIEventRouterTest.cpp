@@ -106,7 +106,7 @@ class UIEventRouterTest : public TestWorld {
     TestWorld::SetUp();
     testing_world::UseScriptedLogServer();
 
-    engine::Screen::SetResolution(1920, 1080);  // landscape: panels under "UI/Canvas"
+    engine::Screen::SetResolution(1920, 1080);                     // landscape: panels under "UI/Canvas"
     engine::GameObject& launcher = testing_world::MakeLauncher();  // the interface root, then every manager
     LauncherOwned::Add<TreasureBoxMgr>(launcher);
 
@@ -157,8 +157,8 @@ class UIEventRouterTest : public TestWorld {
   }
   static bool Stretched(const UI_ctrl& panel) {
     const auto* rect = dynamic_cast<const engine::RectTransform*>(&panel.transform());
-    return rect != nullptr && rect->anchorMin() == engine::Vector2(0, 0) && rect->anchorMax() == engine::Vector2(1, 1) &&
-           rect->sizeDelta() == engine::Vector2(0, 0);
+    return rect != nullptr && rect->anchorMin() == engine::Vector2(0, 0) &&
+           rect->anchorMax() == engine::Vector2(1, 1) && rect->sizeDelta() == engine::Vector2(0, 0);
   }
   static bool OneCanvasHidden() { return ui().OneCanvas->localScale() == engine::Vector3::zero(); }
 
@@ -233,8 +233,8 @@ struct RouteCase {
   const char* panel;
   const char* place;  ///< the layer, or "root"
   Flags flags{};
-  std::vector<std::string> calls{};      ///< everything the stand-ins were asked, in order
-  bool curtain = false;                  ///< the mini-game curtain opened as well, under the root canvas
+  std::vector<std::string> calls{};       ///< everything the stand-ins were asked, in order
+  bool curtain = false;                   ///< the mini-game curtain opened as well, under the root canvas
   std::vector<std::string> analytics{};   ///< events sent
   std::vector<std::string> actionLogs{};  ///< action-log labels posted
 
@@ -254,43 +254,88 @@ InsertAdInfo Remote(bool keyPanel, bool boxAgain) {
 }
 
 const RouteCase kRoutes[] = {
-    {"balloonGame", UIEventConst::UIEvent_ShowMiniGameBallon, None, "MiniGameBallonUI", "TwoCanvas",
+    {"balloonGame",
+     UIEventConst::UIEvent_ShowMiniGameBallon,
+     None,
+     "MiniGameBallonUI",
+     "TwoCanvas",
      {.special = true, .littleGame = true},
      {"QuestMgr::UpdateInteractionQuest(PlayBallon, none, 1)", "MiniGameLoadingUI_UICtrl::IniData(0)",
       "MiniGameBallonUI_UICtrl::IniData()"},
-     true, {}, {"进入打气球小游戏"}},
-    {"researchForItsSlot", UIEventConst::UIEvent_ShowResearchUI,
+     true,
+     {},
+     {"进入打气球小游戏"}},
+    {"researchForItsSlot",
+     UIEventConst::UIEvent_ShowResearchUI,
      [](UIEventRouterTest& t) { return std::any(engine::Ref<MapCreator>(&t.MakeSlot("_1_00_105", 1, 0))); },
-     "ResearchUI", "OneCanvas", {.special = true, .canNav = false}, {"ResearchUI_UICtrl::SetData(_1_00_105)"}},
-    {"researchWithAPayloadThatIsNoSlot", UIEventConst::UIEvent_ShowResearchUI,
-     [](UIEventRouterTest&) { return std::any(std::string("_1_00_105")); }, "ResearchUI", "OneCanvas",
-     {.special = true, .canNav = false}, {"ResearchUI_UICtrl::SetData(none)"}},
-    {"keyPanelWhenTheRemoteSwitchIsOn", UIEventConst::UIEvent_ShowTreasureBoxKey,
+     "ResearchUI",
+     "OneCanvas",
+     {.special = true, .canNav = false},
+     {"ResearchUI_UICtrl::SetData(_1_00_105)"}},
+    {"researchWithAPayloadThatIsNoSlot",
+     UIEventConst::UIEvent_ShowResearchUI,
+     [](UIEventRouterTest&) { return std::any(std::string("_1_00_105")); },
+     "ResearchUI",
+     "OneCanvas",
+     {.special = true, .canNav = false},
+     {"ResearchUI_UICtrl::SetData(none)"}},
+    {"keyPanelWhenTheRemoteSwitchIsOn",
+     UIEventConst::UIEvent_ShowTreasureBoxKey,
      [](UIEventRouterTest&) {
        InsertADMgr::Instance().SetInsertAd(Remote(true, true));
        return std::any();
      },
-     "TreasureBoxKeyUI", "ThreeCanvas", {}, {}},
-    {"floorChange", UIEventConst::UIEvent_ChangeFloor, None, "ChangeSceneUI", "TwoCanvas", {.eventIsMove = false},
+     "TreasureBoxKeyUI",
+     "ThreeCanvas",
+     {},
      {}},
-    {"achievements", UIEventConst::UIEvent_ShowAchievementUI, None, "AchievementUI", "OneCanvas", {.special = true},
-     {"AchievementUI_UICtrl::UpdateUI(true)"}, false, {"popup_window type=achievement"}},
-    {"rewardDialog", UIEventConst::UIEvent_ShowTreasureBox,
-     [](UIEventRouterTest&) { return std::any(UIEventMgr::Instance().SetTreasureBoxItem(false, false, 1, {60}, {0}, {24})); },
-     "TreasureBoxUI", "ThreeCanvas", {.special = true},
+    {"floorChange", UIEventConst::UIEvent_ChangeFloor, None, "ChangeSceneUI", "TwoCanvas", {.eventIsMove = false}, {}},
+    {"achievements",
+     UIEventConst::UIEvent_ShowAchievementUI,
+     None,
+     "AchievementUI",
+     "OneCanvas",
+     {.special = true},
+     {"AchievementUI_UICtrl::UpdateUI(true)"},
+     false,
+     {"popup_window type=achievement"}},
+    {"rewardDialog",
+     UIEventConst::UIEvent_ShowTreasureBox,
+     [](UIEventRouterTest&) {
+       return std::any(UIEventMgr::Instance().SetTreasureBoxItem(false, false, 1, {60}, {0}, {24}));
+     },
+     "TreasureBoxUI",
+     "ThreeCanvas",
+     {.special = true},
      {"TreasureBoxMgr::PickUpBox()", "TreasureBoxUI_UICtrl::SetData(TreasureBoxItem)"}},
-    {"rewardDialogWithAPayloadThatIsNoRequest", UIEventConst::UIEvent_ShowTreasureBox,
-     [](UIEventRouterTest&) { return std::any(4); }, "TreasureBoxUI", "ThreeCanvas", {.special = true},
+    {"rewardDialogWithAPayloadThatIsNoRequest",
+     UIEventConst::UIEvent_ShowTreasureBox,
+     [](UIEventRouterTest&) { return std::any(4); },
+     "TreasureBoxUI",
+     "ThreeCanvas",
+     {.special = true},
      {"TreasureBoxMgr::PickUpBox()", "TreasureBoxUI_UICtrl::SetData(none)"}},
     {"floorStarUp", UIEventConst::UIEvent_ShowUpStarUI, None, "UpStarUI", "OneCanvas", {.special = true}, {}},
     {"balloonClearance", UIEventConst::UIEvent_ShowBallonClearance, None, "BallonClearanceUI", "TwoCanvas", {}, {}},
-    {"mentorDialogue", UIEventConst::UIEvent_ShowFatherUI,
-     [](UIEventRouterTest&) { return std::any(std::vector<std::any>{QuestState::Start, 4, &kQuestRow}); },
-     "FatherUI", "OneCanvas", {.fatherTalking = true},
-     {"FatherUI_UICtrl::SetText(1, Build a desk\nthen a chair, record, Npc_Mentor, 4)"}, false,
-     {"game_guide guideid=guild_id_4"}, {"新手引导_4"}},
-    {"balloonGirlsDialogue", UIEventConst::UIEvent_ShowBallonGirlTalk, None, "FatherUI", "OneCanvas",
-     {.fatherTalking = true}, {"FatherUI_UICtrl::SetText(0, Pop the balloons!, none, Npc_BallonGirl, 186)"}},
+    {"mentorDialogue",
+     UIEventConst::UIEvent_ShowFatherUI,
+     [](UIEventRouterTest&) {
+       return std::any(std::vector<std::any>{QuestState::Start, 4, &kQuestRow});
+     },
+     "FatherUI",
+     "OneCanvas",
+     {.fatherTalking = true},
+     {"FatherUI_UICtrl::SetText(1, Build a desk\nthen a chair, record, Npc_Mentor, 4)"},
+     false,
+     {"game_guide guideid=guild_id_4"},
+     {"新手引导_4"}},
+    {"balloonGirlsDialogue",
+     UIEventConst::UIEvent_ShowBallonGirlTalk,
+     None,
+     "FatherUI",
+     "OneCanvas",
+     {.fatherTalking = true},
+     {"FatherUI_UICtrl::SetText(0, Pop the balloons!, none, Npc_BallonGirl, 186)"}},
 };
 
 }  // namespace
@@ -361,10 +406,15 @@ TEST_F(UIEventRouterTest, MentorTalksBelowNineLogTheNewbieGuideOnce) {
     std::vector<std::string> analytics;
   };
   const Case cases[] = {
-      {"talk3", UIEventConst::UIEvent_ShowFatherUI, std::vector<std::any>{QuestState::End, 3, std::any()},
-       {"新手引导_3"}, {"game_guide guideid=guild_id_3"}},
-      {"talk8AsText", UIEventConst::UIEvent_ShowFatherUI,
-       std::vector<std::any>{QuestState::Start, std::string("8"), std::any()}, {"新手引导_8"},
+      {"talk3",
+       UIEventConst::UIEvent_ShowFatherUI,
+       std::vector<std::any>{QuestState::End, 3, std::any()},
+       {"新手引导_3"},
+       {"game_guide guideid=guild_id_3"}},
+      {"talk8AsText",
+       UIEventConst::UIEvent_ShowFatherUI,
+       std::vector<std::any>{QuestState::Start, std::string("8"), std::any()},
+       {"新手引导_8"},
        {"game_guide guideid=guild_id_8"}},
       {"talk9", UIEventConst::UIEvent_ShowFatherUI, std::vector<std::any>{QuestState::Start, 9, std::any()}, {}, {}},
       {"balloonGirl186", UIEventConst::UIEvent_ShowBallonGirlTalk, std::any(), {}, {}},
@@ -444,10 +494,10 @@ struct CurtainCase {
   const char* name;
   Payload payload;
   bool destroySlotAt1s;
-  bool lectern;         ///< the lookup finds one (else the configuration's own lookup answers)
-  bool curtain;         ///< the curtain opens
-  int liftsAtOnce;      ///< "UIEvent_MiniGameLoading" raised inside the emit
-  int liftsAfterWait;   ///< raised at 2 s
+  bool lectern;                      ///< the lookup finds one (else the configuration's own lookup answers)
+  bool curtain;                      ///< the curtain opens
+  int liftsAtOnce;                   ///< "UIEvent_MiniGameLoading" raised inside the emit
+  int liftsAfterWait;                ///< raised at 2 s
   std::vector<std::string> lookups;  ///< the configuration's lookups made
 
   friend void PrintTo(const CurtainCase& c, std::ostream* os) { *os << c.name; }
@@ -498,11 +548,11 @@ TEST_P(CurtainTest, WhenNoAdvancementCanFollowTheCurtainLiftsAndNothingElseHappe
 
 INSTANTIATE_TEST_SUITE_P(
     Advancement, CurtainTest,
-    ::testing::Values(CurtainCase{"noPayloadDoesNothing", Payload::None, false, true, false, 0, 0, {}},
-                      CurtainCase{"payloadIsNoSlot", Payload::NoSlot, false, true, true, 1, 0, {}},
-                      CurtainCase{"slotGoneWithinTheWait", Payload::Slot, true, true, true, 0, 1, {}},
-                      CurtainCase{"classroomWithoutLectern", Payload::Slot, false, false, true, 0, 1,
-                                  {"Floor_2/_2_03_001, 3"}}),
+    ::testing::Values(
+        CurtainCase{"noPayloadDoesNothing", Payload::None, false, true, false, 0, 0, {}},
+        CurtainCase{"payloadIsNoSlot", Payload::NoSlot, false, true, true, 1, 0, {}},
+        CurtainCase{"slotGoneWithinTheWait", Payload::Slot, true, true, true, 0, 1, {}},
+        CurtainCase{"classroomWithoutLectern", Payload::Slot, false, false, true, 0, 1, {"Floor_2/_2_03_001, 3"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // --- the box opened without key ----------------------------------------------------
@@ -558,15 +608,14 @@ TEST_P(BoxWithoutKeyTest, TheVideosRewardOpensADrawnBoxOfFourAndPicksTheBoxUp) {
   EXPECT_TRUE(ui().IsSpecialIntoQueue);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Videos, BoxWithoutKeyTest,
-    ::testing::Values(BoxCase{"beforeTheFirstRemoteConfiguration", std::nullopt, engine::AdShowScript::Rewarded(2),
-                              true, false},
-                      BoxCase{"remoteKeySwitchOff", Remote(false, true),
-                              engine::AdShowScript::Rewarded(2), true, true},
-                      BoxCase{"videoClosedEarlyGrantsNothing", std::nullopt, engine::AdShowScript::Closed(2), false,
-                              false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Videos, BoxWithoutKeyTest,
+                         ::testing::Values(BoxCase{"beforeTheFirstRemoteConfiguration", std::nullopt,
+                                                   engine::AdShowScript::Rewarded(2), true, false},
+                                           BoxCase{"remoteKeySwitchOff", Remote(false, true),
+                                                   engine::AdShowScript::Rewarded(2), true, true},
+                                           BoxCase{"videoClosedEarlyGrantsNothing", std::nullopt,
+                                                   engine::AdShowScript::Closed(2), false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // --- the keyboard shortcut ---------------------------------------------------------
 
@@ -690,7 +739,7 @@ TEST_F(StarTest, AStarClosedDuringItsWaitNeverFliesAndItsPooledReuseRunsOnlyItsN
 
 TEST_F(UIEventRouterTest, TheBuffPopUpFliesItsIconToTheNewButtonThenShowsItAndIsDestroyed) {
   engine::GameObject& button = engine::CreateObject("Item_BuffBtn");
-  button.transform().SetPosition({-700, 400, 0});  // world position
+  button.transform().SetPosition({-700, 400, 0});             // world position
   button.transform().SetLocalScale(engine::Vector3::zero());  // the main screen adds it hidden
 
   auto* popup = dynamic_cast<UIEff_Buff_UICtrl*>(ui().ShowUIView("UIEff_Buff"));

@@ -68,8 +68,10 @@ TEST_F(UI_ctrlTest, ListenerHelpersAttachToTheNamedWidgetOrWarnOffThePhones) {
     RuntimePlatform platform;
     int warnings;  ///< per failed attach
   };
-  const Case cases[] = {{RuntimePlatform::LinuxPlayer, 1}, {RuntimePlatform::WindowsPlayer, 1},
-                        {RuntimePlatform::Android, 0}, {RuntimePlatform::IPhonePlayer, 0}};
+  const Case cases[] = {{RuntimePlatform::LinuxPlayer, 1},
+                        {RuntimePlatform::WindowsPlayer, 1},
+                        {RuntimePlatform::Android, 0},
+                        {RuntimePlatform::IPhonePlayer, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.platform));
     Application::SetPlatform(c.platform);

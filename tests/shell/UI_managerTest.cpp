@@ -9,15 +9,16 @@
 #include <string>
 #include <vector>
 
+#include "UiRootScene.h"
 #include "engine/Audio.h"
 #include "engine/Registry.h"
 #include "engine/Resources.h"
 #include "engine/Scene.h"
 #include "engine/Screen.h"
-#include "shell/GameSettings.h"
 #include "engine/Sprite.h"
 #include "shell/EffectMgr.h"
 #include "shell/EventMgr.h"
+#include "shell/GameSettings.h"
 #include "shell/LauncherOwned.h"
 #include "shell/ResMgr.h"
 #include "shell/SoundMgr.h"
@@ -25,7 +26,6 @@
 #include "shell/UI_manager.h"
 #include "support/Calls.h"
 #include "support/TestWorld.h"
-#include "UiRootScene.h"
 #include "world/SelectData.h"
 #include "world/SelectUIOne_UICtrl.h"
 
@@ -160,13 +160,12 @@ TEST_P(UI_managerLayoutTest, LayoutCheckChoosesCanvasOrientationAndTemplateVaria
 
 INSTANTIATE_TEST_SUITE_P(
     Screens, UI_managerLayoutTest,
-    ::testing::Values(
-        LayoutCase{"phoneLandscape", 1920, 1080, true, "Canvas", "Hor", "Hor"},
-        LayoutCase{"landscapeAt1_4IsATablet", 1400, 1000, true, "Canvas", "Ipad", "Hor"},
-        LayoutCase{"tabletLandscape", 2048, 1536, true, "Canvas", "Ipad", "Hor"},
-        LayoutCase{"phonePortraitEveryPanelPortrait", 1080, 1920, false, "Canvas_Ver", "Ver", "Ver"},
-        LayoutCase{"portraitAt0_6", 600, 1000, false, "Canvas_Ver", "Ver", "Ver"},
-        LayoutCase{"portraitTabletAt0_75TurnsLandscape", 1536, 2048, true, "Canvas", "Ipad", "Hor"}),
+    ::testing::Values(LayoutCase{"phoneLandscape", 1920, 1080, true, "Canvas", "Hor", "Hor"},
+                      LayoutCase{"landscapeAt1_4IsATablet", 1400, 1000, true, "Canvas", "Ipad", "Hor"},
+                      LayoutCase{"tabletLandscape", 2048, 1536, true, "Canvas", "Ipad", "Hor"},
+                      LayoutCase{"phonePortraitEveryPanelPortrait", 1080, 1920, false, "Canvas_Ver", "Ver", "Ver"},
+                      LayoutCase{"portraitAt0_6", 600, 1000, false, "Canvas_Ver", "Ver", "Ver"},
+                      LayoutCase{"portraitTabletAt0_75TurnsLandscape", 1536, 2048, true, "Canvas", "Ipad", "Hor"}),
     [](const ::testing::TestParamInfo<LayoutCase>& info) { return std::string(info.param.what); });
 
 TEST_F(UI_managerTest, NotchedScreensByModelOrByShape) {
@@ -227,8 +226,7 @@ TEST_F(UI_managerTest, AlwaysDestroyedNamesAreNewOnEveryOpenAndNeverGetOnInit) {
     SCOPED_TRACE(name);
     // Names whose controller is not built yet get the probe, so OnInit can be counted.
     const std::string controller = std::string(name) + "_UICtrl";
-    if (ComponentRegistry::Find(controller) == nullptr)
-      ComponentRegistry::Register(ProbeTypeNamed(controller));
+    if (ComponentRegistry::Find(controller) == nullptr) ComponentRegistry::Register(ProbeTypeNamed(controller));
     ProbePanel_UICtrl::closedEver = 0;
 
     UI_ctrl* first = ui.ShowUIView(name);

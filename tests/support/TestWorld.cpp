@@ -1,8 +1,8 @@
 #include "support/TestWorld.h"
 
+#include <unistd.h>
 #include <atomic>
 #include <cmath>
-#include <unistd.h>
 
 #include "engine/Application.h"
 #include "engine/Engine.h"

@@ -37,22 +37,21 @@ TEST_P(BuildProgressTest, IsTruncatedInSinglePrecisionAndReadsFullAbove95) {
   EXPECT_EQ(Config().GetCurrBuildCount(2), c.built);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, BuildProgressTest,
-    ::testing::Values(ProgressCase{"nineteenOfTwentyIs95InFloat", 19, 20, 95},
-                      ProgressCase{"twentyNineOfThirtyReadsFull", 29, 30, 100},
-                      ProgressCase{"thirtyNineOfFortyReadsFull", 39, 40, 100},
-                      ProgressCase{"oneOfThree", 1, 3, 33}, ProgressCase{"noneBuilt", 0, 7, 0},
-                      ProgressCase{"aFloorWithoutItems", 0, 0, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, BuildProgressTest,
+                         ::testing::Values(ProgressCase{"nineteenOfTwentyIs95InFloat", 19, 20, 95},
+                                           ProgressCase{"twentyNineOfThirtyReadsFull", 29, 30, 100},
+                                           ProgressCase{"thirtyNineOfFortyReadsFull", 39, 40, 100},
+                                           ProgressCase{"oneOfThree", 1, 3, 33}, ProgressCase{"noneBuilt", 0, 7, 0},
+                                           ProgressCase{"aFloorWithoutItems", 0, 0, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BuildEffectsTest, StarTargetsPerFloorAndForTheNextFloorToUnlock) {
   struct Case {
     int floor, maxLayer, stars;
   };
-  for (const Case& c : {Case{1, 1, 10}, Case{2, 1, 10}, Case{3, 1, 80}, Case{4, 1, 200}, Case{5, 1, 360},
-                        Case{6, 1, 600}, Case{7, 1, 600}, Case{-1, 1, 600}, Case{0, 2, 80}, Case{0, 4, 360},
-                        Case{0, 5, 600}, Case{0, 6, 600}}) {
+  for (const Case& c :
+       {Case{1, 1, 10}, Case{2, 1, 10}, Case{3, 1, 80}, Case{4, 1, 200}, Case{5, 1, 360}, Case{6, 1, 600},
+        Case{7, 1, 600}, Case{-1, 1, 600}, Case{0, 2, 80}, Case{0, 4, 360}, Case{0, 5, 600}, Case{0, 6, 600}}) {
     Record().MaxMapLayer = c.maxLayer;
     EXPECT_EQ(Config().GetTargetLv(c.floor), c.stars) << "floor " << c.floor << " with MaxMapLayer " << c.maxLayer;
   }

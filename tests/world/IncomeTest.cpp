@@ -28,7 +28,7 @@ struct OfflineCase {
   bool research;         ///< research 12 exists
   float addValue;        ///< its minutes
   double secRevenue;
-  float share;           ///< OfflineRevenue
+  float share;  ///< OfflineRevenue
   double expected;
   friend void PrintTo(const OfflineCase& c, std::ostream* os) { *os << c.name; }
 };
@@ -76,7 +76,7 @@ TEST_F(IncomeTest, TheAverageIsMeasuredOnTheCurrentFloorOnlyAndStored) {
 }
 
 TEST_F(IncomeTest, LeavingAFloorTakesItsOwnAverageNotTheMeasuredIncome) {
-  Record().PreRevenue = 7;  // saved: start-up keeps it
+  Record().PreRevenue = 7;        // saved: start-up keeps it
   Record().CurrSecRevenue = 500;  // holds the background payments
   Income().ChangeFloor(1);
   EXPECT_EQ(Record().PreRevenue, 7);

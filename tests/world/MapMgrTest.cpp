@@ -8,9 +8,9 @@
 #include "engine/Animator.h"
 #include "engine/Prefs.h"
 #include "hud/Item_Progress_UICtrl.h"
-#include "shell/UI_manager.h"
 #include "shell/GameEventConst.h"
 #include "shell/UIEventConst.h"
+#include "shell/UI_manager.h"
 #include "world/Assetsmgr.h"
 #include "world/Role.h"
 #include "world/WorldFixture.h"
@@ -42,9 +42,9 @@ struct MinimumCase {
 };
 
 TEST_F(MapMgrTest, FloorRecordsReadTheirKeysWithTheirMinimumsAndTheResearchResetRunsOncePerSave) {
-  for (const MinimumCase& c : {MinimumCase{"2_GameData_droneMaxCount", "10", 25},
-                               MinimumCase{"2_GameData_studentMaxCount", "3", 10},
-                               MinimumCase{"3_GameData_studentMaxCount", "40", 40}})
+  for (const MinimumCase& c :
+       {MinimumCase{"2_GameData_droneMaxCount", "10", 25}, MinimumCase{"2_GameData_studentMaxCount", "3", 10},
+        MinimumCase{"3_GameData_studentMaxCount", "40", 40}})
     engine::Prefs::SetString(c.key, c.saved);
   engine::Prefs::SetString("1_GameData_CurrResearchDic", R"({"2":{"TypeIndex":2,"Level":3,"AddValue":0.5}})");
   engine::Prefs::SetString("2_GameData_CurrResearchDic", R"({"2":{"TypeIndex":2,"Level":1,"AddValue":0.1}})");
@@ -75,7 +75,8 @@ TEST_F(MapMgrTest, ANewFloorIsBuiltAtFramesZeroTenFortyAndFifty) {
   Floor1().setBuilding(1, DBuild{kSeat, 7});
   Floor1().CurrNoPickBigGold.push_back(PowerData{1, 0, 2, 9});
   Floor1().droneCount = 1;
-  GameConfigDataBase::LoadConfigTable<FDdrones>("FDdrones", std::string("id,floorID,dronesCount,restExgold\nn,,,\nd1,1,1,300\n"));
+  GameConfigDataBase::LoadConfigTable<FDdrones>("FDdrones",
+                                                std::string("id,floorID,dronesCount,restExgold\nn,,,\nd1,1,1,300\n"));
   ConfigMgr::Instance()._FDdrones = *GameConfigDataBase::GetConfigRows<FDdrones>("FDdrones");
   ConfigMgr::Instance().InitDrone();
   engine::Prefs::SetString("1_GameData_StudentList", "[]");  // a returning player's floor: restored
@@ -258,9 +259,9 @@ TEST_F(MapMgrTest, StartPosesFollowTheFloorTable) {
     int floor;
     engine::Vector3 position, rotation;
   };
-  for (const Pose& p : {Pose{1, {-24.4f, 1.45f, -0.1f}, {0, 92.35f, 0}},
-                        Pose{2, {582.0987f, 1.335169f, -21.14f}, {0, -6.340149f, 0}},
-                        Pose{6, {2958, 2, 9}, {0, 0, 0}}, Pose{7, {0, 0, 0}, {0, 0, 0}}}) {
+  for (const Pose& p :
+       {Pose{1, {-24.4f, 1.45f, -0.1f}, {0, 92.35f, 0}}, Pose{2, {582.0987f, 1.335169f, -21.14f}, {0, -6.340149f, 0}},
+        Pose{6, {2958, 2, 9}, {0, 0, 0}}, Pose{7, {0, 0, 0}, {0, 0, 0}}}) {
     EXPECT_EQ(Map().GetStartPostion(p.floor), p.position) << p.floor;
     EXPECT_EQ(Map().GetStartArg(p.floor), p.rotation) << p.floor;
   }

@@ -27,12 +27,11 @@ class PayoutTest : public WorldFixture {
  protected:
   void SetUp() override {
     WorldFixture::SetUp();
-    EventMgr::Instance().AddListener(
-        UIEventConst::UIEvent_ShowAddGold,
-        [this](const std::string&, const std::any& udata) {
-          if (const auto* gold = std::any_cast<Pooled<GoldData>>(&udata))
-            paid.push_back({engine::Time::time() - start, (*gold)->MainAddGold, (*gold)->ExtraAddGold, (*gold)->GoldType});
-        });
+    EventMgr::Instance().AddListener(UIEventConst::UIEvent_ShowAddGold, [this](const std::string&,
+                                                                               const std::any& udata) {
+      if (const auto* gold = std::any_cast<Pooled<GoldData>>(&udata))
+        paid.push_back({engine::Time::time() - start, (*gold)->MainAddGold, (*gold)->ExtraAddGold, (*gold)->GoldType});
+    });
   }
 
   DClassRoom& Room(int star = 0) {
@@ -86,17 +85,16 @@ TEST_P(BaseGoldTest, IsTheTruncatedGoldPlusTeacherAndAdvancementDoubledWhereTheP
   EXPECT_EQ(seat.CheckGold(), c.expected) << "truncation, research step or teaching factor is off";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, BaseGoldTest,
-    ::testing::Values(BaseCase{"truncatedThenTeacherAndAdvancement", 10.5, 0.1f, true, false, 18},
-                      BaseCase{"doubledWhereThePlayerTeaches", 10.5, 0.1f, true, true, 36},
-                      BaseCase{"withoutClassroomRecordOnlyTheGold", 10.5, 0.1f, false, false, 11},
-                      // 0.7f is 0.699999988: 10 + 6.99999988 truncates to 16, not 17.
-                      BaseCase{"researchInSinglePrecision", 10, 0.7f, false, false, 16},
-                      // Floor 6 pays past 2^31: a 32-bit cast would overflow.
-                      BaseCase{"lateGamePastTwoToThe31", 3e9 + 0.75, 0, false, false, 3e9},
-                      BaseCase{"tenBillion", 1e10, 0.5f, false, false, 1.5e10}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, BaseGoldTest,
+                         ::testing::Values(BaseCase{"truncatedThenTeacherAndAdvancement", 10.5, 0.1f, true, false, 18},
+                                           BaseCase{"doubledWhereThePlayerTeaches", 10.5, 0.1f, true, true, 36},
+                                           BaseCase{"withoutClassroomRecordOnlyTheGold", 10.5, 0.1f, false, false, 11},
+                                           // 0.7f is 0.699999988: 10 + 6.99999988 truncates to 16, not 17.
+                                           BaseCase{"researchInSinglePrecision", 10, 0.7f, false, false, 16},
+                                           // Floor 6 pays past 2^31: a 32-bit cast would overflow.
+                                           BaseCase{"lateGamePastTwoToThe31", 3e9 + 0.75, 0, false, false, 3e9},
+                                           BaseCase{"tenBillion", 1e10, 0.5f, false, false, 1.5e10}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PayoutTest, PerLevelGoldTakesThePercentInSinglePrecision) {
   Room();
@@ -154,14 +152,15 @@ TEST_P(VisitTest, PaysItsCountAtItsIntervalWithTheBuffAndStarFactors) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, VisitTest,
-    ::testing::Values(VisitCase{"studentPlain", 1, nullptr, 0, 5, 1, 2},
-                      VisitCase{"studentUnderCrazyStudentTwiceAsFast", 1, UIEventConst::UIInsert_CrazyStudent, 0, 2.5, 2, 2},
-                      VisitCase{"vipUnderCrazyTeacherStarTwo", 2, UIEventConst::UIInsert_CrazyTeacher, 2, 5 / 1.5, 2, 4},
-                      VisitCase{"vipUnderCrazyStudentAloneNoBuffFactor", 2, UIEventConst::UIInsert_CrazyStudent, 0,
-                                5 / 1.5, 1, 4}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, VisitTest,
+                         ::testing::Values(VisitCase{"studentPlain", 1, nullptr, 0, 5, 1, 2},
+                                           VisitCase{"studentUnderCrazyStudentTwiceAsFast", 1,
+                                                     UIEventConst::UIInsert_CrazyStudent, 0, 2.5, 2, 2},
+                                           VisitCase{"vipUnderCrazyTeacherStarTwo", 2,
+                                                     UIEventConst::UIInsert_CrazyTeacher, 2, 5 / 1.5, 2, 4},
+                                           VisitCase{"vipUnderCrazyStudentAloneNoBuffFactor", 2,
+                                                     UIEventConst::UIInsert_CrazyStudent, 0, 5 / 1.5, 1, 4}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PayoutTest, ASeatTakenAgainBeforeTheOldVisitsNextStepRunsOneChain) {
   Room().buildItemList[kSeat] = DItem{kSeat, 1, 4, true, false, 0, 1};

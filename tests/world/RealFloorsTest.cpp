@@ -38,7 +38,8 @@ constexpr float kLongestWalk = 60.0f;    ///< seconds from the start pose to any
 constexpr float kAlongStep = 0.5f;       ///< how finely a path is checked for leaving the mesh
 constexpr float kUpperLevelFrom = 3.0f;  ///< floor 1's upper level: farther above its start than this
 /// A carving box at least this wide keeps its centre a cell beyond the mesh's reach (radius 0.5 around it).
-constexpr float kSurelyCarvedWidth = 2.0f * (engine::NavMesh::kHorizontalReach + engine::NavMesh::kCellSize - engine::NavMesh::kAgentRadius);
+constexpr float kSurelyCarvedWidth =
+    2.0f * (engine::NavMesh::kHorizontalReach + engine::NavMesh::kCellSize - engine::NavMesh::kAgentRadius);
 
 float FlatDistance(engine::Vector3 a, engine::Vector3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
@@ -84,7 +85,8 @@ std::vector<Place> PlacesOf(int floor, const engine::GameObject& root) {
       if (const engine::Transform* t = model.Find(point)) out.push_back({Named(*t), t->position()});
     AddChildren(out, model.Find("Seek"));
     for (int c = 0; c < model.childCount(); ++c)
-      if (const engine::Transform* stand = model.GetChild(c)->Find("StandPost")) out.push_back({Named(*stand), stand->position()});
+      if (const engine::Transform* stand = model.GetChild(c)->Find("StandPost"))
+        out.push_back({Named(*stand), stand->position()});
   }
   for (const std::string& line : {"_" + f + "_00_300", "_" + f + "_00_3000"}) {
     const engine::Transform* first = ground->Find(line + "/firstTrans");
@@ -136,7 +138,8 @@ void ExpectReached(int floor, engine::Vector3 start, const Place& place) {
   for (std::size_t i = 1; i < corners.size(); ++i) {
     length += FlatDistance(corners[i - 1], corners[i]);
     engine::Vector3 off;
-    EXPECT_TRUE(StaysOnMesh(corners[i - 1], corners[i], off)) << "leaves the mesh at " << off.x << ", " << off.y << ", " << off.z;
+    EXPECT_TRUE(StaysOnMesh(corners[i - 1], corners[i], off))
+        << "leaves the mesh at " << off.x << ", " << off.y << ", " << off.z;
     const float rise = corners[i].y - corners[i - 1].y;
     onStair = onStair || rise > 0.5f;
   }
@@ -147,7 +150,8 @@ void ExpectReached(int floor, engine::Vector3 start, const Place& place) {
     const engine::GameObject* stairFoot = engine::Scene::Get().Find("1_00_005");
     ASSERT_NE(stairFoot, nullptr);
     bool byTheStair = false;
-    for (const engine::Vector3& c : corners) byTheStair = byTheStair || FlatDistance(c, stairFoot->transform().position()) < 12.0f;
+    for (const engine::Vector3& c : corners)
+      byTheStair = byTheStair || FlatDistance(c, stairFoot->transform().position()) < 12.0f;
     EXPECT_TRUE(byTheStair) << "went up elsewhere than by the stair";
   }
 }
@@ -194,7 +198,8 @@ class RealFloorsTest : public TestWorld {
   /// The mesh point under a start pose (the avatar's pivot stands above its feet).
   static engine::Vector3 NavMeshHitCheck(engine::Vector3 pose, int floor) {
     engine::NavMeshHit hit;
-    EXPECT_TRUE(engine::NavMesh::SamplePosition(pose, 2.5f, hit)) << "floor " << floor << ": no ground under the start pose";
+    EXPECT_TRUE(engine::NavMesh::SamplePosition(pose, 2.5f, hit))
+        << "floor " << floor << ": no ground under the start pose";
     EXPECT_LE(FlatDistance(hit.position, pose), engine::NavMesh::kHorizontalReach) << "floor " << floor;
     return hit.position;
   }

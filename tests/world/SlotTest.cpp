@@ -5,15 +5,15 @@
 #include <vector>
 
 #include "data/GameData.h"
-#include "engine/Attribution.h"
-#include "engine/NumberText.h"
 #include "engine/Animator.h"
+#include "engine/Attribution.h"
 #include "engine/Nav.h"
+#include "engine/NumberText.h"
 #include "engine/Physics.h"
 #include "engine/Prefs.h"
-#include "world/MapCreatorTrigger.h"
 #include "shell/GameEventConst.h"
 #include "shell/UIEventConst.h"
+#include "world/MapCreatorTrigger.h"
 #include "world/WorldFixture.h"
 
 namespace {
@@ -259,10 +259,10 @@ TEST_F(SlotTest, TheClassroomPathWritesTwoDigits) {
 
 struct LecternCase {
   const char* name;
-  int from;        ///< level before
-  int to;          ///< UpdateBuild not normal to this level
-  bool estimate;   ///< an estimate is raised
-  double change;   ///< its value: (new - old MakeGoldBonus) x 9 at the defaults
+  int from;       ///< level before
+  int to;         ///< UpdateBuild not normal to this level
+  bool estimate;  ///< an estimate is raised
+  double change;  ///< its value: (new - old MakeGoldBonus) x 9 at the defaults
   friend void PrintTo(const LecternCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -285,12 +285,11 @@ TEST_P(LecternLevelTest, ComparesWithTheRowOfTheLevelBeforeTheChange) {
   EXPECT_EQ(CountLogs(engine::LogType::Warning, "no income estimate"), c.estimate ? 0 : 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, LecternLevelTest,
-    ::testing::Values(LecternCase{"oneStep", 1, 2, true, (8 - 5) * 9.0},
-                      LecternCase{"aJumpOfTwoLevels", 1, 3, true, (12 - 5) * 9.0},
-                      LecternCase{"noRowForTheNewLevel", 3, 4, false, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, LecternLevelTest,
+                         ::testing::Values(LecternCase{"oneStep", 1, 2, true, (8 - 5) * 9.0},
+                                           LecternCase{"aJumpOfTwoLevels", 1, 3, true, (12 - 5) * 9.0},
+                                           LecternCase{"noRowForTheNewLevel", 3, 4, false, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SlotTest, StarTargetsRaiseToTheBandsFirstLevelAndPriceTheWay) {
   Floor1().setBuild(1, DItem{kSeat, 1, 4, true, false, 0, 1});

@@ -91,8 +91,8 @@ inline std::string GroundJson() {
     {"name": "_1_01_001", "components": [{"type": "ClassroomCtrl", "fields": {"floor": 1, "classId": 1,
       "mapCreators": ["_1_01_101", "_1_01_102", "_1_01_401"]}}],
      "children": [)" +
-         SlotJson(kSeat, 1) + ", " + SlotJson(kDecoration, 3) + ", " + SlotJson(kCube, 5) + ", " +
-         SlotJson(kStray, 7) + "]}]}";
+         SlotJson(kSeat, 1) + ", " + SlotJson(kDecoration, 3) + ", " + SlotJson(kCube, 5) + ", " + SlotJson(kStray, 7) +
+         "]}]}";
 }
 
 /// The seat's model: the seated figure with its clips, its seat point and carving boxes.
@@ -121,7 +121,8 @@ class WorldFixture : public TestWorld {
     config.InitItemPro();
     config.InitItemPay();
     config.InitTeacher();
-    for (int floor = 1; floor < GData::kFloorSlots; ++floor) config._gdata.map[static_cast<std::size_t>(floor)].CurrFloor = floor;
+    for (int floor = 1; floor < GData::kFloorSlots; ++floor)
+      config._gdata.map[static_cast<std::size_t>(floor)].CurrFloor = floor;
     MakeLift(3);
     // The floor's end closes the loading screen, which dresses the avatar in the worn skin.
     static const goodsShop standardSkin{};
