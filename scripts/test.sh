@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds with the sanitizers and runs every test;
+# Installs what is missing, checks the generated content and the layout of the
+# sources, builds with the sanitizers and runs every test;
 # then builds the release preset and runs each benchmark once, briefly (a smoke
 # run: no figure is judged); then, when clang is there, builds the fuzz preset
 # and runs each fuzz target for FUZZ_SECONDS (30) after its saved crash inputs.
@@ -12,6 +13,7 @@ if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=cc
 
 bash scripts/deps.sh
 bash scripts/check_content.sh
+bash scripts/check_format.sh
 
 cmake --preset asan "${launcher[@]}"
 cmake --build --preset asan -j "$jobs"
