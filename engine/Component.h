@@ -129,7 +129,9 @@ inline int Component::TypeId() {
 
 template <class T>
 T* Component::As() {
-  if constexpr (std::is_base_of_v<Component, T>) {
+  if constexpr (std::is_same_v<T, Component>) {
+    return this;  // every component is one (and -O3 flags a null test of `this`)
+  } else if constexpr (std::is_base_of_v<Component, T>) {
     const int self = TypeId();
     const int wanted = detail::TypeIdOf<T>();
     if (self == wanted) return static_cast<T*>(this);

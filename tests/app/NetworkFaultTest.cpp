@@ -15,6 +15,7 @@
 #include <string>
 #include <thread>
 
+#include "LoopbackStartTest.h"
 #include "app/StartUp.h"
 #include "engine/Application.h"
 #include "engine/Http.h"
@@ -32,7 +33,6 @@ using namespace testing_world;
 
 namespace {
 
-constexpr int kMaxFrames = 3000;  ///< with 2 ms sleeps: a few seconds before a test gives up
 constexpr const char* kRequestFailed = "请求服务器失败";
 constexpr std::size_t kBodyCap = 1u << 20;  ///< the answers' size cap in these tests
 
@@ -91,11 +91,10 @@ const Fault kFaults[] = {
      nullptr, true},
 };
 
-class NetworkFaultTest : public TestWorld, public ::testing::WithParamInterface<Fault> {
+class NetworkFaultTest : public LoopbackStartTest, public ::testing::WithParamInterface<Fault> {
  protected:
   void SetUp() override {
-    TestWorld::SetUp();
-    engine::Http::SetTransport(engine::Http::CreateCurlTransport());
+    LoopbackStartTest::SetUp();
     GameSettings settings = GameSettings::Get();
     // The silent server is given up on soon, the answering ones never (even on a loaded machine).
     settings.http.connectTimeoutSeconds = 2;
@@ -105,13 +104,8 @@ class NetworkFaultTest : public TestWorld, public ::testing::WithParamInterface<
     engine::Application::SetVersion("1.0.8");
   }
   void TearDown() override {
-    released_ = true;
-    engine::Http::SetTransport(std::make_shared<engine::ScriptedHttp>());  // closes kept-alive connections first
-    if (serverThread_.joinable()) {
-      server_.stop();
-      serverThread_.join();
-    }
-    TestWorld::TearDown();
+    released_ = true;  // a handler holding its answer back lets go before the server stops
+    LoopbackStartTest::TearDown();
   }
 
   /// The fault on the version query; the logs and the configuration fetch get empty answers. Its base URL.
@@ -119,25 +113,7 @@ class NetworkFaultTest : public TestWorld, public ::testing::WithParamInterface<
     const std::string versionPath = GameSettings::Get().logServer.versionPath;
     server_.Get(versionPath, fault.version(released_));
     server_.Get(".*", Answer(""));
-    server_.Post(".*", [](const httplib::Request&, httplib::Response& res) { res.set_content("", "text/plain"); });
-    const int port = server_.bind_to_any_port("127.0.0.1");
-    if (port <= 0) throw std::runtime_error("could not bind a loopback port");
-    serverThread_ = std::thread([this] { server_.listen_after_bind(); });
-    for (int i = 0; i < 2000 && !server_.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    return "http://127.0.0.1:" + engine::NumberText::Int(port);
-  }
-
-  bool StepUntil(const std::function<bool()>& done) {
-    for (int i = 0; i < kMaxFrames && !done(); ++i) {
-      Step(1);
-      if (!done()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return done();
-  }
-
-  static VersionUI_UICtrl* Prompt() {
-    VersionUI_UICtrl* prompt = engine::Scene::Get().FindObjectOfType<VersionUI_UICtrl>(/*includeInactive=*/true);
-    return prompt != nullptr && prompt->gameObject().activeInHierarchy() ? prompt : nullptr;
+    return LoopbackStartTest::StartServer();
   }
 
   int LinesHolding(const std::string& text) const {
@@ -148,8 +124,6 @@ class NetworkFaultTest : public TestWorld, public ::testing::WithParamInterface<
 
  private:
   std::atomic<bool> released_{false};
-  httplib::Server server_;
-  std::thread serverThread_;
 };
 
 }  // namespace

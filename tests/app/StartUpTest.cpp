@@ -11,6 +11,7 @@
 #include <string>
 #include <thread>
 
+#include "LoopbackStartTest.h"
 #include "app/StartUp.h"
 #include "data/ConfigMgr.h"
 #include "data/IsOverData.h"
@@ -31,56 +32,19 @@ using namespace testing_world;
 
 namespace {
 
-constexpr int kMaxFrames = 3000;  ///< with 2 ms sleeps: a few seconds before a test gives up
-
 /// A version answer: the gate open, the server's version in Base64.
 std::string VersionAnswer(const std::string& base64Version) {
   return R"({"status":0,"version":")" + base64Version + R"(","open":true,"content":"有新版本$https://s/x"})";
 }
 
-class StartUpTest : public TestWorld {
+class StartUpTest : public LoopbackStartTest {
  protected:
-  void SetUp() override {
-    TestWorld::SetUp();
-    engine::Http::SetTransport(engine::Http::CreateCurlTransport());
-  }
-  void TearDown() override {
-    engine::Http::SetTransport(std::make_shared<engine::ScriptedHttp>());  // closes kept-alive connections first
-    if (serverThread_.joinable()) {
-      server_.stop();
-      serverThread_.join();
-    }
-    TestWorld::TearDown();
-  }
-
   /// A version server answering `body` on every path; its base URL.
   std::string StartServer(const std::string& body) {
     server_.Get(".*",
                 [body](const httplib::Request&, httplib::Response& res) { res.set_content(body, "application/json"); });
-    server_.Post(".*", [](const httplib::Request&, httplib::Response& res) { res.set_content("", "text/plain"); });
-    const int port = server_.bind_to_any_port("127.0.0.1");
-    if (port <= 0) throw std::runtime_error("could not bind a loopback port");
-    serverThread_ = std::thread([this] { server_.listen_after_bind(); });
-    for (int i = 0; i < 2000 && !server_.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    return "http://127.0.0.1:" + engine::NumberText::Int(port);
+    return LoopbackStartTest::StartServer();
   }
-
-  bool StepUntil(const std::function<bool()>& done) {
-    for (int i = 0; i < kMaxFrames && !done(); ++i) {
-      Step(1);
-      if (!done()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return done();
-  }
-
-  static VersionUI_UICtrl* Prompt() {
-    VersionUI_UICtrl* prompt = engine::Scene::Get().FindObjectOfType<VersionUI_UICtrl>(/*includeInactive=*/true);
-    return prompt != nullptr && prompt->gameObject().activeInHierarchy() ? prompt : nullptr;
-  }
-
- private:
-  httplib::Server server_;
-  std::thread serverThread_;
 };
 
 }  // namespace
