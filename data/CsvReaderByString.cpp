@@ -29,7 +29,7 @@ constexpr std::uint64_t stopBytes(std::uint64_t word) {
          zeroBytes(word ^ (kEveryByte * '\n')) | zeroBytes(word ^ (kEveryByte * '\r'));
 }
 
-constexpr std::uint64_t byteSwapped(std::uint64_t word) {
+[[maybe_unused]] constexpr std::uint64_t byteSwapped(std::uint64_t word) {
   std::uint64_t out = 0;
   for (int i = 0; i < 8; ++i) out = (out << 8) | ((word >> (8 * i)) & 0xFF);
   return out;

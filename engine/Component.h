@@ -23,6 +23,7 @@
 // end, those they started included. An exception thrown from a hook is
 // caught, logged as an exception, and the frame goes on.
 
+#include <concepts>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -142,6 +143,40 @@ T* Component::As() {
     return dynamic_cast<T*>(this);
   }
 }
+
+namespace detail {
+
+/// True when `&T::hook` still names Component's default: no class between
+/// declares it. An override out of reach (private, ambiguous) counts as one.
+template <class T>
+concept KeepsFixedStep = requires {
+  { &T::OnFixedStep } -> std::same_as<void (Component::*)()>;
+};
+template <class T>
+concept KeepsFrame = requires {
+  { &T::OnFrame } -> std::same_as<void (Component::*)()>;
+};
+template <class T>
+concept KeepsLateFrame = requires {
+  { &T::OnLateFrame } -> std::same_as<void (Component::*)()>;
+};
+template <class T>
+concept KeepsImmediateGui = requires {
+  { &T::OnImmediateGui } -> std::same_as<void (Component::*)()>;
+};
+
+template <class T>
+bool NoteHooksOf() {
+  std::uint8_t hooks = 0;
+  if constexpr (!KeepsFixedStep<T>) hooks |= kHookFixedStep;
+  if constexpr (!KeepsFrame<T>) hooks |= kHookFrame;
+  if constexpr (!KeepsLateFrame<T>) hooks |= kHookLateFrame;
+  if constexpr (!KeepsImmediateGui<T>) hooks |= kHookImmediateGui;
+  NoteHooks(TypeIdOf<T>(), hooks);
+  return true;
+}
+
+}  // namespace detail
 
 }  // namespace engine
 

@@ -13,7 +13,26 @@ std::unordered_map<std::type_index, int>& ids() {
   return table;
 }
 
+std::vector<std::uint8_t>& hookTable() {
+  static std::vector<std::uint8_t> table;
+  return table;
+}
+
 }  // namespace
+
+void NoteHooks(int type, std::uint8_t hooks) {
+  if (type < 0) return;
+  auto& table = hookTable();
+  const auto t = static_cast<std::size_t>(type);
+  if (t >= table.size()) table.resize(t + 1, std::uint8_t{kAllHooks});
+  table[t] = hooks;
+}
+
+std::uint8_t HooksOf(int type) {
+  const auto& table = hookTable();
+  const auto t = static_cast<std::size_t>(type);
+  return type >= 0 && t < table.size() ? table[t] : std::uint8_t{kAllHooks};
+}
 
 int TypeIdOf(const std::type_info& type) {
   auto& table = ids();

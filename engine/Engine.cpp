@@ -56,11 +56,14 @@ bool Runs(const Component* c) {
 // Calls `hook` on every started, active component that existed when the pass
 // began, in creation order. By index: the list may grow during the pass, and
 // never shrinks inside one (FlushDestroys is refused until step 8).
+// Components whose class keeps the empty default of the hook are skipped.
 template <class F>
-void ForEachRunning(const char* name, F&& hook) {
+void ForEachRunning(const char* name, std::uint8_t bit, F&& hook) {
   const auto& all = Scene::Get().AllComponents();
+  const auto& hooks = Scene::Get().ComponentHooks();
   const std::size_t n = all.size();
   for (std::size_t i = 0; i < n; ++i) {
+    if ((hooks[i] & bit) == 0) continue;
     Component* c = all[i];
     if (Runs(c)) detail::GuardHook(name, *c, [&] { hook(*c); });
   }
@@ -102,7 +105,7 @@ void Engine::Frame(double unscaledSeconds) {
     s.fixedAccumulator -= fixedTicks;
     ++steps;
     Time::EnterFixedStep(true);
-    ForEachRunning("OnFixedStep", [](Component& c) { c.OnFixedStep(); });
+    ForEachRunning("OnFixedStep", detail::kHookFixedStep, [](Component& c) { c.OnFixedStep(); });
     RunHooks(FramePhase::FixedStep);
     Time::EnterFixedStep(false);
   }
@@ -111,13 +114,17 @@ void Engine::Frame(double unscaledSeconds) {
   s.step = 2;
   {
     const int frame = Time::frameCount();
-    const auto& all = Scene::Get().AllComponents();
+    Scene& scene = Scene::Get();
+    const auto& all = scene.AllComponents();
+    const auto& hooks = scene.ComponentHooks();
     const std::size_t n = all.size();  // components created by OnStarted start next frame
     for (std::size_t i = 0; i < n; ++i) {
+      if ((hooks[i] & detail::kHookStarted) != 0) continue;  // read beside the list: no visit of started ones
       Component* c = all[i];
       if (c == nullptr || c->started_ || c->createdFrame_ >= frame) continue;
       if (!c->isActiveAndEnabled() || c->IsDestroying()) continue;
       c->started_ = true;
+      scene.NoteStarted(*c);
       detail::GuardHook("OnStarted", *c, [c] { c->OnStarted(); });
     }
   }
@@ -128,7 +135,7 @@ void Engine::Frame(double unscaledSeconds) {
 
   // 4. frame
   s.step = 4;
-  ForEachRunning("OnFrame", [](Component& c) { c.OnFrame(); });
+  ForEachRunning("OnFrame", detail::kHookFrame, [](Component& c) { c.OnFrame(); });
 
   // 5. completions, routines, delayed calls
   s.step = 5;
@@ -142,9 +149,9 @@ void Engine::Frame(double unscaledSeconds) {
 
   // 7. late frame and the immediate-mode GUI
   s.step = 7;
-  ForEachRunning("OnLateFrame", [](Component& c) { c.OnLateFrame(); });
+  ForEachRunning("OnLateFrame", detail::kHookLateFrame, [](Component& c) { c.OnLateFrame(); });
   RunHooks(FramePhase::GuiBegin);
-  ForEachRunning("OnImmediateGui", [](Component& c) { c.OnImmediateGui(); });
+  ForEachRunning("OnImmediateGui", detail::kHookImmediateGui, [](Component& c) { c.OnImmediateGui(); });
   RunHooks(FramePhase::GuiEnd);
 
   // 8. end of frame

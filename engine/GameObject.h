@@ -16,6 +16,10 @@ namespace engine {
 class Component;
 class Transform;
 class Scene;
+namespace detail {
+template <class T>
+bool NoteHooksOf();
+}  // namespace detail
 
 class GameObject final : public Object {
  public:
@@ -50,6 +54,8 @@ class GameObject final : public Object {
   template <class T, class... Args>
   T& AddComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>);
+    static const bool noted = detail::NoteHooksOf<T>();
+    (void)noted;
     auto owned = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *owned;
     Attach(std::move(owned), true);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <unordered_map>
 #include <utility>
 
@@ -48,6 +49,17 @@ struct PhysicsState {
   // kept between steps for their storage
   detail::FloorGrid grid;
   std::vector<detail::FlatBox> flat;
+  // Contacts: colliders without a body are binned apart and re-binned only when
+  // one of them moved or the set changed; bodies that are triggers in a grid of their own.
+  detail::FloorGrid stillGrid;
+  std::vector<detail::FlatBox> stillFlat;
+  std::vector<std::uint32_t> stillItems;  ///< per box of stillGrid: its item this step
+  bool stillBuilt = false;
+  detail::FloorGrid triggerGrid;
+  std::vector<detail::FlatBox> triggerFlat;
+  std::vector<std::uint32_t> triggerItems;
+  std::vector<detail::FlatBox> stillNow;  ///< this step's boxes, compared with stillFlat
+  std::vector<std::uint32_t> stillNowItems;
   std::vector<std::vector<std::size_t>> byBody;  ///< per body slot: its solid shapes this step
   std::vector<char> inWorld;  ///< per collider slot, this step: no hook runs between the body step and the contacts
 };
@@ -286,17 +298,22 @@ struct SolidShape {
 /// moved since are found by widening each query by the largest move.
 struct SolidIndex {
   detail::FloorGrid& grid;
+  std::vector<detail::FlatBox>& flat;
+  bool built = false;              ///< binned at the first query: a step without push-outs bins nothing
   float driftX = 0, driftZ = 0;    ///< largest moves of any shape since the start
   std::vector<std::size_t> found;  ///< a query's shapes, in scan order
 
-  SolidIndex(detail::FloorGrid& g, std::vector<detail::FlatBox>& flat, const std::vector<SolidShape>& solids)
-      : grid(g) {
+  SolidIndex(detail::FloorGrid& g, std::vector<detail::FlatBox>& f, const std::vector<SolidShape>& solids)
+      : grid(g), flat(f) {
     flat.clear();
     for (const SolidShape& s : solids) flat.push_back({s.lo.x, s.lo.z, s.hi.x, s.hi.z});
-    grid.Build(flat);
   }
   /// The shapes that may meet `shape` now, by their low x at the start (then by index).
   const std::vector<std::size_t>& Near(const SolidShape& shape, const std::vector<SolidShape>& solids) {
+    if (!built) {
+      grid.Build(flat);
+      built = true;
+    }
     found.clear();
     grid.Query({shape.lo.x - driftX, shape.lo.z - driftZ, shape.hi.x + driftX, shape.hi.z + driftZ},
                [this](std::uint32_t i) { found.push_back(i); });
@@ -597,6 +614,7 @@ void Physics::SetGravity(Vector3 gravity) { state().gravity = gravity; }
 void Physics::Reset() {
   auto& s = state();
   s.pairs.clear();
+  s.stillBuilt = false;
   s.colliders.clear();
   s.bodies.clear();
   s.emptyColliders = s.emptyBodies = 0;
@@ -692,14 +710,38 @@ void Physics::DeliverContacts() {
   };
   std::vector<Item> items;
   items.reserve(s.colliders.size());
-  s.flat.clear();
+  s.stillNow.clear();
+  s.stillNowItems.clear();
+  s.triggerFlat.clear();
+  s.triggerItems.clear();
   for (Collider* c : s.colliders) {
     if (!c->hasStarted() || s.inWorld[c->slot_] == 0) continue;
     const Shape& shape = c->CachedShape();
-    items.push_back({c, c->CachedBody(), &shape});
-    s.flat.push_back({shape.box.min().x, shape.box.min().z, shape.box.max().x, shape.box.max().z});
+    Rigidbody* body = c->CachedBody();
+    const auto index = static_cast<std::uint32_t>(items.size());
+    items.push_back({c, body, &shape});
+    const detail::FlatBox box{shape.box.min().x, shape.box.min().z, shape.box.max().x, shape.box.max().z};
+    if (body == nullptr) {
+      s.stillNow.push_back(box);
+      s.stillNowItems.push_back(index);
+    } else if (c->isTrigger) {
+      s.triggerFlat.push_back(box);
+      s.triggerItems.push_back(index);
+    }
   }
-  s.grid.Build(s.flat);
+  // Boxes that match the last binning bit for bit need none: the grid is only a
+  // filter of candidates, so which boxes share a cell never changes a result.
+  auto sameBits = [](const std::vector<detail::FlatBox>& a, const std::vector<detail::FlatBox>& b) {
+    return a.size() == b.size() &&
+           (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(detail::FlatBox)) == 0);
+  };
+  if (!s.stillBuilt || !sameBits(s.stillNow, s.stillFlat)) {
+    s.stillFlat.swap(s.stillNow);
+    s.stillGrid.Build(s.stillFlat);
+    s.stillBuilt = true;
+  }
+  s.stillItems.swap(s.stillNowItems);
+  s.triggerGrid.Build(s.triggerFlat);
 
   auto valid = [](const ContactPair& p) {
     const Collider* a = p.older.Get();
@@ -707,14 +749,15 @@ void Physics::DeliverContacts() {
     return a != nullptr && b != nullptr && a->contactEpoch_ == p.olderEpoch && b->contactEpoch_ == p.newerEpoch;
   };
 
-  // Every pair has a body on one side: look around each collider with a body.
+  // Every pair has a body on one side, and a pair of two bodies a trigger: look
+  // around each collider with a body, among those without one and the bodies' triggers.
   std::vector<PairKey> begins;
   for (std::size_t i = 0; i < items.size(); ++i) {
     const Item& a = items[i];
     if (a.body == nullptr) continue;
-    s.grid.Query(s.flat[i], [&](std::uint32_t j) {
+    const detail::FlatBox query{a.shape->box.min().x, a.shape->box.min().z, a.shape->box.max().x, a.shape->box.max().z};
+    auto meet = [&](std::uint32_t j) {
       const Item& b = items[j];
-      if (j == i || (b.body != nullptr && j < i)) return;  // a pair of two bodies is met from the first
       if (!Qualifies(*a.collider, a.body, *b.collider, b.body) || !Overlap(*a.shape, *b.shape)) return;
       const bool aOlder = a.collider->GetInstanceID() < b.collider->GetInstanceID();
       Collider* older = aOlder ? a.collider : b.collider;
@@ -728,6 +771,13 @@ void Physics::DeliverContacts() {
       }
       it->second = {older, newer, older->contactEpoch_, newer->contactEpoch_, step};
       begins.push_back(key);
+    };
+    s.stillGrid.Query(query, [&](std::uint32_t k) { meet(s.stillItems[k]); });
+    // Two triggers of bodies meet twice: from the first of them only.
+    s.triggerGrid.Query(query, [&](std::uint32_t k) {
+      const std::uint32_t j = s.triggerItems[k];
+      if (j == i || (a.collider->isTrigger && j < i)) return;
+      meet(j);
     });
   }
 

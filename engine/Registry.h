@@ -91,4 +91,5 @@ FieldCopier CopierFor() {
 #define REGISTER_COMPONENT(Type)                                                                                    \
   static const bool ENGINE_CONCAT(kRegistered_, __LINE__) = ::engine::ComponentRegistry::Register(                  \
       {#Type, [] { return std::unique_ptr<::engine::Component>(new Type()); }, ::engine::detail::BinderFor<Type>(), \
-       &typeid(Type), ::engine::detail::CopierFor<Type>()});
+       &typeid(Type), ::engine::detail::CopierFor<Type>()});                                                        \
+  static const bool ENGINE_CONCAT(kHooksNoted_, __LINE__) = ::engine::detail::NoteHooksOf<Type>();

@@ -32,6 +32,7 @@ void Scene::RegisterComponent(Component& c) {
   c.createdFrame_ = Time::frameCount();
   c.sceneIndex_ = components_.size();
   components_.push_back(&c);
+  hooks_.push_back(detail::HooksOf(c.TypeId()));
 }
 
 void Scene::UnregisterComponent(Component& c) {
@@ -44,8 +45,16 @@ void Scene::UnregisterComponent(Component& c) {
 
 void Scene::Compact() {
   if (deadComponents_ != 0) {
-    std::erase(components_, nullptr);
-    for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->sceneIndex_ = i;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < components_.size(); ++i) {
+      if (components_[i] == nullptr) continue;
+      components_[kept] = components_[i];
+      hooks_[kept] = hooks_[i];
+      components_[kept]->sceneIndex_ = kept;
+      ++kept;
+    }
+    components_.resize(kept);
+    hooks_.resize(kept);
     deadComponents_ = 0;
   }
   if (deadObjects_ != 0) {
@@ -327,6 +336,7 @@ void Scene::Clear() {
   objects_.clear();
   deadObjects_ = 0;
   components_.clear();
+  hooks_.clear();
   deadComponents_ = 0;
 }
 

@@ -74,6 +74,9 @@ class Scene {
 
   /// Every component in creation order (nullptr for destroyed ones until compaction).
   const std::vector<Component*>& AllComponents() const { return components_; }
+  /// Beside AllComponents, slot for slot: the frame hooks each one's class overrides (detail::HookBits).
+  const std::vector<std::uint8_t>& ComponentHooks() const { return hooks_; }
+  void NoteStarted(const Component& c) { hooks_[c.sceneIndex_] |= detail::kHookStarted; }
 
   /// Destroys everything now (the test world's reset and the app's shutdown).
   void Clear();
@@ -96,6 +99,7 @@ class Scene {
 
   std::vector<std::unique_ptr<GameObject>> objects_;  ///< roots and children alike, creation order; empty once destroyed
   std::vector<Component*> components_;                ///< creation order; nullptr once destroyed
+  std::vector<std::uint8_t> hooks_;                   ///< per slot of components_
   std::size_t deadObjects_ = 0;                       ///< empty slots until the next compaction
   std::size_t deadComponents_ = 0;
   std::vector<Ref<GameObject>> destroyQueue_;

@@ -320,9 +320,20 @@ const LayoutLists& CurrentLayoutLists() {
 void Ui::Refresh() {
   detail::SyncCanvases();
   detail::CheckMeasuredImages();
+  const LayoutLists& current = CurrentLayoutLists();
+  const bool layoutDue = std::any_of(current.fitters.begin(), current.fitters.end(),
+                                     [](const auto& f) {
+                                       const auto* p = f.Get();
+                                       return p != nullptr && p->NeedsFit();
+                                     }) ||
+                         std::any_of(current.groups.begin(), current.groups.end(), [](const auto& g) {
+                           const auto* p = g.Get();
+                           return p != nullptr && p->NeedsRebuild();
+                         });
+  if (!layoutDue && current.scrolls.empty()) return;  // a still UI: no copy, nothing to place
   // Copied: a listener or a relayout may change the tree, and the lists with it.
-  const LayoutLists lists = CurrentLayoutLists();
-  {
+  const LayoutLists lists = current;
+  if (layoutDue) {
     // Layout changes no screen or canvas setting: the roots checked above hold throughout.
     const detail::RootsCheckedScope checked;
     // Sizes from the leaves up, then places from the top down; each only where something changed.

@@ -25,6 +25,21 @@ class Feeder final : public Component, public IFeeds {
   int Portions() const override { return 3; }
 };
 
+/// Counts its frame hooks; the overrides sit where subclasses often put them.
+class Hooked : public Component {
+ public:
+  void OnFrame() override { ++frames; }
+  int frames = 0, lates = 0, fixed = 0, guis = 0;
+
+ protected:
+  void OnLateFrame() override { ++lates; }
+
+ private:
+  void OnFixedStep() override { ++fixed; }
+  void OnImmediateGui() override { ++guis; }
+};
+class InheritsHooks final : public Hooked {};
+
 class ComponentTypeTest : public TestWorld {};
 
 }  // namespace
@@ -60,4 +75,17 @@ TEST_F(ComponentTypeTest, FoundByItsClassByABaseClassAndByAnInterface) {
   EXPECT_EQ(Scene::Get().FindObjectOfType<Animal>(), &dog);
   EXPECT_EQ(Scene::Get().FindObjectsOfType<Cat>(), (std::vector<Cat*>{&cat, &second}));
   EXPECT_EQ(other.GetComponentInParent<Dog>(), nullptr);
+}
+
+TEST_F(ComponentTypeTest, FrameHooksReachEveryOverrideHoweverDeclared) {
+  GameObject& o = CreateObject("hooked");
+  Hooked& own = o.AddComponent<Hooked>();
+  InheritsHooks& inherited = o.AddComponent<InheritsHooks>();
+  Step(3);
+  for (const Hooked* h : {static_cast<const Hooked*>(&own), static_cast<const Hooked*>(&inherited)}) {
+    EXPECT_GT(h->frames, 0);
+    EXPECT_EQ(h->lates, h->frames) << "a protected override";
+    EXPECT_EQ(h->guis, h->frames) << "a private override";
+    EXPECT_GT(h->fixed, 0) << "a private override";
+  }
 }

@@ -338,3 +338,24 @@ TEST_P(LifetimeTableTest, HooksRoutinesAndObjects) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, LifetimeTableTest, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Handles over many objects destroyed in a scattered order: each reads live
+// exactly while its target lives, whatever the table's slots did meanwhile.
+class HandleTableTest : public TestWorld {};
+
+TEST_F(HandleTableTest, HandlesReadLiveExactlyWhileTheirTargetsLive) {
+  std::vector<Ref<GameObject>> refs;
+  for (int i = 0; i < 3000; ++i) refs.emplace_back(&CreateObject("o" + std::to_string(i)));
+  std::vector<bool> alive(refs.size(), true);
+  for (std::size_t i = 0; i < refs.size(); i += (i % 7) + 1) {
+    Destroy(*refs[i].Get());
+    alive[i] = false;
+  }
+  Step(1);
+  for (std::size_t i = 0; i < refs.size(); ++i) ASSERT_EQ(refs[i].Get() != nullptr, alive[i]) << "object " << i;
+  for (int i = 0; i < 3000; ++i) CreateObject("new" + std::to_string(i));  // the table grows over the holes
+  for (std::size_t i = 0; i < refs.size(); ++i)
+    ASSERT_EQ(refs[i].Get() != nullptr, alive[i]) << "object " << i << " after more came";
+  EXPECT_EQ(Object::FindById(0), nullptr);
+  EXPECT_EQ(Object::FindById(-5), nullptr);
+}

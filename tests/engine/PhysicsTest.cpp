@@ -126,6 +126,27 @@ TEST_F(PhysicsTest, ContactsGoToTheTriggerOwnerFirstAndBeginAgainAfterAnEnd) {
   EXPECT_EQ(TakeJournal(), (Lines{"Ball end Gate", "Gate end Ball"}));
 }
 
+TEST_F(PhysicsTest, BodiesMeetOnlyThroughATriggerAndEachPairOnce) {
+  // Three kinematic bodies on one spot: two triggers and a solid one.
+  auto body = [&](const char* name, bool trigger) -> GameObject& {
+    auto& o = CreateObject(name);
+    o.AddComponent<SphereCollider>().isTrigger = trigger;
+    o.AddComponent<Rigidbody>().isKinematic = true;
+    Log(o);
+    return o;
+  };
+  body("A", true);
+  body("B", true);
+  auto& c = body("C", false);
+  body("D", false);  // solid against solid C: no contact
+  RunSteps(2);
+  EXPECT_EQ(TakeJournal(), (Lines{"A begin B", "B begin A", "A begin C", "C begin A", "A begin D", "D begin A",
+                                  "B begin C", "C begin B", "B begin D", "D begin B"}));
+  c.transform().SetPosition({5, 0, 0});
+  RunSteps(1);
+  EXPECT_EQ(TakeJournal(), (Lines{"A end C", "C end A", "B end C", "C end B"}));
+}
+
 TEST_F(PhysicsTest, NoContactWithoutABodyOrWithinOneBody) {
   // Two static colliders, a trigger among them: no body, no contact.
   auto& gate = Gate();
