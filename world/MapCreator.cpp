@@ -61,10 +61,8 @@ constexpr int kVipPad = 8;
 constexpr int kStudySeat = 1;      ///< npcExType
 constexpr int kNoOffer = 2;        ///< npcExType without build offer or marker
 constexpr int kActivityFrom = 12;  ///< npcExType of activity facilities
-constexpr int kStudyResearch = 2;
 constexpr int kDecorateResearch = 4;
 constexpr int kArrowLift = 5;  ///< the HUD's arrow at the cargo lift
-constexpr float kEffectSeconds = 0.6f;
 constexpr float kCameraSeconds = 2.0f;
 constexpr const char* kTutorialFirstBuild = "_1_00_301";
 
