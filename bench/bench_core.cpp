@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchWorld.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
@@ -19,20 +20,13 @@
 namespace {
 
 using namespace engine;
+using bench::StartWorld;
 
 class Host : public Component {
  public:
   void OnEvent(const std::string&, const std::any&) { ++calls; }
   long calls = 0;
 };
-
-std::shared_ptr<ManualClock> StartWorld() {
-  Engine::Reset();
-  Log::SetEcho(false);
-  auto clock = std::make_shared<ManualClock>();
-  Time::SetClock(clock);
-  return clock;
-}
 
 void Frame(ManualClock& clock) {
   clock.Advance(Time::kHeadlessFrame);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchWorld.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Nav.h"
@@ -24,15 +25,7 @@
 namespace {
 
 using namespace engine;
-
-/// A fixed sequence of numbers, so every run builds and walks the same floor.
-struct Lcg {
-  std::uint32_t state = 12345;
-  float Next(float lo, float hi) {
-    state = state * 1664525u + 1013904223u;
-    return lo + (hi - lo) * static_cast<float>(state >> 8) / static_cast<float>(1u << 24);
-  }
-};
+using bench::Lcg;
 
 /// A student: walks to a new spot whenever it has arrived.
 class Walker : public Component {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchWorld.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Physics.h"
@@ -18,15 +19,7 @@
 namespace {
 
 using namespace engine;
-
-/// A fixed sequence of numbers, so every run builds the same floor.
-struct Lcg {
-  std::uint32_t state = 12345;
-  float Next(float lo, float hi) {
-    state = state * 1664525u + 1013904223u;
-    return lo + (hi - lo) * static_cast<float>(state >> 8) / static_cast<float>(1u << 24);
-  }
-};
+using bench::Lcg;
 
 constexpr float kAreaPerCollider = 16.0f;  ///< square world units of floor for each collider
 

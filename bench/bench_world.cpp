@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchWorld.h"
 #include "app/StartUp.h"
 #include "characters/AIBase.h"
 #include "characters/AiMgr.h"
@@ -35,23 +36,8 @@
 namespace {
 
 using namespace engine;
-
-/// A fixed sequence of numbers, so every run walks the same ways.
-struct Lcg {
-  std::uint32_t state = 12345;
-  float Next(float lo, float hi) {
-    state = state * 1664525u + 1013904223u;
-    return lo + (hi - lo) * static_cast<float>(state >> 8) / static_cast<float>(1u << 24);
-  }
-};
-
-std::shared_ptr<ManualClock> StartWorld() {
-  Engine::Reset();
-  Log::SetEcho(false);
-  auto clock = std::make_shared<ManualClock>();
-  Time::SetClock(clock);
-  return clock;
-}
+using bench::Lcg;
+using bench::StartWorld;
 
 // A floor-sized mesh: ground of 100 by 60, an upper level of 40 by 20 joined by
 // a ramp, 80 carved desks and a few walls.
