@@ -437,13 +437,8 @@ void MapCreator::CreateItem() {
     if (state == 3 || state == 4) return;  // built already: a second cube would be paid for nothing
     createModel();
     state = 3;
-    DItem item;
-    item.uid = CurrItemPro->id;
-    item.lv = Level;
-    item.maxLv = MaxLevel;
-    item.itemTypeSec = CurrItemPro->itemTypeSec;
     setModelBool("build", true);
-    dMap->setBuild(classRoom, item);
+    dMap->setBuild(classRoom, builtItem());
     classRecord();
     if (auto* marker = selfanimator.Get()) marker->SetBool("tipsLeave", false);
     QuestMgr::Instance().UpdateBuildQuest(CurrItemPro->id);
@@ -483,13 +478,8 @@ void MapCreator::DonwCubeComplete(int num, bool isDrone) {
   }
   setModelBool("build", true);
   state = 3;
-  DItem item;
-  item.uid = CurrItemPro->id;
-  item.lv = Level;
-  item.maxLv = MaxLevel;
-  item.itemTypeSec = CurrItemPro->itemTypeSec;
   dMap->delteBuilding(classRoom, CurrItemPro->id);
-  dMap->setBuild(classRoom, item);
+  dMap->setBuild(classRoom, builtItem());
   classRecord();
   GameData::Instance().saveData(CurrItemPro->id, GameData::Text(Level));
   QuestMgr::Instance().UpdateBuildQuest(CurrItemPro->id);
@@ -611,4 +601,13 @@ void MapCreator::UpdateItem() {
   if (auto* figure = teacher.Get()) {
     if (engine::Transform* nav = figure->transform().Find("Nav")) navCarve(nav->gameObject());
   }
+}
+
+DItem MapCreator::builtItem() const {
+  DItem item;
+  item.uid = CurrItemPro->id;
+  item.lv = Level;
+  item.maxLv = MaxLevel;
+  item.itemTypeSec = CurrItemPro->itemTypeSec;
+  return item;
 }

@@ -160,6 +160,8 @@ class MapCreator : public engine::Component {
   bool prerequisiteBuilt() const;
   DClassRoom* classRecord();  ///< ClassRoom, looked up in the slot's floor record when missing
   void createModel();
+  /// This slot as its classroom record holds it once built.
+  DItem builtItem() const;
   void findTeacher();
   void openProgress(int current);
   void classroomCutscene();
