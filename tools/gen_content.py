@@ -66,6 +66,10 @@ COLUMNS = {
 }
 COLUMNS = {name: cols.split() for name, cols in COLUMNS.items()}
 
+# Modules of tools/content that add panel and character templates: each has add(c), which
+# puts its documents in c.files (one module an area, so they stay apart).
+OBJECT_MODULES = []
+
 # Generated texts take ids from this base up, clear of the fixed texts.
 GENERATED_TEXT_BASE = 300000
 
@@ -81,6 +85,7 @@ class Content:
         self.voices = set()      # voice line names
         self.effects = set()     # effect template names
         self.templates = {}      # object template store path the world instantiates -> its object
+        self.files = {}          # other generated templates (panels, characters): path under assets/ -> doc
         self.slots = {}          # floor -> list of slot records
         self.placeholders = {}   # language id -> placeholders its use fills
 
@@ -728,6 +733,8 @@ def build():
     build_language(c)
     for name in D.CODE_VOICES:
         voice(c, name)
+    for name in OBJECT_MODULES:
+        __import__(name).add(c)
     import checks
     import economy
     import lookups
@@ -807,6 +814,8 @@ def main():
     templates = {os.path.join(args.out, *path.split("/")) + ".json": path for path in c.templates}
     for file, path in sorted(templates.items()):
         write(file, template_text(c.templates[path]))
+    for path, doc in sorted(c.files.items()):
+        write(os.path.join(args.out, *path.split("/")) + ".json", template_text(doc))
     # a slot that is gone takes its template with it
     maps = os.path.join(args.out, *MAPS.split("/"))
     for folder, _, files in os.walk(maps):
