@@ -9,12 +9,10 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
-#include "engine/Prefs.h"
-#include "engine/Random.h"
 #include "engine/Time.h"
+#include "support/FreshEngine.h"
 
 namespace fuzz {
 
@@ -27,14 +25,7 @@ struct LogLine {
 inline std::vector<LogLine>& FreshWorld() {
   static std::vector<LogLine> lines;
   static std::shared_ptr<engine::ManualClock> clock;
-  engine::Engine::Reset();
-  engine::Log::SetEcho(false);
-  engine::Log::BindMainThread();
-  engine::Application::Reset();
-  engine::Random::Reset();
-  engine::Prefs::OpenInMemory();
-  clock = std::make_shared<engine::ManualClock>();
-  engine::Time::SetClock(clock);
+  clock = testing_world::FreshEngine();
   lines.clear();
   engine::Log::AddReceiver([](const std::string& text, const std::string&, engine::LogType type) {
     lines.push_back({text, type});

@@ -8,6 +8,7 @@
 #include "engine/Engine.h"
 #include "engine/Prefs.h"
 #include "engine/Random.h"
+#include "support/FreshEngine.h"
 
 namespace testing_world {
 namespace {
@@ -19,14 +20,7 @@ bool IsFailure(engine::LogType type) {
 }  // namespace
 
 void TestWorld::SetUp() {
-  engine::Engine::Reset();
-  engine::Log::SetEcho(false);
-  engine::Log::BindMainThread();
-  engine::Application::Reset();
-  engine::Random::Reset();
-  engine::Prefs::OpenInMemory();
-  clock_ = std::make_shared<engine::ManualClock>();
-  engine::Time::SetClock(clock_);
+  clock_ = FreshEngine();
 
   static std::atomic<int> counter{0};
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
