@@ -15,6 +15,7 @@
 #include "data/DSkinData.h"
 #include "data/goodsPro.h"
 #include "engine/Animator.h"
+#include "engine/Effects.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Nav.h"
@@ -292,6 +293,83 @@ TEST_F(RoleDetourTest, TheDetourGoesOnAfterItsPauseUnlessAPressCancelsIt) {
     engine::Destroy(avatar.gameObject());
     Step();
   }
+}
+
+TEST_F(RoleTest, TheLaserEyeHitsTheBossInRangeAndEndsAtOnceWithoutOne) {
+  Role& avatar = MakeAvatar();
+  const int over = Heard(UIEventConst::UIEvent_AttackOver);
+  EventMgr::Instance().Emit(UIEventConst::UIEvent_StartSkill);
+  EXPECT_EQ(Count(over), 1) << "no boss in range: the skill ends at once";
+
+  engine::GameObject& boss = engine::CreateObject("CharacterBoss(Clone)");
+  boss.SetTag("boss");
+  boss.AddComponent<engine::BoxCollider>().isTrigger = true;
+  BossAi& ai = boss.AddComponent<BossAi>();
+  ai.HitPost = &engine::CreateObject("HitPost").transform();
+  ai.HitPost.Get()->SetPosition({0, 1, 4});
+  boss.transform().SetPosition(avatar.transform().position());
+  Step(2);
+  ASSERT_EQ(avatar.boss.Get(), &boss);
+  EventMgr::Instance().Emit(UIEventConst::UIEvent_StartSkill);
+  EventMgr::Instance().Emit(UIEventConst::UIEvent_StartAttack);
+  auto* anim = avatar.gameObject().GetComponent<engine::Animator>();
+  EXPECT_EQ(anim->GetInteger("Lasereye"), 2);
+  RunFor(0.6);
+  EXPECT_EQ(Calls::Count("BossAi::underAttack"), 1);
+  ASSERT_NE(avatar.Effect.Get(), nullptr) << "the hit effect shows";
+  const engine::Ref<engine::GameObject> hit = avatar.Effect;
+  RunFor(2.0);
+  EXPECT_EQ(Calls::Count("BossAi::underAttackEnd"), 1);
+  EXPECT_EQ(hit.Get(), nullptr);
+  EXPECT_EQ(anim->GetInteger("Lasereye"), 0);
+  EXPECT_EQ(Count(over), 2);
+}
+
+TEST_F(RoleTest, RelocationTeachingAndSkins) {
+  Role& avatar = MakeAvatar();
+  // put back beside the floor's lift
+  engine::GameObject& root = engine::CreateObject("Floor_1");
+  engine::GameObject& ground = engine::CreateObject("_1_00_001");
+  ground.transform().SetParent(&root.transform(), false);
+  engine::GameObject& lift = engine::CreateObject("Lift");
+  lift.transform().SetParent(&ground.transform(), false);
+  lift.transform().SetPosition({-8, 0, -8});
+  avatar.BackToReset();
+  EXPECT_EQ(avatar.transform().position(), Vector3(-8, 5, -8));
+
+  // a teleport arrives after its half-second pause
+  engine::Transform& pad = engine::CreateObject("Pad").transform();
+  pad.SetPosition({6, 0, -6});
+  avatar.transform().SetPosition({0, 0, -6});
+  avatar.TransmissionToTarget(&pad);
+  RunFor(0.4);
+  EXPECT_EQ(avatar.transform().position(), Vector3(0, 0, -6));
+  RunFor(0.2);
+  EXPECT_EQ(avatar.transform().position(), Vector3(6, 0, -6));
+
+  // teaching hides the avatar until the free view is left
+  avatar.startTeacher();
+  EXPECT_FALSE(avatar.gameObject().activeSelf());
+  EventMgr::Instance().Emit(GameEventConst::GameEvent_PlayTeacherEnd);
+  EXPECT_TRUE(avatar.gameObject().activeSelf());
+
+  // skins: both parts or nothing; one skin effect at a time, none for an unknown name
+  auto* body = avatar.meshRenderer.Get();
+  ASSERT_NE(body, nullptr);
+  const std::string worn = body->sharedMesh();
+  avatar.ChangeSkin("Skin_Cape", nullptr);
+  EXPECT_EQ(body->sharedMesh(), worn);
+  avatar.ChangeSkin("Skin_Cape", std::make_shared<engine::Material>());
+  EXPECT_EQ(body->sharedMesh(), "Skin_Cape");
+  avatar.ShowSkinEff("Skin_Cape");
+  engine::Transform* cape = avatar.transform().Find("Effect/Skin_Cape");
+  ASSERT_NE(cape, nullptr);
+  EXPECT_TRUE(cape->gameObject().activeSelf());
+  avatar.ShowSkinEff("Skin_Ice");
+  EXPECT_FALSE(cape->gameObject().activeSelf());
+  EXPECT_TRUE(avatar.transform().Find("Effect/Skin_Ice")->gameObject().activeSelf());
+  avatar.ShowSkinEff("NoSuchSkin");
+  EXPECT_FALSE(avatar.transform().Find("Effect/Skin_Ice")->gameObject().activeSelf()) << "no skin effect shown";
 }
 
 TEST_F(RoleTest, AFloorChangeWhileCarryingDropsTheCubesAndEveryHandle) {
