@@ -17,6 +17,7 @@
 #include "shell/NumChange.h"
 #include "shell/UI_ctrl.h"
 #include "shell/UI_manager.h"
+#include "world/Role.h"
 
 namespace app {
 
@@ -131,6 +132,15 @@ std::string StatusLine() {
             "% | sites " + (record ? std::to_string(record->getBuildingNum()) : std::string("-"));
   } else {
     line += " | built - | sites -";
+  }
+  // The avatar: idle, joystick or nav, and the cubes it carries.
+  if (const Role* avatar = Role::Instance.Get()) {
+    static constexpr const char* kStates[] = {"idle", "joystick", "nav"};
+    const bool known = avatar->state >= 0 && avatar->state < 3;
+    line += std::string(" | avatar ") + (known ? kStates[avatar->state] : "?") + " " +
+            std::to_string(avatar->BoxList.size());
+  } else {
+    line += " | avatar - -";
   }
   return line;
 }

@@ -20,6 +20,7 @@
 #include "shell/UIEventConst.h"
 #include "shell/UIPanelName.h"
 #include "shell/UI_manager.h"
+#include "world/Role.h"
 
 namespace {
 
@@ -99,7 +100,7 @@ void ConfigMgr::CheckGoodsAddData2(bool firstTime) {
   for (const auto& [kind, data] : CurrGoodsDic) {
     switch (kind) {
       case GoodsAddInfo::RoleMoveSpeed:
-        // The avatar recomputes its walking speed here (Role::CheckSpeed) once the school world has it.
+        if (Role* avatar = Role::Instance.Get()) avatar->CheckSpeed();
         break;
       case GoodsAddInfo::VIPShowTime:
         AiMgr::Instance().IsRandomCreateVIP = true;

@@ -22,6 +22,7 @@
 #include "engine/Application.h"
 #include "engine/Audio.h"
 #include "engine/Camera.h"
+#include "engine/Effects.h"
 #include "engine/GameObject.h"
 #include "engine/Http.h"
 #include "engine/Scene.h"
@@ -476,7 +477,10 @@ TEST_F(LoadingScreenTest, ClosingDressesTheAvatarInTheWornSkinOfItsOwnLayoutOnly
   owned.SkinId = cape.goodsID;
   Record().CurrSkinDic[cape.goodsID] = owned;
   Record().SetIsOver(IsOverData::IsOverCtrlCourse, true);
-  engine::CreateObject("Players").AddComponent<Role>();
+  engine::GameObject& players = engine::CreateObject("Players");
+  Role& avatar = players.AddComponent<Role>();
+  auto& body = players.AddComponent<engine::SkinnedMeshRenderer>();
+  avatar.meshRenderer = &body;
   engine::GameObject& cameraObject = engine::CreateObject("Main Camera");
   cameraObject.SetTag(std::string(engine::kMainCameraTag));
   engine::Camera& camera = cameraObject.AddComponent<engine::Camera>();
@@ -498,6 +502,7 @@ TEST_F(LoadingScreenTest, ClosingDressesTheAvatarInTheWornSkinOfItsOwnLayoutOnly
     Calls::Clear();
     Record().CurrSkinDic[cape.goodsID].GoodsPreId = 0;
     Record().CurrSkin = c.wornSkin;
+    body.SetSharedMesh("Skin_Nor");
     UI_manager::Instance().isHorizontal = c.horizontal;
     const int missingBefore = CountLogs(engine::LogType::Error, "皮肤不存在");
     ASSERT_NO_FATAL_FAILURE(Place());
@@ -512,7 +517,8 @@ TEST_F(LoadingScreenTest, ClosingDressesTheAvatarInTheWornSkinOfItsOwnLayoutOnly
     EXPECT_EQ(Calls::Args("QuestMgr::LoadMaterial"),
               c.dressed ? std::vector<std::string>{"Character_Cape"} : std::vector<std::string>{})
         << c.name;
-    EXPECT_EQ(Calls::Count("Role::ChangeSkin"), c.dressed ? 1 : 0) << c.name;
+    // The quest manager's stand-in loads neither mesh nor material: the avatar keeps its body.
+    EXPECT_EQ(body.sharedMesh(), "Skin_Nor") << c.name;
     EXPECT_EQ(camera.backgroundColor.r, LoadingUI_UICtrl::FloorColor(3)->r) << "the camera takes the floor's colour";
     // The owned goods' effects are recomputed whether or not the worn skin has a row.
     EXPECT_EQ(Record().CurrSkinDic[cape.goodsID].GoodsPreId, c.horizontal ? cape.goodsPro : 0) << c.name;

@@ -36,7 +36,6 @@
 #include "support/LogServer.h"
 #include "support/TestWorld.h"
 #include "world/BigGoldMgr.h"
-#include "world/RoleCamera.h"
 #include "world/SelectData.h"
 #include "world/SelectUIOne_UICtrl.h"
 
@@ -209,11 +208,8 @@ TEST_F(StandInsTest, RepresentativeOperationsRecordTheirCallsAndGiveNeutralResul
          BigGoldMgr::Instance().ResertAddGold({1, 2, 3}, 4, 3, 5);
        },
        "BigGoldMgr::ResertAddGold((1, 2, 3), 4, 3, 5)"},
-      {[&] {
-         RoleCamera::Instance().ChangeCameraPos(
-             &target, [] {}, false, 2.0f);
-       },
-       "RoleCamera::ChangeCameraPos(Target, callback, false, 2)"},
+      {[&] { EXPECT_EQ(QuestMgr::Instance().CheckDoingQuest(target.gameObject().name(), 1), nullptr); },
+       "QuestMgr::CheckDoingQuest(Target, 1)"},
       {[] { EXPECT_EQ(LevelMgr::Instance().ShowEnergy(1, engine::Vector3::up()), 0); },
        "LevelMgr::ShowEnergy(1, (0, 1, 0))"},
       {[] { TimeItemMgr::Instance().CurrOfflineTime(90); }, "TimeItemMgr::CurrOfflineTime(90)"},

@@ -26,6 +26,7 @@
 #include "shell/UI_manager.h"
 #include "support/Calls.h"
 #include "support/TestWorld.h"
+#include "world/RoleCamera.h"
 #include "world/SelectData.h"
 #include "world/SelectUIOne_UICtrl.h"
 
@@ -391,22 +392,27 @@ TEST_F(UI_managerTest, CameraFlightHidesTheInterfaceUntilTheCameraIsBackAndRunsO
   GameObject& spot = CreateObject("Spot");
   GameObject& other = CreateObject("Other");
 
+  RoleCamera& camera = RoleCamera::Instance();
   ui.CameraMove(&spot.transform(), 3.0f);
   ui.CameraMove(&other.transform(), 1.0f);  // ignored: one runs
-  EXPECT_EQ(Calls::Args("RoleCamera::ChangeCameraPos"), (std::vector<std::string>{"Spot, callback, false, 3"}));
+  EXPECT_EQ(camera.MoveTarget.Get(), &spot.transform());
+  EXPECT_TRUE(camera.isMove && camera.isOther);
+  EXPECT_FALSE(camera.isAutoBack);
+  EXPECT_FLOAT_EQ(camera.stayTimeTotal, 3);
   EXPECT_EQ(ui.ThreeCanvas->localScale(), Vector3::zero());
   EXPECT_EQ(ui.OneCanvas->localScale(), Vector3::zero());
 
   UI_managerTestAccess::MoveOver(ui);
-  EXPECT_EQ(Calls::Count("RoleCamera::BackCameraPos"), 1);
+  EXPECT_TRUE(camera.isMove && camera.isAutoBack) << "the camera flies back to the avatar";
+  EXPECT_EQ(camera.MoveTarget.Get(), camera.role.Get());
   EXPECT_EQ(ui.OneCanvas->localScale(), Vector3::zero()) << "hidden while the camera flies back";
   UI_managerTestAccess::ShowCanvas(ui);
-  EXPECT_EQ(Calls::Count("RoleCamera::CloseVideoMode"), 1);
+  EXPECT_FALSE(camera.isOther) << "plain following again";
   EXPECT_EQ(ui.ThreeCanvas->localScale(), Vector3::one());
   EXPECT_EQ(ui.OneCanvas->localScale(), Vector3::one());
 
   ui.CameraMove(&other.transform(), 1.0f);
-  EXPECT_EQ(Calls::Count("RoleCamera::ChangeCameraPos"), 2) << "the next flight may start";
+  EXPECT_EQ(camera.MoveTarget.Get(), &other.transform()) << "the next flight may start";
 }
 
 TEST_F(UI_managerTest, HideAndShowAllScaleOnlyOpenPanels) {

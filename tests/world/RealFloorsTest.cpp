@@ -2,11 +2,13 @@
 // from a save in which every item of the floor is built, without an error in
 // the log (the test world fails on one). Built in full, each floor is walked:
 // from the avatar's start pose every place a walker is sent to is reached on a
-// complete path that stays on the mesh, within a minute at the slowest pace.
+// complete path that stays on the mesh, within a minute at the slowest pace;
+// and the avatar itself walks there to every slot and to the lift.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -16,6 +18,7 @@
 #include "data/ConfigMgr.h"
 #include "engine/GameObject.h"
 #include "engine/Nav.h"
+#include "engine/Physics.h"
 #include "engine/Prefs.h"
 #include "engine/Resources.h"
 #include "engine/Scene.h"
@@ -24,6 +27,7 @@
 #include "support/TestWorld.h"
 #include "world/MapCreator.h"
 #include "world/MapMgr.h"
+#include "world/Role.h"
 
 namespace {
 
@@ -33,10 +37,12 @@ struct Place {
   engine::Vector3 at;
 };
 
-constexpr float kSlowestWalker = 4.0f;   ///< students' and teachers' base speed, before any speed bonus
-constexpr float kLongestWalk = 60.0f;    ///< seconds from the start pose to any place
-constexpr float kAlongStep = 0.5f;       ///< how finely a path is checked for leaving the mesh
-constexpr float kUpperLevelFrom = 3.0f;  ///< floor 1's upper level: farther above its start than this
+constexpr float kSlowestWalker = 4.0f;    ///< students' and teachers' base speed, before any speed bonus
+constexpr float kLongestWalk = 60.0f;     ///< seconds from the start pose to any place
+constexpr float kAlongStep = 0.5f;        ///< how finely a path is checked for leaving the mesh
+constexpr float kUpperLevelFrom = 3.0f;   ///< floor 1's upper level: farther above its start than this
+constexpr float kAvatarTestPace = 40.0f;  ///< five times the avatar's pace: the same walks in fewer frames
+constexpr int kAvatarFrames = 600;        ///< ten seconds: every walk at that pace ends well within it
 /// A carving box at least this wide keeps its centre a cell beyond the mesh's reach (radius 0.5 around it).
 constexpr float kSurelyCarvedWidth =
     2.0f * (engine::NavMesh::kHorizontalReach + engine::NavMesh::kCellSize - engine::NavMesh::kAgentRadius);
@@ -187,6 +193,43 @@ void ExpectCarved(const engine::GameObject& root) {
   EXPECT_GT(carved, 0);
 }
 
+/// The avatar itself walks from the start pose to every slot's walk-to point and to
+/// the lift; on floor 1 a place on the other level goes by the stair point, and the
+/// walk goes on from there after its pause.
+void ExpectAvatarReaches(int floor, engine::Vector3 start, const engine::GameObject& root,
+                         const std::function<void()>& step) {
+  Role* avatar = Role::Instance.Get();
+  ASSERT_NE(avatar, nullptr) << "the game made no avatar";
+  engine::NavMeshAgent* agent = avatar->nav.Get();
+  ASSERT_NE(agent, nullptr);
+  ASSERT_TRUE(agent->enabled());
+  agent->speed = kAvatarTestPace;
+  // Only reach counts here: the slots passed on the way open no popups.
+  if (auto* body = avatar->gameObject().GetComponent<engine::CapsuleCollider>()) body->SetEnabled(false);
+  std::vector<const engine::Transform*> targets;
+  for (const MapCreator* slot : root.GetComponentsInChildren<MapCreator>(true))
+    if (const engine::Transform* finding = slot->transform().Find("Finding")) targets.push_back(finding);
+  const engine::Transform* lift = root.transform().Find("_" + std::to_string(floor) + "_00_001/Lift/Finding");
+  ASSERT_NE(lift, nullptr);
+  targets.push_back(lift);
+  for (const engine::Transform* target : targets) {
+    SCOPED_TRACE("floor " + std::to_string(floor) + ": the avatar to " + Named(*target));
+    avatar->StopNav(false);
+    ASSERT_TRUE(agent->Warp(start));
+    avatar->SetNav(const_cast<engine::Transform*>(target));
+    const bool otherLevel = std::fabs(target->position().y - start.y) > 3.0f;
+    EXPECT_EQ(avatar->isDownUp, floor == 1 && otherLevel) << "the stair rule";
+    if (avatar->isDownUp) {
+      EXPECT_EQ(avatar->NavTarget.Get()->gameObject().name(), "1_00_005");
+    }
+    const auto walking = [avatar] { return avatar->state != 0 || avatar->enumerator.IsRunning(); };
+    int frames = 0;
+    while (walking() && frames++ < kAvatarFrames) step();
+    EXPECT_FALSE(walking()) << "still walking after " << kAvatarFrames << " frames";
+    EXPECT_LT(engine::Vector3::Distance(avatar->transform().position(), target->position()), Role::kArriveDistance);
+  }
+}
+
 class RealFloorsTest : public TestWorld {
  protected:
   /// The content asks for nothing it does not hold: no slot, model or animator complains.
@@ -298,6 +341,7 @@ TEST_P(FullyBuiltFloorTest, BuildsFromAFullyBuiltSave) {
   if (floor == 1) {
     EXPECT_GT(upper, 0) << "nothing stands on floor 1's upper level";
   }
+  ExpectAvatarReaches(floor, start, *root, [this] { Step(); });
 }
 
 INSTANTIATE_TEST_SUITE_P(Floors, FullyBuiltFloorTest, ::testing::Range(1, 7));

@@ -238,9 +238,16 @@ def hall_extras(floor, slots, at):
         area("GoldPoint", (-48.0, -12.0), (-33.0, -26.0), 0.0),
     ]
     if floor == 1:
-        out += [obj("1_00_005", (STAIR_X[0] - 1.5, 0, (STAIR_Z[0] + STAIR_Z[1]) / 2)),
+        out += [obj("1_00_005", stair_point()),
                 obj("1_00_006", (STAIR_X[0] - 3.0, 1.0, CORRIDOR_NORTH - 2.0))]
     return out
+
+
+def stair_point():
+    """The avatar's detour point: halfway up the stair, so that from there both levels lie
+    within the 3 units its stair rule goes straight for (at the foot, a target upstairs
+    would send it back to the point for ever)."""
+    return ((STAIR_X[0] + STAIR_X[1]) / 2, UPPER_TOP / 2, (STAIR_Z[0] + STAIR_Z[1]) / 2)
 
 
 def slot_children(s):
