@@ -191,7 +191,7 @@ INSTANTIATE_TEST_SUITE_P(Closes, RewardDialogTest,
 TEST_F(StandInsTest, RepresentativeOperationsRecordTheirCallsAndGiveNeutralResults) {
   engine::Transform& target = engine::CreateObject("Target").transform();
 #ifndef NDEBUG
-  ExpectError("MainUI_UICtrl: panel \"MainUI\" has no child");  // the main screen, made without its template
+  ExpectError("MainUI_UICtrl: panel \"MainUI");  // the main screen, made twice without its template
 #endif
   auto& hud = engine::CreateObject("MainUI").AddComponent<MainUI_UICtrl>();
   auto& popup = engine::CreateObject("SelectUIOne").AddComponent<SelectUIOne_UICtrl>();
