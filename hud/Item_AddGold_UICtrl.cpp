@@ -7,6 +7,8 @@
 #include "engine/GameObject.h"
 #include "engine/RectTransform.h"
 #include "engine/Registry.h"
+#include "engine/Screen.h"
+#include "engine/Time.h"
 #include "engine/UiWidgets.h"
 #include "shell/EventMgr.h"
 #include "shell/NumChange.h"
@@ -22,6 +24,50 @@ template <class T>
 engine::Ref<T> WidgetOf(engine::GameObject* object) {
   return object != nullptr ? object->GetComponent<T>() : nullptr;
 }
+
+/// Screen points to the root canvas's local points, shared by every label of a
+/// frame: with an orthographic interface camera (or none) the conversion is
+/// affine, so three conversions a frame stand for one a label.
+struct RootMap {
+  int frame = -1;
+  engine::InstanceId root = 0, camera = 0;
+  int width = 0, height = 0;
+  bool affine = false;
+  engine::Vector2 origin, perX, perY;  ///< the local point of screen (0, 0), and its change per pixel in x and y
+
+  static RootMap& Get() {
+    static RootMap map;
+    return map;
+  }
+
+  /// Converts `screen`; false when the plane cannot be met (the label keeps its place).
+  bool Convert(const engine::RectTransform& rect, const engine::Camera* ui, engine::Vector2 screen,
+               engine::Vector2& local) {
+    const engine::InstanceId cameraId = ui != nullptr ? ui->GetInstanceID() : 0;
+    if (frame != engine::Time::frameCount() || root != rect.GetInstanceID() || camera != cameraId ||
+        width != engine::Screen::width() || height != engine::Screen::height())
+      Learn(rect, ui, cameraId);
+    if (!affine) return engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(rect, screen, ui, local);
+    local = origin + perX * screen.x + perY * screen.y;
+    return true;
+  }
+
+ private:
+  void Learn(const engine::RectTransform& rect, const engine::Camera* ui, engine::InstanceId cameraId) {
+    frame = engine::Time::frameCount();
+    root = rect.GetInstanceID();
+    camera = cameraId;
+    width = engine::Screen::width();
+    height = engine::Screen::height();
+    engine::Vector2 atX, atY;
+    affine = (ui == nullptr || ui->orthographic) &&
+             engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(rect, {0, 0}, ui, origin) &&
+             engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(rect, {1, 0}, ui, atX) &&
+             engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(rect, {0, 1}, ui, atY);
+    perX = atX - origin;
+    perY = atY - origin;
+  }
+};
 
 }  // namespace
 
@@ -64,7 +110,7 @@ engine::Vector2 Item_AddGold_UICtrl::GetNewPos() {
   const engine::Vector2 screen = engine::RectTransformUtility::WorldToScreenPoint(world, ScenePos);
   const engine::RectTransform* root = Root.Get();
   if (root == nullptr) return screen;
-  engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(*root, screen, UICamera.Get(), _pos);
+  RootMap::Get().Convert(*root, UICamera.Get(), screen, _pos);
   return _pos;
 }
 
