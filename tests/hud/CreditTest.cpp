@@ -6,6 +6,7 @@
 
 #include "HudFixture.h"
 #include "data/GoodsAddInfo.h"
+#include "engine/Audio.h"
 #include "world/Assetsmgr.h"
 
 namespace {
@@ -71,6 +72,15 @@ TEST_F(PayoutTest, GoldPaidInTheSecondAfterAWrapCountsInNeitherFigure) {
   EXPECT_EQ(Sum(hud.RealSecRevenues), 0);
   EXPECT_EQ(Sum(hud.UseSecRevenues), 0);
   EXPECT_EQ(Assetsmgr::Instance().gold, 10) << "the floor's average still takes it";
+}
+
+TEST_F(PayoutTest, TheGoldSoundPlaysAtThePayout) {
+  OpenHud();
+  Pay(5, 0, 2, {1, 2, 3});
+  int playing = 0;
+  for (const engine::AudioSource* source : Widgets<engine::AudioSource>())
+    if (source->activeOneShots() > 0 && source->transform().position() == engine::Vector3(1, 2, 3)) ++playing;
+  EXPECT_EQ(playing, 1);
 }
 
 TEST_F(PayoutTest, AWorldLabelShowsOnlyForAPointOnScreen) {

@@ -44,6 +44,24 @@ TEST_F(GoldPopupTest, SixChangesInOneFrameShowFiveTextsATenthApartAndDropTheSixt
   EXPECT_EQ(Widgets<Item_AddGetGold_UICtrl>(true).size(), 5u) << "a pooled text was not reused";
 }
 
+TEST_F(GoldPopupTest, EachWidgetHandsItselfBackInItsOrderOfDeactivatingAndRaising) {
+  OpenHud();
+  std::vector<bool> labelActive, textActive;  // as each hand-back is heard
+  EventMgr::Instance().AddListener(UIEventConst::UIEvent_AddGoldBackPool, [&](const std::string&, const std::any& u) {
+    if (const auto* label = std::any_cast<engine::Ref<Item_AddGold_UICtrl>>(&u))
+      labelActive.push_back(label->Get()->gameObject().activeSelf());
+  });
+  EventMgr::Instance().AddListener(UIEventConst::UIEvent_AddGetGoldBackPool,
+                                   [&](const std::string&, const std::any& u) {
+                                     if (const auto* item = std::any_cast<engine::Ref<Item_AddGetGold_UICtrl>>(&u))
+                                       textActive.push_back(item->Get()->gameObject().activeSelf());
+                                   });
+  Pay(5, 0, 2);
+  Step(120);
+  EXPECT_EQ(labelActive, std::vector<bool>{true}) << "the label raises first, then deactivates";
+  EXPECT_EQ(textActive, std::vector<bool>{false}) << "the money text deactivates first, then raises";
+}
+
 TEST_F(GoldPopupTest, MinusZeroIsNeverShownAndNothingButTextJoins) {
   MainUI_UICtrl& hud = OpenHud();
   EventMgr& bus = EventMgr::Instance();
