@@ -3,6 +3,7 @@
 // bursts.
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "data/ConfigMgr.h"
 #include "data/GData.h"
@@ -77,7 +78,8 @@ void MainUI_UICtrl::OnShowAddGold(const std::string& /*key*/, const std::any& ud
     WriteRevenue(UseSecRevenues, UseRevenuesIndex, base);
     Assetsmgr::Instance().AddGold(data.Floor, base);
   }
-  SoundMgr::Instance().Play_3D_Sound(kGoldSound, kGoldSoundDistance, data.Pos);
+  static const std::string sound = kGoldSound;  // made once: a payout allocates no path
+  SoundMgr::Instance().Play_3D_Sound(sound, kGoldSoundDistance, data.Pos);
   if (viewport.x >= 0 && viewport.x <= 1 && viewport.y >= 0 && viewport.y <= 1) ShowAddGold(main, extra, data.Pos);
   GameLanch::Instance().EnqueueClassObject(*pooled);
   if (OperationStateMgr::instance().isCanGetOperationReward())
