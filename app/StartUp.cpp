@@ -11,6 +11,7 @@
 #include "engine/Template.h"
 #include "engine/Time.h"
 #include "engine/Ui.h"
+#include "hud/MainUI_UICtrl.h"
 #include "shell/Game.h"
 #include "shell/GameSettings.h"
 #include "shell/LoadingUI_UICtrl.h"
@@ -112,7 +113,11 @@ std::string StatusLine() {
   std::snprintf(head, sizeof head, "time %.2f s | frame %d", engine::Time::time(), engine::Time::frameCount());
   std::string line = head;
   const ConfigMgr* config = Live<ConfigMgr>();
-  line += " | money " + (config ? NumChange::ToLargeNum(config->_gdata.Money) : std::string("-"));
+  // money as the main screen writes it; before the screen opens, the record's
+  // (found while its layer is hidden too)
+  const MainUI_UICtrl* hud = engine::Scene::Get().FindObjectOfType<MainUI_UICtrl>(true);
+  const engine::Text* gold = hud ? hud->Txt_Gold.Get() : nullptr;
+  line += " | money " + (gold ? gold->text : config ? NumChange::ToLargeNum(config->_gdata.Money) : std::string("-"));
   line += " | floor " + (config ? std::to_string(config->_gdata.CurMapLayer) : std::string("-"));
   const LoadingUI_UICtrl* loading = Live<LoadingUI_UICtrl>();
   const engine::Text* progress = loading ? loading->Txt_Progress.Get() : nullptr;
@@ -133,6 +138,12 @@ std::string StatusLine() {
   } else {
     line += " | built - | sites -";
   }
+  // the main screen's income: measured and shown gold per second
+  if (hud != nullptr)
+    line += " | income " + NumChange::ToLargeNum(hud->CurrSecRevenue) + "/s shown " +
+            NumChange::ToLargeNum(hud->CurrSecRevenue2) + "/s";
+  else
+    line += " | income - shown -";
   // The avatar: idle, joystick or nav, and the cubes it carries.
   if (const Role* avatar = Role::Instance.Get()) {
     static constexpr const char* kStates[] = {"idle", "joystick", "nav"};

@@ -46,7 +46,9 @@ bool LoadStartScene();
 /// One line of the running game:
 ///   "time 12.00 s | frame 720 | money 1.5K | floor 1 | loading 40% | panels MainUI,FatherUI"
 /// money as the main screen writes it, the loading screen's percentage while it
-/// is up ("-" after), the open panels in the order they opened ("-" for none).
+/// is up ("-" after), the open panels in the order they opened ("-" for none);
+/// then the build of the floor and the main screen's measured and shown income
+/// per second ("income 12/s shown 15/s", "-" before the screen opens).
 std::string StatusLine();
 
 /// Whether "GameEvent_StartToGame" has come in this run (searches the scene).

@@ -10,4 +10,6 @@ void TimeItemMgr::CurrOfflineTime(int seconds) {
   StandInCalls::Record("TimeItemMgr::CurrOfflineTime", StandInArgs(seconds));
 }
 
+void TimeItemMgr::InitStart() { StandInCalls::Record("TimeItemMgr::InitStart"); }
+
 void TimeItemMgr::DestroyNPC() { StandInCalls::Record("TimeItemMgr::DestroyNPC"); }

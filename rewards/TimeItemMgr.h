@@ -7,6 +7,7 @@ class TimeItemMgr : public SceneSingleton<TimeItemMgr> {
  public:
   // offline time
   void CurrOfflineTime(int seconds);  ///< seconds since the last save, computed at start-up
+  void InitStart();                   ///< the main screen's start: the timers begin
 
   // balloon girl
   bool ShowBallonGirlConditionIsOK = false;  ///< the visitor may be scheduled

@@ -136,8 +136,8 @@ TEST_F(HeadlessStartTest, ANewPlayerWaitsOnTheStartButtonAndSkippingTheFilmEnter
   EXPECT_NE(line.find("| money 50 |"), std::string::npos) << line;
   EXPECT_NE(line.find("| floor 1 |"), std::string::npos) << line;
   const std::string built = "| built 0/" + std::to_string(ConfigMgr::Instance().GetMaxBuildCount(1)) + " 0% | sites 0";
-  EXPECT_NE(line.find(built + " | avatar idle 0"), std::string::npos)
-      << line << "\nshould hold: " << built << ", then the avatar standing idle with no cubes";
+  EXPECT_NE(line.find(built + " | income 0/s shown 0/s | avatar idle 0"), std::string::npos)
+      << line << "\nshould hold: " << built << ", then no income yet and the avatar standing idle with no cubes";
 }
 
 TEST_F(HeadlessStartTest, APlayerPastTheFilmNeverSeesTheStartButton) {

@@ -189,6 +189,9 @@ INSTANTIATE_TEST_SUITE_P(Closes, RewardDialogTest,
 
 TEST_F(StandInsTest, RepresentativeOperationsRecordTheirCallsAndGiveNeutralResults) {
   engine::Transform& target = engine::CreateObject("Target").transform();
+#ifndef NDEBUG
+  ExpectError("MainUI_UICtrl: panel \"MainUI");  // the main screen, made twice without its template
+#endif
   auto& hud = engine::CreateObject("MainUI").AddComponent<MainUI_UICtrl>();
   auto& popup = engine::CreateObject("SelectUIOne").AddComponent<SelectUIOne_UICtrl>();
   auto& loading = engine::CreateObject("MiniGameLoadingUI").AddComponent<MiniGameLoadingUI_UICtrl>();

@@ -150,6 +150,9 @@ TEST_P(UI_managerLayoutTest, LayoutCheckChoosesCanvasOrientationAndTemplateVaria
   EXPECT_TRUE(ui.UICamera);
   EXPECT_TRUE(ui.FreeViewBox);
 
+#ifndef NDEBUG
+  ExpectError("MainUI_UICtrl: panel \"MainUI\" has no child");  // the variants here carry only their marker
+#endif
   UI_ctrl* main = ui.ShowUIView("MainUI");
   UI_ctrl* probe = ui.ShowUIView("ProbePanel");
   EXPECT_EQ(Variant(main), c.mainUi);

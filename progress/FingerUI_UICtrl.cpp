@@ -1,0 +1,5 @@
+#include "progress/FingerUI_UICtrl.h"
+
+#include "engine/Registry.h"
+
+REGISTER_COMPONENT(FingerUI_UICtrl)
