@@ -16,6 +16,11 @@ void Role::ChangeTransfrom(engine::Vector3 position, engine::Vector3 rotation) {
 
 void Role::BackToReset() { StandInCalls::Record("Role::BackToReset"); }
 
+bool Role::RoleIsTake() {
+  StandInCalls::Record("Role::RoleIsTake");
+  return false;
+}
+
 void Role::ShowRole() { StandInCalls::Record("Role::ShowRole"); }
 
 void Role::ShowSkinEff(const std::string& name) { StandInCalls::Record("Role::ShowSkinEff", StandInArgs(name)); }

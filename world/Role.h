@@ -25,6 +25,9 @@ class Role : public SceneSingletonNoAutoCreate<Role> {
   void BackToReset();                                                        ///< back beside the current floor's lift
   void ChangeTransfrom(engine::Vector3 position, engine::Vector3 rotation);  ///< onto a floor's start pose
 
+  // cubes
+  bool RoleIsTake();  ///< the avatar carries cubes
+
   // teaching
   void ShowRole();  ///< shows the avatar again after teaching
 
