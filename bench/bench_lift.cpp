@@ -98,7 +98,8 @@ void BM_StackPooledTrip(benchmark::State& state) {
 }
 
 /// One frame of floor 6's pad (launch timer, every drone's flight step, charging) with all of
-/// the floor's drones out and its lift stocked; the site never completes.
+/// the floor's drones out and its lift stocked; the site never completes. Floor 6's drone table
+/// prices 10 drones.
 void BM_DronePadFrame(benchmark::State& state) {
   auto clock = StartWorld();
   if (!StartOnFloor6(clock)) {
@@ -148,4 +149,4 @@ void BM_DronePadFrame(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_StackPooledTrip)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_DronePadFrame)->Arg(10)->Arg(25)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DronePadFrame)->Arg(10)->Unit(benchmark::kMicrosecond);

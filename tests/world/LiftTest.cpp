@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/GameObject.h"
+#include "engine/Physics.h"
 #include "engine/Scene.h"
 #include "engine/Transform.h"
 #include "progress/BuffData.h"
@@ -14,6 +15,7 @@
 #include "shell/EventPayload.h"
 #include "shell/GameEventConst.h"
 #include "shell/UIEventConst.h"
+#include "shell/UI_manager.h"
 #include "world/WorldFixture.h"
 
 namespace {
@@ -206,6 +208,35 @@ TEST_F(LiftTest, TheDroneBuffHintRepeatsEvery30SecondsWhileCubesWaitUnlessTheBuf
   hints = 0;
   RunFor(65);
   EXPECT_EQ(hints, 0);
+}
+
+TEST_F(LiftTest, TheAvatarIsOfferedTheCubesOnlyOnceTheLiftRests) {
+  engine::GameObject& avatar = engine::CreateObject("Avatar");
+  avatar.SetTag("Player");
+  engine::Collider& body = avatar.AddComponent<engine::SphereCollider>();
+  UI_manager& ui = UI_manager::Instance();
+  const int self = lift->gameObject().GetInstanceID();
+
+  lift->CreateCube(&Site(kSeat), 3);
+  lift->OnContactBegin(body);
+  EXPECT_TRUE(lift->role);
+  EXPECT_NE(ui.InsID, self) << "no popup while the lift moves";
+  ASSERT_TRUE(RunUntilState(3));
+  EXPECT_NE(ui.InsID, self) << "nor while it rises with its cubes";
+  ASSERT_TRUE(RunUntilState(0));
+  EXPECT_EQ(ui.InsID, self) << "at rest the avatar standing in it is offered the cubes";
+
+  lift->OnContactEnd(body);
+  EXPECT_FALSE(lift->role);
+  ui.InsID = 0;
+  lift->OnContactBegin(body);
+  EXPECT_EQ(ui.InsID, self) << "walking in to a resting, stocked lift";
+
+  lift->OnContactEnd(body);
+  ui.InsID = 0;
+  TakeAll(false);
+  lift->OnContactBegin(body);
+  EXPECT_NE(ui.InsID, self) << "an empty lift offers nothing";
 }
 
 }  // namespace
