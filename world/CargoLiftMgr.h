@@ -14,7 +14,7 @@
 
 namespace engine {
 class GameObject;
-class Template;
+struct Template;
 }  // namespace engine
 
 class CargoLiftMgr : public SceneSingleton<CargoLiftMgr> {

@@ -13,7 +13,7 @@
 
 namespace engine {
 class GameObject;
-class Template;
+struct Template;
 }  // namespace engine
 
 class DronesController;
