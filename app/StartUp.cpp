@@ -18,6 +18,10 @@
 #include "shell/NumChange.h"
 #include "shell/UI_ctrl.h"
 #include "shell/UI_manager.h"
+#include "world/CargoLift.h"
+#include "world/CargoLiftMgr.h"
+#include "world/DroneMgr.h"
+#include "world/DronesController.h"
 #include "world/Role.h"
 
 namespace app {
@@ -152,6 +156,19 @@ std::string StatusLine() {
             std::to_string(avatar->BoxList.size());
   } else {
     line += " | avatar - -";
+  }
+  // The current floor's cargo lift (state, cubes stacked, orders queued) and drones (out of owned).
+  {
+    const int floor = config ? config->_gdata.CurMapLayer : 0;
+    CargoLiftMgr* lifts = Live<CargoLiftMgr>();
+    const CargoLift* lift = lifts ? lifts->GetCargo(floor) : nullptr;
+    line += lift ? " | lift " + std::to_string(lift->state) + " " + std::to_string(lift->CubeList.size()) + " +" +
+                       std::to_string(lift->PreList.size())
+                 : std::string(" | lift -");
+    DroneMgr* drones = Live<DroneMgr>();
+    const DronesController* pad = drones ? drones->GetPad(floor) : nullptr;
+    line += pad ? " | drones " + std::to_string(pad->OutNum) + "/" + std::to_string(pad->MaxNum)
+                : std::string(" | drones -");
   }
   return line;
 }

@@ -138,6 +138,7 @@ TEST_F(HeadlessStartTest, ANewPlayerWaitsOnTheStartButtonAndSkippingTheFilmEnter
   const std::string built = "| built 0/" + std::to_string(ConfigMgr::Instance().GetMaxBuildCount(1)) + " 0% | sites 0";
   EXPECT_NE(line.find(built + " | income 0/s shown 0/s | avatar idle 0"), std::string::npos)
       << line << "\nshould hold: " << built << ", then no income yet and the avatar standing idle with no cubes";
+  EXPECT_NE(line.find("| avatar idle 0 | lift 0 0 +0 | drones 0/0"), std::string::npos) << line;
 }
 
 TEST_F(HeadlessStartTest, APlayerPastTheFilmNeverSeesTheStartButton) {

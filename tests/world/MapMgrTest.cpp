@@ -31,6 +31,16 @@ class MapMgrTest : public WorldFixture {
     }
     return -1;
   }
+
+  /// Frames stepped until `done` holds; -1 within `limit`.
+  template <class Done>
+  int FramesUntilTrue(Done done, int limit = 80) {
+    for (int frame = 0; frame <= limit; ++frame) {
+      if (done()) return frame;
+      Step();
+    }
+    return -1;
+  }
 };
 
 // --- records --------------------------------------------------------------------
@@ -85,14 +95,18 @@ TEST_F(MapMgrTest, ANewFloorIsBuiltAtFramesZeroTenFortyAndFifty) {
   ASSERT_NE(Map().GetMapRoot(1), nullptr) << "frame 0: root and ground at once";
   EXPECT_NE(engine::Scene::Get().Find("Floor_1/_1_00_001/_1_01_001/_1_01_101"), nullptr);
   Map().ChangeFloor(1);
-  const int restore = FramesUntil("CargoLiftMgr::BuildItem");
+  CargoLift* lift = CargoLiftMgr::Instance().GetCargo(1);
+  ASSERT_NE(lift, nullptr);
+  const int restore = FramesUntilTrue([lift] { return lift->Building.Get() != nullptr; });
   const int characters = restore + FramesUntil("AiMgr::InitData");
   const int gold = characters + FramesUntil("BigGoldMgr::ResertAddGold");
   // Frames counted from the one after the start call, as the loop runs them.
   EXPECT_EQ(restore, 10);
   EXPECT_EQ(characters, 40);
   EXPECT_EQ(gold, 50);
-  EXPECT_EQ(Calls::Args("CargoLiftMgr::BuildItem"), (std::vector<std::string>{"1, _1_01_101, 7"}));
+  ASSERT_NE(lift->Building.Get(), nullptr);
+  EXPECT_EQ(lift->Building.Get()->name(), kSeat) << "the lift brings the cubes the site still needs";
+  EXPECT_EQ(lift->NowNum + lift->LeftNum, 7);
   EXPECT_EQ(Calls::Args("BigGoldMgr::ResertAddGold"), (std::vector<std::string>{"(1, 0, 2), 9, 1, 300"}));
   EXPECT_EQ(Calls::Args("Role::ChangeTransfrom").size(), 0u) << "no avatar in this scene";
   EXPECT_NE(Map().GetClassroomCtrl(1, 1), nullptr) << "the classroom registered in its start hook";
@@ -164,15 +178,17 @@ TEST_F(MapMgrTest, AFloorChangeEmptiesTheRegistriesAndCancelsTheRunningBuild) {
                                    [&drones](const std::string&, const std::any& udata) {
                                      if (const int* f = std::any_cast<int>(&udata)) drones.push_back(*f);
                                    });
+  MakePad(1);
+  ASSERT_NE(CargoLiftMgr::Instance().GetCargo(1), nullptr);
   Calls::Clear();
   Map().ChangeFloor(2);
+  EXPECT_EQ(CargoLiftMgr::Instance().GetCargo(1), nullptr) << "the lift registry forgets the floor";
+  EXPECT_EQ(DroneMgr::Instance().GetPad(1), nullptr) << "so does the pad registry";
   EXPECT_TRUE(Map().GetClassRoomCtrl().empty());
   EXPECT_EQ(Map().CurrFireCount(), 0);
   EXPECT_EQ(Map().GetMapRoot(1), nullptr);
-  EXPECT_EQ(Calls::Sequence(),
-            (std::vector<std::string>{"CargoLiftMgr::DeleteCargoLift(1)", "DroneMgr::DeleteDronesController(1)",
-                                      "AiMgr::DeleteFloor(1)", "AiMgr::InitFloor(2, Floor_2)",
-                                      "FloorAi::AddCrazyPost(_2_00_001)"}));
+  EXPECT_EQ(Calls::Sequence(), (std::vector<std::string>{"AiMgr::DeleteFloor(1)", "AiMgr::InitFloor(2, Floor_2)",
+                                                         "FloorAi::AddCrazyPost(_2_00_001)"}));
   EXPECT_EQ(Record().CurMapLayer, 2);
   EXPECT_EQ(engine::Prefs::GetString("GameData_CurMapLayer"), "2");
   Step(5);

@@ -11,6 +11,7 @@
 #include "engine/NumberText.h"
 #include "engine/Physics.h"
 #include "engine/Prefs.h"
+#include "progress/BuffData.h"
 #include "shell/GameEventConst.h"
 #include "shell/UIEventConst.h"
 #include "world/MapCreatorTrigger.h"
@@ -228,13 +229,20 @@ TEST_F(SlotTest, PopupActionsGoByTheirEventKey) {
   BuildFloor();
   MapCreator* seat = Slot(kSeat);
   ASSERT_NE(seat, nullptr);
-  for (const Case& c : {Case{GameEventConst::GameEvent_DroneSpeedUp, {"DroneMgr::SetSpeed(1)"}},
+  DronesController& pad = MakePad(1);
+  BuffData crazy;
+  crazy.SetData(UIEventConst::UIInsert_CrazyDrones, 60, 60, "", "");
+  Record().buffDatas.push_back(crazy);
+  for (const Case& c : {Case{GameEventConst::GameEvent_DroneSpeedUp, {}},
                         Case{GameEventConst::GameEvent_TeacherRestSpeedUp, {"AiMgr::SetTeacherSpeed(1)"}},
                         Case{GameEventConst::GameEvent_VipStudent, {"AiMgr::CreatePlane(1, 5)"}},
                         Case{GameEventConst::GameEvent_StudentSpeedUp, {}}, Case{"GameEvent_Unknown", {}}}) {
     Calls::Clear();
     seat->UICallBack(c.key);
     EXPECT_EQ(Calls::Sequence(), c.calls) << c.key;
+    if (c.key == std::string(GameEventConst::GameEvent_DroneSpeedUp)) {
+      EXPECT_FLOAT_EQ(pad.checktime, 0.35f) << "the floor's pad took the crazy-drones speed";
+    }
   }
   heard.clear();
   seat->UICallBack(GameEventConst::GameEvent_UpdateBuild);

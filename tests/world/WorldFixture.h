@@ -28,6 +28,7 @@
 #include "world/CargoLift.h"
 #include "world/CargoLiftMgr.h"
 #include "world/DroneMgr.h"
+#include "world/DronesController.h"
 #include "world/MapCreator.h"
 #include "world/MapMgr.h"
 
@@ -139,6 +140,11 @@ class WorldFixture : public TestWorld {
     for (int i = 0; i < cubes; ++i) lift.CubeList.emplace_back(&engine::CreateObject("Cube"));
     CargoLiftMgr::Instance().AddCargoLift(1, &lift);
     return lift;
+  }
+
+  /// A bare drone pad of `floor` (no children), registered under its floor; hidden while the floor owns no drone.
+  DronesController& MakePad(int floor) {
+    return engine::CreateObject("DronePad_" + std::to_string(floor)).AddComponent<DronesController>();
   }
 
   /// Floor 1's build from the start of the game to its end (frame 50 and the spawn).

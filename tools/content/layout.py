@@ -227,8 +227,8 @@ def hall_extras(floor, slots, at):
     vip = next(s for s in slots if s["kind"] == "vip_pad")
     rx, vx = at[reception["id"]][0], at[vip["id"]][0]
     out = [
-        obj("LiftShaft", lift, scale=(2, 12, 2)),
-        obj("Lift", lift, children=[obj("Finding", (2.2, 0, 0)), obj("text", (0, 3, -1.2)), obj("CubePos", (0, 1, 0))]),
+        cargo_shaft(lift),
+        cargo_lift(floor, lift),
         obj("Emp_Security", (-14.0, 0, -30.0)),
         obj(f"_{floor}_00_300", children=[obj("firstTrans", (rx, 0, QUEUE_Z[0])), obj("lastTrans", (rx, 0, QUEUE_Z[1]))]),
         obj(f"_{floor}_00_3000", children=[obj("firstTrans", (vx, 0, QUEUE_Z[0])), obj("lastTrans", (vx, 0, QUEUE_Z[1]))]),
@@ -250,13 +250,58 @@ def stair_point():
     return ((STAIR_X[0] + STAIR_X[1]) / 2, UPPER_TOP / 2, (STAIR_Z[0] + STAIR_Z[1]) / 2)
 
 
+# ---------------------------------------------------------------- the cargo lift and the drone pad
+
+LIFT_DEPTH = 10.0                # the lift sinks this far below its rest height to load a trip
+LIFT_TRIGGER = (3.0, 2.5, 3.0)   # where the avatar is offered the cubes: the lift's deck and a little around it
+PAD_THROW = (-60.0, 60.0)        # degrees either side of the gold point's forward (south, into the hall)
+PAD_ANIMATOR = component("Animator", controller={
+    "states": [{"name": "idle", "length": 1, "loop": True}, {"name": "charging", "length": 1, "loop": True},
+               {"name": "showGold", "length": 0.65}, {"name": "airport", "length": 1, "loop": True}],
+    "parameters": [{"name": "isCharging"}, {"name": "IsShowGold"}, {"name": "airport_On"}]})
+
+
+def floor_of(uid):
+    return int(uid.split("_")[1])
+
+
+def cargo_shaft(at):
+    """The shaft the lift sinks into: from the floor down its whole descent."""
+    x, y, z = at
+    return obj("LiftShaft", (x, y - LIFT_DEPTH / 2, z), scale=(2, LIFT_DEPTH, 2))
+
+
+def cargo_lift(floor, at):
+    """The lift's place: the avatar's walk-to point, the label and the lift itself, whose
+    name starts with its floor; it stacks its cubes under "CubePos"."""
+    w, h, d = LIFT_TRIGGER
+    lift = obj(f"{floor}_CargoLift", (0, 0, 0), components=[
+        component("BoxCollider", isTrigger=True, size=[w, h, d], center=[0, h / 2, 0]),
+        component("CargoLift")], children=[obj("CubePos", (0, 1, 0))])
+    return obj("Lift", at, children=[obj("Finding", (2.2, 0, 0)), obj("text", (0, 3, -1.2)), lift])
+
+
+def drone_pad(floor):
+    """The pad on the drone-pad slot: its name's second part is the floor; drones appear at
+    "starting_point" and climb to "End_point", the gold leaves from "GoldPoint"."""
+    lo, hi = PAD_THROW
+    return obj(f"DronePad_{floor}", (0, 0, 0), components=[
+        PAD_ANIMATOR,
+        component("DronesController", numberText="Counter", Tran_Progress="Bar", GoldPoint="GoldPoint",
+                  minAngle=lo, maxAngle=hi)], children=[
+        obj("starting_point", (0, 1, 0)), obj("End_point", (0, 8, 0)),
+        obj("GoldPoint", (0, 0.5, -1.2), euler=(0, 180, 0)),
+        obj("Counter", (0, 2.2, -1.0), components=[component("Label3D", text="00")]),
+        obj("Bar", (0, 1.8, -1.0), scale=(0.01, 1, 1))])
+
+
 def slot_children(s):
     """Points some slot objects carry for the systems that use them."""
     if s["kind"] == "vip_pad":
         return [obj("StopPoint", (0, 0, 0)), obj("npcStartPoint", (0, 0, WALK_TO)),
                 obj("npcfirstPoint", (0, 0, -4.0)), obj("npcLastPoint", (0, 0, -10.0)), obj("npcEndPoint", (4.0, 0, -10.0))]
     if s["kind"] == "drone_pad":
-        return [obj("starting_point", (0, 1, 0)), obj("End_point", (0, 8, 0)), obj("GoldPoint", (0, 0.5, -1.2))]
+        return [drone_pad(floor_of(s["id"]))]
     return []
 
 
