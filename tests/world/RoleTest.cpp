@@ -177,14 +177,14 @@ TEST_F(RoleTest, CubesTakenFollowResearchGoodsAndTheLiftsStock) {
     EventMgr::Instance().Emit(GameEventConst::GameEvent_TakeCube);
     EXPECT_EQ(static_cast<int>(avatar.BoxList.size()), c.taken);
 
-    // dropped at another site: kept; at its own site: counted and handed back to the floor's lift
-    Calls::Clear();
+    // dropped at another site: kept; at its own site: counted and handed back to the floor's lift's pool
+    const std::size_t pooled = lift.BoxList.size();
     EventMgr::Instance().Emit(GameEventConst::GameEvent_DownCube, engine::Ref<engine::GameObject>(&lift.gameObject()));
     EXPECT_EQ(avatar.is_take, c.taken > 0);
     EventMgr::Instance().Emit(GameEventConst::GameEvent_DownCube, engine::Ref<engine::GameObject>(&site));
     EXPECT_FALSE(avatar.is_take);
     EXPECT_TRUE(avatar.BoxList.empty());
-    EXPECT_EQ(Calls::Count("CargoLift::setCube"), c.taken);
+    EXPECT_EQ(static_cast<int>(lift.BoxList.size() - pooled), c.taken);
     EXPECT_FALSE(avatar.gameObject().GetComponent<engine::Animator>()->GetBool("Take"));
   }
 }
