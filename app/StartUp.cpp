@@ -17,6 +17,7 @@
 #include "shell/NumChange.h"
 #include "shell/UI_ctrl.h"
 #include "shell/UI_manager.h"
+#include "world/BigGoldMgr.h"
 
 namespace app {
 
@@ -132,6 +133,10 @@ std::string StatusLine() {
   } else {
     line += " | built - | sites -";
   }
+  // Gold pickups lying on the current floor.
+  const BigGoldMgr* gold = Live<BigGoldMgr>();
+  line += " | pickups " +
+          (gold && config ? std::to_string(gold->LyingCount(config->_gdata.CurMapLayer)) : std::string("-"));
   return line;
 }
 

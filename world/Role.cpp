@@ -14,6 +14,10 @@ void Role::ChangeTransfrom(engine::Vector3 position, engine::Vector3 rotation) {
   StandInCalls::Record("Role::ChangeTransfrom", StandInArgs(position, rotation));
 }
 
+void Role::TransmissionToTarget(engine::Ref<engine::Transform> target) {
+  StandInCalls::Record("Role::TransmissionToTarget", StandInArgs(target));
+}
+
 void Role::BackToReset() { StandInCalls::Record("Role::BackToReset"); }
 
 void Role::ShowRole() { StandInCalls::Record("Role::ShowRole"); }

@@ -24,6 +24,7 @@ class Role : public SceneSingletonNoAutoCreate<Role> {
   void StopNav(bool isStopAnim);
   void BackToReset();                                                        ///< back beside the current floor's lift
   void ChangeTransfrom(engine::Vector3 position, engine::Vector3 rotation);  ///< onto a floor's start pose
+  void TransmissionToTarget(engine::Ref<engine::Transform> target);          ///< teleports to the target
 
   // teaching
   void ShowRole();  ///< shows the avatar again after teaching
