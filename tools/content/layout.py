@@ -446,4 +446,4 @@ def scene_objects(floor, slots, at, children):
 def research_components():
     """The research model's animator with the research clips, handed to the map manager."""
     states = MODEL_STATES + [{"name": "PlayResearch", "length": 2, "loop": True}, {"name": "StopResearch", "length": 1}]
-    return [animator(states, MODEL_BOOLS), component("BuildCtrl", CurrAnim="")]
+    return [animator(states, MODEL_BOOLS), component("BuildCtrl", CurrAnim=".")]
