@@ -133,10 +133,10 @@ std::string StatusLine() {
   } else {
     line += " | built - | sites -";
   }
-  // Gold pickups lying on the current floor.
+  // Gold pickups lying on the current floor (none before the first is made).
   const BigGoldMgr* gold = Live<BigGoldMgr>();
-  line += " | pickups " +
-          (gold && config ? std::to_string(gold->LyingCount(config->_gdata.CurMapLayer)) : std::string("-"));
+  const int lying = gold != nullptr && config != nullptr ? gold->LyingCount(config->_gdata.CurMapLayer) : 0;
+  line += " | pickups " + (config != nullptr ? std::to_string(lying) : std::string("-"));
   return line;
 }
 

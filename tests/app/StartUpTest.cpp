@@ -136,7 +136,8 @@ TEST_F(HeadlessStartTest, ANewPlayerWaitsOnTheStartButtonAndSkippingTheFilmEnter
   EXPECT_NE(line.find("| money 50 |"), std::string::npos) << line;
   EXPECT_NE(line.find("| floor 1 |"), std::string::npos) << line;
   const std::string built = "| built 0/" + std::to_string(ConfigMgr::Instance().GetMaxBuildCount(1)) + " 0% | sites 0";
-  EXPECT_TRUE(line.ends_with(built)) << line << "\nshould end with: " << built;
+  EXPECT_NE(line.find(built + " |"), std::string::npos) << line << "\nshould hold: " << built;
+  EXPECT_TRUE(line.ends_with("| pickups 0")) << line;
 }
 
 TEST_F(HeadlessStartTest, APlayerPastTheFilmNeverSeesTheStartButton) {
