@@ -30,7 +30,7 @@ void BM_PickupsLyingWithTheMagnet(benchmark::State& state) {
   Resources::SetRoot(Resources::DefaultRoot());
   GameObject& avatar = CreateObject("Players");
   avatar.SetTag("Player");
-  avatar.transform().SetPosition({0, 1.45f, -20});
+  avatar.transform().SetPosition({0, 1.45f, -25});
   avatar.AddComponent<CapsuleCollider>();
   avatar.AddComponent<Rigidbody>().isKinematic = true;
   avatar.AddComponent<Role>();
@@ -46,7 +46,7 @@ void BM_PickupsLyingWithTheMagnet(benchmark::State& state) {
   int frame = 0;
   for (auto _ : state) {
     // the avatar strolls to and fro, never within the magnet's 15 units
-    avatar.transform().SetPosition({static_cast<float>(frame % 40) * 0.1f, 1.45f, -20});
+    avatar.transform().SetPosition({static_cast<float>(frame % 40) * 0.1f, 1.45f, -25});
     ++frame;
     clock->Advance(Time::kHeadlessFrame);
     Engine::Frame(Time::kHeadlessFrame);

@@ -41,6 +41,8 @@ void BigGold::Init(engine::Vector3 direction, int index_, int floor_, bool isNew
   GritySpeed = engine::Vector3::zero();
   RoleTrans = {};
   role();
+  // Only a flying pickup meets the areas it may land on: one lying still leaves the physics alone.
+  setPhysics(isNew);
   if (isNew) {
     Gravity = static_cast<float>(engine::Random::Range(-90, -60));
     MoveSpeed = engine::Quaternion::AngleAxis(Angle, engine::Vector3::forward()) * direction * Power;
@@ -85,6 +87,7 @@ void BigGold::OnContactBegin(engine::Collider& other) {
   if (!isNew || isOver || !other.isTrigger || !other.gameObject().CompareTag(kLandingTag)) return;
   isOver = true;
   isGo = false;
+  setPhysics(false);
   const engine::Vector3 at = transform().position();
   PowerData record;
   record.SetPos(at.x, at.y, at.z);
@@ -116,6 +119,11 @@ void BigGold::BackToPool(const std::string& /*key*/, const std::any& /*udata*/) 
   if (floor == ConfigMgr::Instance()._gdata.CurMapLayer) return;
   BigGoldMgr::Instance().HideBigGold(*this);
   stopListening();
+}
+
+void BigGold::setPhysics(bool on) {
+  if (auto* collider = gameObject().GetComponent<engine::Collider>()) collider->SetEnabled(on);
+  if (auto* body = gameObject().GetComponent<engine::Rigidbody>()) body->SetEnabled(on);
 }
 
 void BigGold::stopListening() {

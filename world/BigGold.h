@@ -3,7 +3,8 @@
 // a kinematic body so that it meets the floor's "GoldPoint" areas). A launched
 // pickup flies by a fixed step per frame, lands on the first "GoldPoint"
 // trigger it enters and is recorded there; the avatar draws it within
-// adsorbentDis and collects it within 1 unit, or at once beyond 1500.
+// adsorbentDis and collects it within 1 unit, or at once beyond 1500. Its
+// trigger and body are on only while it flies.
 
 #include <any>
 #include <string>
@@ -59,5 +60,6 @@ class BigGold : public engine::Component {
 
  private:
   void stopListening();
+  void setPhysics(bool on);   ///< its trigger and body take part only in flight
   engine::Transform* role();  ///< the avatar's transform, taken again when missing
 };
