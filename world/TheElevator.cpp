@@ -87,9 +87,12 @@ void TheElevator::DownFloor() {
 }
 
 void TheElevator::ReleaseRole() {
+  if (rides()) open();
+}
+
+bool TheElevator::rides() const {
   const Role* avatar = Role::Instance.Get();
-  if (avatar != nullptr && avatar->transform().parent() != nullptr && avatar->transform().IsChildOf(transform()))
-    open();
+  return avatar != nullptr && avatar->transform().parent() == &transform();
 }
 
 void TheElevator::close() {
@@ -101,7 +104,8 @@ void TheElevator::close() {
 }
 
 void TheElevator::open() {
-  if (Role* avatar = Role::Instance.Get()) {
+  // A stop after a snap (the reset button's DownFloor) finds the avatar elsewhere: leave it as it is.
+  if (Role* avatar = Role::Instance.Get(); avatar != nullptr && rides()) {
     avatar->transform().SetParent(nullptr);
     SetAgent(*avatar, true);
   }

@@ -4,7 +4,8 @@
 // frame's duration: about 63 frames a ride). The avatar starts a ride by
 // entering its trigger (only while it stands still and the avatar has left it
 // since the last ride) or through the teleport pad (Move). While it rides the
-// avatar is the platform's child, its agent off, the four barriers solid.
+// avatar is the platform's child, its agent off, the four barriers solid; a
+// stop puts it down only when it rides (a snapped stop finds it elsewhere).
 // Each ride reverses `state`, so rides alternate up and down.
 
 #include "engine/Component.h"
@@ -48,7 +49,8 @@ class TheElevator : public engine::Component {
 
  private:
   void startRide();
-  void close();  ///< the avatar rides along, the barriers solid
-  void open();   ///< the avatar free again, the barriers passable
+  void close();        ///< the avatar rides along, the barriers solid
+  void open();         ///< the avatar free again (when it rides), the barriers passable
+  bool rides() const;  ///< the avatar is the platform's child
   void setBarriers(bool solid);
 };

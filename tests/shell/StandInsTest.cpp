@@ -35,7 +35,6 @@
 #include "support/Launcher.h"
 #include "support/LogServer.h"
 #include "support/TestWorld.h"
-#include "world/BigGoldMgr.h"
 #include "world/RoleCamera.h"
 #include "world/SelectData.h"
 #include "world/SelectUIOne_UICtrl.h"
@@ -205,10 +204,7 @@ TEST_F(StandInsTest, RepresentativeOperationsRecordTheirCallsAndGiveNeutralResul
          AiMgr::Instance().AddReception(2, {1, 0, 3.5f});
        },
        "AiMgr::AddReception(2, (1, 0, 3.5))"},
-      {[] {
-         BigGoldMgr::Instance().ResertAddGold({1, 2, 3}, 4, 3, 5);
-       },
-       "BigGoldMgr::ResertAddGold((1, 2, 3), 4, 3, 5)"},
+      {[] { LevelMgr::Instance().GetEnergy(3, 4); }, "LevelMgr::GetEnergy(3, 4)"},
       {[&] {
          RoleCamera::Instance().ChangeCameraPos(
              &target, [] {}, false, 2.0f);

@@ -15,10 +15,14 @@
 #include "engine/Physics.h"
 #include "engine/Scene.h"
 #include "engine/Transform.h"
+#include "shell/LanguageMgr.h"
 #include "world/AvatarStandIn.h"
+#include "world/BuildLanguage.h"
 #include "world/ColorAdjustEffect.h"
 #include "world/Door.h"
 #include "world/Insurance.h"
+#include "world/RoleCamera.h"
+#include "world/Test.h"
 #include "world/TheElevator.h"
 #include "world/Transmission.h"
 #include "world/WorldFixture.h"
@@ -132,6 +136,11 @@ TEST_F(SceneScriptsTest, TheElevatorCarriesTheAvatarUpThenDownAndIgnoresEntriesW
 
 TEST_F(SceneScriptsTest, DownFloorAtTheTopSnapsDownAndTheNextRideGoesUp) {
   TheElevator& elevator = MakeElevator();
+  // The reset button puts the avatar back first: a snapped stop must not touch it.
+  engine::GameObject& holder = engine::CreateObject("Holder");
+  holder.transform().SetPosition({50, 0, 0});
+  Role& avatar = MakeAvatar({50, kPivotAboveFloor, 0});
+  avatar.transform().SetParent(&holder.transform());
   elevator.UpFloor();
   Step();
   ASSERT_FALSE(elevator.is_move);
@@ -142,6 +151,7 @@ TEST_F(SceneScriptsTest, DownFloorAtTheTopSnapsDownAndTheNextRideGoesUp) {
   EXPECT_FALSE(elevator.is_move);
   EXPECT_EQ(elevator.state, 1) << "the next ride goes up";
   EXPECT_TRUE(BarriersOpen(elevator));
+  EXPECT_EQ(avatar.transform().parent(), &holder.transform()) << "the stop opened on an avatar it did not carry";
 }
 
 TEST_F(SceneScriptsTest, TheTeleportPadSendsTheAvatarAndStartsTheElevatorAtOnce) {
@@ -258,6 +268,52 @@ TEST_F(SceneScriptsTest, TheColourEffectWithoutAUsableShaderPassesTheImageThroug
     EXPECT_EQ(image.shader, "") << "a plain copy";
     EXPECT_TRUE(image.floats.empty());
     EXPECT_EQ(effect._Material(), nullptr);
+  }
+}
+
+TEST_F(SceneScriptsTest, TheBillboardFacesAwayFromTheFollowCamera) {
+  engine::GameObject& board = engine::CreateObject("Board");
+  board.transform().SetPosition({0, 0, 10});
+  board.AddComponent<::Test>();
+  Step(2);
+  EXPECT_EQ(board.transform().forward(), engine::Vector3::forward()) << "no camera: it stays as it is";
+  EXPECT_EQ(engine::Scene::Get().FindObjectOfType<RoleCamera>(), nullptr) << "a label never makes a camera";
+
+  engine::GameObject& camera = engine::CreateObject("RoleCamera");
+  camera.transform().SetPosition({10, 0, 10});
+  camera.AddComponent<RoleCamera>();
+  engine::GameObject& second = engine::CreateObject("Board");
+  second.AddComponent<::Test>();
+  Step(2);
+  EXPECT_EQ(second.transform().forward(), (engine::Vector3{-1, 0, -1}).normalized());
+}
+
+struct LabelCase {
+  const char* name;
+  ZelLanguage language;
+  bool oneText;  ///< text1 and text2 are the same label
+  int fontSize;  ///< expected afterwards, from 36
+};
+
+TEST_F(SceneScriptsTest, TheBuildingLabelIsSetSmallerOutsideChinese) {
+  const LabelCase cases[] = {{"English", ZelLanguage::English, false, BuildLanguage::kOtherFontSize},
+                             {"Chinese", ZelLanguage::Chinese, false, 36},
+                             {"Traditional", ZelLanguage::TraditionalChinese, false, 36},
+                             {"OneTextTwice", ZelLanguage::Japanese, true, 36}};
+  for (const LabelCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    LanguageMgr::Instance().SetLanguageForTest(c.language);
+    auto& first = engine::CreateObject("text1").AddComponent<engine::Label3D>();
+    auto& second = c.oneText ? first : engine::CreateObject("text2").AddComponent<engine::Label3D>();
+    auto& label = engine::CreateObject("Building").AddComponent<BuildLanguage>();
+    label.LanguageID = 100460;
+    label.text1 = &first;
+    label.text2 = &second;
+    Step();
+    EXPECT_EQ(first.fontSize, c.fontSize);
+    EXPECT_EQ(second.fontSize, c.fontSize);
+    EXPECT_EQ(first.text, LanguageMgr::Instance().GetString(100460));
+    EXPECT_EQ(second.text, first.text);
   }
 }
 
