@@ -18,6 +18,7 @@
 #include "shell/NumChange.h"
 #include "shell/UI_ctrl.h"
 #include "shell/UI_manager.h"
+#include "world/BigGoldMgr.h"
 #include "world/CargoLift.h"
 #include "world/CargoLiftMgr.h"
 #include "world/DroneMgr.h"
@@ -170,6 +171,10 @@ std::string StatusLine() {
     line += pad ? " | drones " + std::to_string(pad->OutNum) + "/" + std::to_string(pad->MaxNum)
                 : std::string(" | drones -");
   }
+  // Gold pickups lying on the current floor (none before the first is made).
+  const BigGoldMgr* gold = Live<BigGoldMgr>();
+  const int lying = gold != nullptr && config != nullptr ? gold->LyingCount(config->_gdata.CurMapLayer) : 0;
+  line += " | pickups " + (config != nullptr ? std::to_string(lying) : std::string("-"));
   return line;
 }
 

@@ -283,6 +283,8 @@ void MapMgr::DeleteMap(int floor) {
   build_ = spawn_ = starUp_ = {};
   CanChangeFloor = true;
   ResearchAnim = {};
+  // The avatar riding the floor's elevator is put down first, so it never goes with the floor.
+  if (TheElevator* elevator = CurrElevator.Get()) elevator->ReleaseRole();
   CurrElevator = {};
   clearRegistries();
   CargoLiftMgr::Instance().DeleteCargoLift(floor);

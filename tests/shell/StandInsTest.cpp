@@ -36,6 +36,7 @@
 #include "support/LogServer.h"
 #include "support/TestWorld.h"
 #include "world/BigGoldMgr.h"
+#include "world/RoleCamera.h"
 #include "world/SelectData.h"
 #include "world/SelectUIOne_UICtrl.h"
 
@@ -207,12 +208,14 @@ TEST_F(StandInsTest, RepresentativeOperationsRecordTheirCallsAndGiveNeutralResul
          AiMgr::Instance().AddReception(2, {1, 0, 3.5f});
        },
        "AiMgr::AddReception(2, (1, 0, 3.5))"},
-      {[] {
-         BigGoldMgr::Instance().ResertAddGold({1, 2, 3}, 4, 3, 5);
-       },
-       "BigGoldMgr::ResertAddGold((1, 2, 3), 4, 3, 5)"},
       {[&] { EXPECT_EQ(QuestMgr::Instance().CheckDoingQuest(target.gameObject().name(), 1), nullptr); },
        "QuestMgr::CheckDoingQuest(Target, 1)"},
+      {[] { LevelMgr::Instance().GetEnergy(3, 4); }, "LevelMgr::GetEnergy(3, 4)"},
+      {[&] {
+         RoleCamera::Instance().ChangeCameraPos(
+             &target, [] {}, false, 2.0f);
+       },
+       "RoleCamera::ChangeCameraPos(Target, callback, false, 2)"},
       {[] { EXPECT_EQ(LevelMgr::Instance().ShowEnergy(1, engine::Vector3::up()), 0); },
        "LevelMgr::ShowEnergy(1, (0, 1, 0))"},
       {[] { TimeItemMgr::Instance().CurrOfflineTime(90); }, "TimeItemMgr::CurrOfflineTime(90)"},

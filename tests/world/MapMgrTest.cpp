@@ -12,6 +12,7 @@
 #include "shell/UIEventConst.h"
 #include "shell/UI_manager.h"
 #include "world/Assetsmgr.h"
+#include "world/BigGold.h"
 #include "world/Role.h"
 #include "world/WorldFixture.h"
 
@@ -99,7 +100,10 @@ TEST_F(MapMgrTest, ANewFloorIsBuiltAtFramesZeroTenFortyAndFifty) {
   ASSERT_NE(lift, nullptr);
   const int restore = FramesUntilTrue([lift] { return lift->Building.Get() != nullptr; });
   const int characters = restore + FramesUntil("AiMgr::InitData");
-  const int gold = characters + FramesUntil("BigGoldMgr::ResertAddGold");
+  int gold = characters;
+  const BigGold* restored = nullptr;
+  for (; gold <= characters + 80 && (restored = engine::Scene::Get().FindObjectOfType<BigGold>()) == nullptr; ++gold)
+    Step();
   // Frames counted from the one after the start call, as the loop runs them.
   EXPECT_EQ(restore, 10);
   EXPECT_EQ(characters, 40);
@@ -107,7 +111,12 @@ TEST_F(MapMgrTest, ANewFloorIsBuiltAtFramesZeroTenFortyAndFifty) {
   ASSERT_NE(lift->Building.Get(), nullptr);
   EXPECT_EQ(lift->Building.Get()->name(), kSeat) << "the lift brings the cubes the site still needs";
   EXPECT_EQ(lift->NowNum + lift->LeftNum, 7);
-  EXPECT_EQ(Calls::Args("BigGoldMgr::ResertAddGold"), (std::vector<std::string>{"(1, 0, 2), 9, 1, 300"}));
+  ASSERT_NE(restored, nullptr) << "the unpicked gold is put back";
+  EXPECT_EQ(restored->transform().position(), (engine::Vector3{1, 0, 2}));
+  EXPECT_EQ(restored->index, 9);
+  EXPECT_EQ(restored->floor, 1);
+  EXPECT_EQ(restored->addGold, 300);
+  EXPECT_FALSE(restored->isGo) << "a restored pickup lies still";
   EXPECT_EQ(Calls::Args("Role::ChangeTransfrom").size(), 0u) << "no avatar in this scene";
   EXPECT_NE(Map().GetClassroomCtrl(1, 1), nullptr) << "the classroom registered in its start hook";
 }

@@ -315,6 +315,7 @@ def ground(floor, slots):
     children.append(trigger_area((GROUND_X[0], FIRST_ROOM_WEST), (CORRIDOR_NORTH, GROUND_Z[1]), 0.0))
     children += hall_extras(floor, slots, at)
     children += [slot_object(s, at[s["id"]], slot_children(s)) for s in hall]
+    children += scene_objects(floor, slots, at, children)
     for classroom in range(1, rooms + 1):
         mine = [s for s in slots if s["classroom"] == classroom]
         base = level(floor, classroom)
@@ -380,6 +381,132 @@ def model(floor, s, position):
             obj("Nav", active=False, children=[obj("box1", (0, 0.5, 0), scale=(0.5, 1, 0.5))])])]
     elif kind == "research":
         children = [obj("f1_01_3", (0, 0.2, 0), scale=(3, 1, 3))]
+        components = research_components()
     elif kind in FOOTPRINTS:
         children = [nav(kind)]
     return obj(uid, position, components=components, children=children)
+
+
+# ---------------------------------------------------------------- pickups and scene scripts
+#
+# A drone pad's gold pickups fly from its "GoldPoint" and land within about 2 units of it,
+# whatever the throw's direction: each pad has a "GoldPoint"-tagged area round it, a slab
+# just below the ground (walkers standing on the ground do not touch it) and deep enough
+# that no frame's fall steps across it. Floor 1's elevator joins its two levels: it travels
+# between the heights 1.28 and 7.54 (its platform 1.28 below its pivot), from a foot on the
+# lower ground up to a head at 6.26, which a ramp joins to the upper level's landing.
+
+GOLD_AREA_SIZE = 6.0
+GOLD_AREA_TOP = -0.05
+GOLD_AREA_DEPTH = 3.0
+CATCHER_BELOW = 30.0             # the fall catcher's centre below the floor
+CATCHER_MARGIN = 20.0            # beyond the ground on every side
+ELEVATOR_STOPS = (1.28, 7.54)    # the elevator's pivot heights at its stops
+PLATFORM_BELOW = 1.28            # its platform below its pivot
+ELEVATOR_AT = (13.0, -26.0)      # x, z of its shaft, at the lower ground's east edge
+ELEVATOR_X = (10.0, 16.0)
+ELEVATOR_Z = (-28.0, -24.0)
+RAMP_TO = 20.0                   # the ramp from the head meets the landing here
+PLATFORM = 2.6                   # the platform's width (its trigger, and the barriers round it)
+AVATAR_PIVOT = 1.45              # the avatar's pivot above what it stands on
+TELEPORTER_AT = (6.0, -26.0)
+
+
+def gold_point(children, base=(0.0, 0.0, 0.0)):
+    """Where the pad's "GoldPoint" lies in its slot's coordinates (the pad may sit in a child)."""
+    for c in children:
+        p = c.get("transform", {}).get("position", (0, 0, 0))
+        at = (base[0] + p[0], base[1] + p[1], base[2] + p[2])
+        if c["name"] == "GoldPoint":
+            return at
+        found = gold_point(c.get("children", []), at)
+        if found is not None:
+            return found
+    return None
+
+
+def gold_areas(slots, at):
+    """A "GoldPoint" area under every drone pad's gold point."""
+    out = []
+    for s in slots:
+        if s["kind"] != "drone_pad":
+            continue
+        point = gold_point(slot_children(s))
+        x, z = at[s["id"]][0] + point[0], at[s["id"]][2] + point[2]
+        out.append(obj("GoldArea", (x, GOLD_AREA_TOP - GOLD_AREA_DEPTH / 2, z),
+                       scale=(GOLD_AREA_SIZE, GOLD_AREA_DEPTH, GOLD_AREA_SIZE), tag="GoldPoint",
+                       components=[component("BoxCollider", isTrigger=True)]))
+    return out
+
+
+def fall_catcher(floor, slots):
+    east = room_west(room_count(slots) + 1)
+    x0, x1 = GROUND_X[0] - CATCHER_MARGIN, east + CATCHER_MARGIN
+    z0, z1 = GROUND_Z[0] - CATCHER_MARGIN, GROUND_Z[1] + CATCHER_MARGIN
+    return obj("Insurance", ((x0 + x1) / 2, -CATCHER_BELOW, (z0 + z1) / 2), scale=(x1 - x0, 10, z1 - z0),
+               components=[component("BoxCollider", isTrigger=True), component("Insurance")])
+
+
+DOOR_ANIMATOR = component("Animator", controller={
+    "states": [{"name": "idle", "length": 1, "loop": True}], "parameters": [{"name": "Door_On_Off", "type": "bool"}]})
+
+
+def doors(floor, slots):
+    """An automatic door in every classroom's doorway."""
+    return [obj(f"Door_{classroom:02d}", (door_x(floor, classroom), level(floor, classroom), CORRIDOR_NORTH),
+                components=[component("BoxCollider", isTrigger=True, center=[0, 1, 0], size=[DOOR_WIDTH, 2, 2]),
+                            DOOR_ANIMATOR, component("Door")])
+            for classroom in range(1, room_count(slots) + 1)]
+
+
+def elevator():
+    """Floor 1's elevator with its foot, head and ramp, and its teleport pad."""
+    (ex, ez), low, high = ELEVATOR_AT, ELEVATOR_STOPS[0], ELEVATOR_STOPS[1]
+    head = high - PLATFORM_BELOW
+    run, drop = RAMP_TO - ELEVATOR_X[1], head - UPPER_TOP
+    half = PLATFORM / 2
+    centre = [0, 1 - PLATFORM_BELOW, 0]
+    barriers = [obj(f"round{i}", components=[component("BoxCollider", isTrigger=True, center=[x, centre[1], z],
+                                                       size=[sx, 2, sz])])
+                for i, (x, z, sx, sz) in enumerate([(half, 0, 0.2, PLATFORM), (-half, 0, 0.2, PLATFORM),
+                                                     (0, half, PLATFORM, 0.2), (0, -half, PLATFORM, 0.2)], start=1)]
+    return [
+        box_source("ElevatorFoot", ELEVATOR_X, ELEVATOR_Z, 0.0),
+        box_source("ElevatorHead", ELEVATOR_X, ELEVATOR_Z, head),
+        obj("ElevatorRamp", ((ELEVATOR_X[1] + RAMP_TO) / 2, (head + UPPER_TOP) / 2, (ELEVATOR_Z[0] + ELEVATOR_Z[1]) / 2),
+            euler=(0, 0, -math.degrees(math.atan2(drop, run))),
+            scale=(math.hypot(run, drop), 1, ELEVATOR_Z[1] - ELEVATOR_Z[0]), components=[component("NavMeshSource")]),
+        obj("TheElevator", (ex, low, ez), components=[
+            component("BoxCollider", isTrigger=True, center=centre, size=[PLATFORM, 2, PLATFORM]),
+            component("Rigidbody", isKinematic=True),
+            component("TheElevator", child1="round1", child2="round2", child3="round3", child4="round4")],
+            children=[obj("Platform", (0, -PLATFORM_BELOW, 0), scale=(PLATFORM, 0.1, PLATFORM)),
+                      obj("RolePoint", (0, AVATAR_PIVOT - PLATFORM_BELOW, 0))] + barriers),
+        obj("Transmission", (TELEPORTER_AT[0], 0, TELEPORTER_AT[1]), components=[
+            component("BoxCollider", isTrigger=True, center=[0, 1, 0], size=[1.5, 2, 1.5]),
+            component("Transmission", Target="../TheElevator/RolePoint", theElevator="../TheElevator")]),
+    ]
+
+
+def label_lift(floor, children):
+    """The hall's lift shows the floor's number on its child "text"."""
+    lift = next(o for o in children if o["name"] == "Lift")
+    lift.setdefault("components", []).append(component("Lift", Floor=floor))
+    text = next(o for o in lift["children"] if o["name"] == "text")
+    text.setdefault("components", []).append(component("Label3D"))
+
+
+def scene_objects(floor, slots, at, children):
+    """The floor's pickup areas, doors and fall catcher; on floor 1 the elevator. The hall's
+    lift gets its floor label."""
+    label_lift(floor, children)
+    out = gold_areas(slots, at) + doors(floor, slots) + [fall_catcher(floor, slots)]
+    if floor == 1:
+        out += elevator()
+    return out
+
+
+def research_components():
+    """The research model's animator with the research clips, handed to the map manager."""
+    states = MODEL_STATES + [{"name": "PlayResearch", "length": 2, "loop": True}, {"name": "StopResearch", "length": 1}]
+    return [animator(states, MODEL_BOOLS), component("BuildCtrl", CurrAnim=".")]

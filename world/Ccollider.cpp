@@ -1,0 +1,5 @@
+#include "world/Ccollider.h"
+
+#include "engine/Registry.h"
+
+REGISTER_COMPONENT(Ccollider)

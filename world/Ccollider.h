@@ -1,0 +1,6 @@
+#pragma once
+// A marker on template objects: no fields and no behaviour.
+
+#include "engine/Component.h"
+
+class Ccollider : public engine::Component {};

@@ -1,0 +1,5 @@
+#include "world/Ice.h"
+
+#include "engine/Registry.h"
+
+REGISTER_COMPONENT(Ice)

@@ -1,0 +1,5 @@
+#include "world/VarColor.h"
+
+#include "engine/Registry.h"
+
+REGISTER_COMPONENT(VarColor)
