@@ -172,8 +172,8 @@ std::string StatusLine() {
                 : std::string(" | drones -");
   }
   // Gold pickups lying on the current floor (none before the first is made).
-  const BigGoldMgr* gold = Live<BigGoldMgr>();
-  const int lying = gold != nullptr && config != nullptr ? gold->LyingCount(config->_gdata.CurMapLayer) : 0;
+  const BigGoldMgr* pickups = Live<BigGoldMgr>();
+  const int lying = pickups != nullptr && config != nullptr ? pickups->LyingCount(config->_gdata.CurMapLayer) : 0;
   line += " | pickups " + (config != nullptr ? std::to_string(lying) : std::string("-"));
   return line;
 }
