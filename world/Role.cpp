@@ -18,6 +18,12 @@ void Role::BackToReset() { StandInCalls::Record("Role::BackToReset"); }
 
 void Role::ShowRole() { StandInCalls::Record("Role::ShowRole"); }
 
+void Role::playFireEnd(engine::Ref<MapCreator> slot) { StandInCalls::Record("Role::playFireEnd", StandInArgs(slot)); }
+
+void Role::playFireFire(engine::Ref<engine::Transform> target) {
+  StandInCalls::Record("Role::playFireFire", StandInArgs(target));
+}
+
 void Role::ShowSkinEff(const std::string& name) { StandInCalls::Record("Role::ShowSkinEff", StandInArgs(name)); }
 
 void Role::ChangeSkin(const std::string& mesh, std::shared_ptr<engine::Material> material) {

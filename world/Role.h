@@ -28,6 +28,10 @@ class Role : public SceneSingletonNoAutoCreate<Role> {
   // teaching
   void ShowRole();  ///< shows the avatar again after teaching
 
+  // fire and ice (the popup's options)
+  void playFireEnd(engine::Ref<MapCreator> slot);            ///< turns to the slot and plays the extinguishing
+  void playFireFire(engine::Ref<engine::Transform> target);  ///< turns to the target and plays the thawing
+
   // skins
   void ShowSkinEff(const std::string& name);  ///< the skin-change effect of that name
   /// Dresses the avatar in a skin: its mesh (by name; empty keeps the body) and material.
