@@ -24,6 +24,7 @@
 #include "shell/EventPayload.h"
 #include "shell/GameEventConst.h"
 #include "shell/PrefsMgr.h"
+#include "shell/UIEff_Star_UICtrl.h"
 #include "shell/UIEventConst.h"
 #include "shell/UI_manager.h"
 #include "world/Item_SelectItem_UICtrl.h"
@@ -367,6 +368,29 @@ TEST_F(PopupTest, CalmingABerserkStudentPaysWithoutAnItemAndTheStudentMovesOnThe
   EXPECT_FALSE(Popup().StoppedCharacter());
 }
 
+TEST_F(PopupTest, FreeRecruitsUseUpTheDailyAllowanceAndTheNextOneIsPaidWithoutLoweringItFurther) {
+  OwnGoods({{GoodsAddInfo::PreStudentGoldFree, 1}, {GoodsAddInfo::StudentGold, 25}});
+  Record().SetIsOver("isCanGetStudent", true);
+  PrefsMgr::SetInt("FreeStudent", 5);
+  Floor1().studentCount = 2;  // past the tutorial's first student, which closes the list
+  Open(Request(1, kReception, true, 1));
+  ASSERT_EQ(Popup().ctrlLst.size(), 2u);
+  struct Recruit {
+    int freeLeft;  ///< "FreeStudent" after the recruit
+    double money;
+  };
+  // Students 8 and 9 cost 80 and 90 at 25 % off.
+  const Recruit steps[] = {
+      {4, 100000}, {3, 100000}, {2, 100000}, {1, 100000}, {0, 100000}, {0, 100000 - 60}, {0, 100000 - 60 - 67.5}};
+  for (const Recruit& step : steps) {
+    SCOPED_TRACE("student " + std::to_string(Floor1().studentCount + 1));
+    Confirm();  // the recruit row stays selected and open
+    EXPECT_EQ(PrefsMgr::GetInt("FreeStudent", -1), step.freeLeft);
+    EXPECT_EQ(Record().GetCurrMoney(), step.money);
+  }
+  EXPECT_EQ(Floor1().studentCount, 9);
+}
+
 TEST_F(PopupTest, ARowReusedForAnOptionThatCountsNothingReportsNoStaleProgress) {
   MapCreator& seat = LoneSlot(kSeat);
   Open(Request(1, kSeat, true, 1, &seat));
@@ -377,6 +401,20 @@ TEST_F(PopupTest, ARowReusedForAnOptionThatCountsNothingReportsNoStaleProgress) 
   Open(Request(5, nullptr, false, -1), 8);  // a gift box takes the pooled row
   Confirm();
   EXPECT_EQ(Calls::Args("QuestMgr::UpdateInteractionQuest").back(), "UIEvent_ShowTreasureBoxKey, none, 0");
+}
+
+TEST_F(PopupTest, AFlyingStarIsSentOnlyToAStarSlotTheRowHas) {
+  Open(Request(5, nullptr, false, -1));
+  auto* star = dynamic_cast<UIEff_Star_UICtrl*>(Ui().ShowUIView("UIEff_Star"));
+  ASSERT_NE(star, nullptr);
+  ASSERT_EQ(Popup().StarToggles.size(), 3u);
+  for (const int count : {0, 4, -1}) {
+    Ui().ShowStarEff(star, count);
+    EXPECT_FALSE(star->action) << "count " << count << " has no slot";
+  }
+  Ui().ShowStarEff(star, 3);
+  EXPECT_TRUE(star->action);
+  EXPECT_EQ(star->count, 3);
 }
 
 // --- the list's listeners -------------------------------------------------------------
