@@ -130,7 +130,6 @@ void Item_SelectItem_UICtrl::SetUIData(std::shared_ptr<SelectItemData> data) {
   if (QuestMgr::Instance().CheckOverQuest(1) <= kTutorialQuests && isHor)
     Bus().Emit(UIEventConst::UIEvent_ShowFinger, FingerType::ConfirmFinger);
   transform().SetLocalScale(engine::Vector3::one());
-  ++fill_;  // a video of the last fill no longer pays
   CurrData = std::move(data);
   // Only a purchase through this fill sets the count it reports to the quests.
   CurrCountOrLv = 0;
@@ -614,13 +613,13 @@ void Item_SelectItem_UICtrl::dispatch() {
       Bus().Emit(UIEventConst::UIEvent_ShowLeaveClass, true);
       slot->UICallBack(key);
     } else if (key == GameEventConst::GameEvent_ClearAllFire) {
-      watchThen(&Item_SelectItem_UICtrl::grantSlotCall);
+      watchThen();
     } else if (key == GameEventConst::GameEvent_VipStudent) {
       if (!Record().GetIsOver("isShowVIP")) {
         slot->UICallBack(key);
         Record().SetIsOver("isShowVIP", true);
       } else {
-        watchThen(&Item_SelectItem_UICtrl::grantSlotCall);
+        watchThen();
       }
     } else if (key == GameEventConst::GameEvent_CreateCubeBuild) {
       Bus().Emit(UIEventConst::UIEvent_ShowPowerCubeUI, slotRef);
@@ -662,7 +661,7 @@ void Item_SelectItem_UICtrl::dispatch() {
                }));
     Bus().Emit(key);
   } else if (key == GameEventConst::GameEvent_ClearAllIce) {
-    watchThen(&Item_SelectItem_UICtrl::grantKey);
+    watchThen();
   } else {
     Bus().Emit(key);  // students, drones, cubes, the gift box, the balloon game and its girl
   }
@@ -676,12 +675,11 @@ void Item_SelectItem_UICtrl::dispatch() {
 
 // --- rewarded videos --------------------------------------------------------------
 
-void Item_SelectItem_UICtrl::watchThen(void (Item_SelectItem_UICtrl::*grant)()) {
+void Item_SelectItem_UICtrl::watchThen() {
   const SelectItemData& data = *CurrData;
   AdMgr& ads = AdMgr::Instance();
-  video_ = Video{ads.NextRequestId(),  fill_,
-                 data.EventKey,        data.selectData ? data.selectData->mapCreator : engine::Ref<MapCreator>(),
-                 Record().CurMapLayer, grant};
+  video_ = Video{ads.NextRequestId(), data.EventKey,
+                 data.selectData ? data.selectData->mapCreator : engine::Ref<MapCreator>(), Record().CurMapLayer};
   const engine::Ref<Item_SelectItem_UICtrl> self(this);
   ads.ShowAd(
       [self] {
@@ -692,8 +690,10 @@ void Item_SelectItem_UICtrl::watchThen(void (Item_SelectItem_UICtrl::*grant)()) 
 
 bool Item_SelectItem_UICtrl::videoStillDue() const {
   if (video_.request == 0 || AdMgr::Instance().CallbackRequest() != video_.request) return false;
-  if (video_.fill != fill_ || !CurrData || CurrData->EventKey != video_.key) return false;  // another option now
-  if (Record().CurMapLayer != video_.floor) return false;
+  // The row may have been filled again since: only for the same option of the same slot is it still this ask.
+  if (!CurrData || CurrData->EventKey != video_.key) return false;
+  const engine::InstanceId slot = CurrData->selectData ? CurrData->selectData->mapCreator.id() : 0;
+  if (slot != video_.slot.id() || Record().CurMapLayer != video_.floor) return false;
   const MapMgr& map = MapMgr::Instance();
   if (video_.key == GameEventConst::GameEvent_ClearAllFire) return video_.slot && map.CurrFireCount() > 0;
   if (video_.key == GameEventConst::GameEvent_ClearAllIce) return map.CurrIceCount() > 0;
@@ -703,17 +703,13 @@ bool Item_SelectItem_UICtrl::videoStillDue() const {
 
 void Item_SelectItem_UICtrl::videoReward() {
   if (!videoStillDue()) return;
-  auto grant = video_.grant;
-  video_ = Video{};  // granted once
-  (this->*grant)();
+  const Video granted = std::exchange(video_, Video{});  // granted once
+  if (granted.key == GameEventConst::GameEvent_ClearAllIce) {
+    Bus().Emit(granted.key);
+  } else if (MapCreator* slot = granted.slot.Get()) {
+    slot->UICallBack(granted.key);
+  }
 }
-
-void Item_SelectItem_UICtrl::grantSlotCall() {
-  if (MapCreator* slot = CurrData && CurrData->selectData ? CurrData->selectData->mapCreator.Get() : nullptr)
-    slot->UICallBack(CurrData->EventKey);
-}
-
-void Item_SelectItem_UICtrl::grantKey() { Bus().Emit(CurrData->EventKey); }
 
 // --- giving back ------------------------------------------------------------------
 

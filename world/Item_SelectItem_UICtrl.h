@@ -8,8 +8,8 @@
 // Paid options check everything first and spend last: a row that is refused
 // (not enough money, at its maximum, the classroom not researched) changes
 // nothing and keeps listening to the confirm button. A rewarded video's reward
-// acts only for the request it was started with, while the row has not been
-// filled again for another option and its subject is still there and due.
+// acts only for the request it was started with, while the row shows the same
+// option of the same slot (it may be closed) and its subject is still there and due.
 
 #include <any>
 #include <cstdint>
@@ -114,24 +114,19 @@ class Item_SelectItem_UICtrl : public UI_ctrl {
   void pay();
   bool countedPurchase();  ///< false: the tutorial's first purchase skips the dispatch
   void dispatch();
-  /// Starts a video whose reward runs `grant` while the row's ask is still due.
-  void watchThen(void (Item_SelectItem_UICtrl::*grant)());
+  /// Starts the option's video; its reward acts while the row's ask is still due.
+  void watchThen();
   void videoReward();
   bool videoStillDue() const;
-  void grantSlotCall();
-  void grantKey();
   void listenConfirm(bool on);
 
   struct Video {
     AdRequestId request = 0;       ///< 0: none pending
-    std::uint64_t fill = 0;        ///< the row's fill it belongs to
     std::string key;               ///< the option's key
     engine::Ref<MapCreator> slot;  ///< the slot it acts on, or none
     int floor = 0;                 ///< the floor it was asked on
-    void (Item_SelectItem_UICtrl::*grant)() = nullptr;
   };
   Video video_;
-  std::uint64_t fill_ = 0;  ///< counts SetUIData: a later fill is another subject
   bool confirmListening_ = false;
   bool updateListening_ = false;
   int buttonToken_ = 0;

@@ -497,6 +497,13 @@ TEST_F(PopupTest, AVideoRewardActsOnlyForItsRowsSubjectWhileStillDue) {
          Leave(8);
        },
        0},
+      {"the row shows the same pad's option again",
+       [this](engine::GameObject& pad) {
+         Step(12);
+         Open(Request(1, kVipPad, true, 1, pad.GetComponent<MapCreator>()), 8);
+         Leave(8);
+       },
+       1},
       {"the pad is gone", [](engine::GameObject& pad) { engine::Scene::Get().Destroy(pad); }, 0},
   };
   engine::CreateObject("AdSDKInit").AddComponent<AdSDKInit>();
