@@ -137,7 +137,9 @@ void SelectUIOne_UICtrl::OnSetOne(engine::Vector3 position, const SelectData& re
 
 void SelectUIOne_UICtrl::GetNewPos() {
   engine::RectTransform* root = Root.Get();
-  const engine::Camera* world = engine::Camera::main();
+  // The main camera is found once (its search walks the whole scene), and again only once it is gone.
+  if (!mainCamera_) mainCamera_ = engine::Camera::main();
+  const engine::Camera* world = mainCamera_.Get();
   if (root == nullptr || world == nullptr) return;
   const engine::Vector3 screen = world->WorldToScreenPoint(ScenePos);
   engine::Vector2 local;

@@ -118,6 +118,7 @@ class SelectUIOne_UICtrl : public UI_ctrl {
   /// A list that a new request replaces ends as a closed one does, but the bubble stays.
   void EndOpenList();
 
-  bool twoListening_ = false;  ///< the list's three listeners are registered
+  bool twoListening_ = false;               ///< the list's three listeners are registered
+  engine::Ref<engine::Camera> mainCamera_;  ///< the camera the popup's position is projected with
   engine::Ref<engine::Component> stopped_;
 };
