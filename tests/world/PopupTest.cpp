@@ -417,6 +417,39 @@ TEST_F(PopupTest, AFlyingStarIsSentOnlyToAStarSlotTheRowHas) {
   EXPECT_EQ(star->count, 3);
 }
 
+TEST_F(PopupTest, JoystickMovesWrapThroughTheRowsAndTellTheQuestsTheSelection) {
+  Record().SetIsOver("isCanGetStudent", true);
+  Open(Request(1, kReception, true, 1));
+  ASSERT_EQ(Popup().ctrlLst.size(), 2u);
+  struct Move {
+    float y;
+    int index;
+  };
+  const Move moves[] = {{-1, 1}, {-1, 0}, {1, 1}, {1, 0}};
+  for (const Move& move : moves) {
+    EventMgr::Instance().Emit(UIEventConst::UIEvent_ChangeSelect, Vector2(0.2f, move.y));
+    EXPECT_EQ(Popup().CurrToggleIndex, move.index) << "after y " << move.y;
+    EXPECT_TRUE(Popup().toggles[static_cast<std::size_t>(move.index)]->isOn());
+  }
+  EXPECT_EQ(Calls::Args("QuestMgr::SetQuestItemIndex"),
+            (std::vector<std::string>{"Select, 2", "Select, 1", "Select, 2", "Select, 1"}));
+}
+
+TEST_F(PopupTest, PortraitARequestDuringTheListsClosingShowsOnlyOnceItHasGone) {
+  Ui().isHorizontal = false;
+  Record().SetIsOver("isCanGetStudent", true);
+  Open(Request(1, kReception, true, 1));
+  ASSERT_EQ(Popup().ctrlLst.size(), 2u);
+  Ui().OneLeave(7);
+  Ui().ShowOne({0, 2, 0}, Request(5, nullptr, false, -1), 8);
+  EXPECT_TRUE(Popup().ctrlLst.empty()) << "held while the last list closes";
+  Step(10);  // 0.167 s
+  EXPECT_TRUE(Popup().ctrlLst.empty());
+  Step();
+  ASSERT_EQ(Popup().ctrlLst.size(), 1u);
+  EXPECT_EQ(Row(0).CurrData->EventKey, UIEventConst::UIEvent_ShowTreasureBoxKey);
+}
+
 // --- the list's listeners -------------------------------------------------------------
 
 class PopupLayoutTest : public PopupTest, public ::testing::WithParamInterface<bool> {};
