@@ -465,7 +465,7 @@ TEST_P(PopupLayoutTest, EveryWayAListEndsLeavesTheBusAsItWasAndReleasesTheStoppe
       {"closed", [] { EventMgr::Instance().Emit(UIEventConst::UIEvent_CloseUI); }},
       {"left", [] { Ui().OneLeave(7); }},
       {"replaced by another request, then left",
-       [this] {
+       [] {
          Ui().ShowOne({0, 2, 0}, Request(1, kReception, true, 1), 8);
          EXPECT_FALSE(Popup().StoppedCharacter()) << "the replaced list's student moves on at once";
          Ui().OneLeave(8);
