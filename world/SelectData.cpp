@@ -1,5 +1,7 @@
 #include "world/SelectData.h"
 
+#include <utility>
+
 #include "data/itemPro.h"
 
 namespace {
@@ -58,4 +60,20 @@ void SelectData::SetData(int typeId, const itemPro* item, bool isBuild, int buil
       TypeID = item->playerExType;
       break;
   }
+}
+
+void SelectItemData::SetData(std::string eventKey, std::string icoName, std::string typeName, std::string tips,
+                             std::optional<std::string> noCloseTips, bool isCost, bool isClose, bool audio, bool one,
+                             const struct itemPro* item, std::shared_ptr<SelectData> request) {
+  EventKey = std::move(eventKey);
+  IcoName = std::move(icoName);
+  TypeName = std::move(typeName);
+  Tips = std::move(tips);
+  NoCloseTips = std::move(noCloseTips);
+  IsCost = isCost;
+  IsClose = isClose;
+  isAudio = audio;
+  isOne = one;
+  itemPro = item;
+  selectData = std::move(request);
 }

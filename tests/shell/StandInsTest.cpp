@@ -11,6 +11,7 @@
 #include "characters/AiMgr.h"
 #include "characters/FloorAi.h"
 #include "characters/StudentAi.h"
+#include "characters/TeacherAi.h"
 #include "data/ConfigMgr.h"
 #include "data/DayMgr.h"
 #include "engine/GameObject.h"
@@ -37,8 +38,6 @@
 #include "support/TestWorld.h"
 #include "world/BigGoldMgr.h"
 #include "world/RoleCamera.h"
-#include "world/SelectData.h"
-#include "world/SelectUIOne_UICtrl.h"
 
 namespace {
 
@@ -194,7 +193,7 @@ TEST_F(StandInsTest, RepresentativeOperationsRecordTheirCallsAndGiveNeutralResul
   ExpectError("MainUI_UICtrl: panel \"MainUI");  // the main screen, made twice without its template
 #endif
   auto& hud = engine::CreateObject("MainUI").AddComponent<MainUI_UICtrl>();
-  auto& popup = engine::CreateObject("SelectUIOne").AddComponent<SelectUIOne_UICtrl>();
+  auto& teacher = engine::CreateObject("teacher").AddComponent<TeacherAi>();
   auto& loading = engine::CreateObject("MiniGameLoadingUI").AddComponent<MiniGameLoadingUI_UICtrl>();
   auto& father = engine::CreateObject("FatherUI").AddComponent<FatherUI_UICtrl>();
   auto& student = engine::CreateObject("student").AddComponent<StudentAi>();
@@ -223,10 +222,7 @@ TEST_F(StandInsTest, RepresentativeOperationsRecordTheirCallsAndGiveNeutralResul
        "FatherUI_UICtrl::SetText(1, hello, none, npcImg1, 4)"},
       {[&] { hud.OnShowTips(UIEventConst::UIEvent_ShowTips, std::string("tip")); },
        "MainUI_UICtrl::OnShowTips(UIEvent_ShowTips, tip)"},
-      {[&] {
-         popup.OnSetOne({0, 2, 0}, SelectData{});
-       },
-       "SelectUIOne_UICtrl::OnSetOne((0, 2, 0), SelectData)"},
+      {[&] { teacher.CrazyStop(); }, "TeacherAi::CrazyStop()"},
       {[&] { loading.IniData(1); }, "MiniGameLoadingUI_UICtrl::IniData(1)"},
       {[&] { EXPECT_FALSE(student.ShowSelectOne()); }, "StudentAi::ShowSelectOne()"},
       {[&] { student.retrun_start(true); }, "AIBase::retrun_start(true)"},

@@ -637,8 +637,18 @@ class StarTest : public UIEventRouterTest {
  protected:
   void SetUp() override {
     UIEventRouterTest::SetUp();
-    // The interaction popup, so that ShowStar reaches something that records it.
-    ui().SelectUIOne = &engine::CreateObject("SelectUIOne").AddComponent<SelectUIOne_UICtrl>();
+    // The interaction popup, whose star row ShowStar lights.
+    ui().SelectUIOne = dynamic_cast<SelectUIOne_UICtrl*>(ui().ShowUIView("SelectUIOne"));
+    ASSERT_TRUE(ui().SelectUIOne);
+  }
+
+  /// Stars lit on the popup's star row; -1 while the row is hidden.
+  static int LitStars() {
+    const SelectUIOne_UICtrl* popup = ui().SelectUIOne.Get();
+    if (popup == nullptr || !popup->Emp_Star || !popup->Emp_Star->activeSelf()) return -1;
+    int lit = 0;
+    for (const auto& toggle : popup->StarToggles) lit += toggle && toggle->isOn() ? 1 : 0;
+    return lit;
   }
 
   static UIEff_Star_UICtrl* OpenStar() {
@@ -667,6 +677,7 @@ TEST_F(StarTest, TheStarFliesAfterItsWaitAndOnArrivalRunsItsCallbackAndShowsTheS
   for (const Case& c : cases) {
     SCOPED_TRACE("count " + std::to_string(c.count));
     Calls::Clear();
+    heard.clear();
     UIEff_Star_UICtrl* star = OpenStar();
     ASSERT_NE(star, nullptr);
     star->Img_Star->SetLocalPosition({40, 40, 0});  // left where an earlier flight ended
@@ -682,11 +693,11 @@ TEST_F(StarTest, TheStarFliesAfterItsWaitAndOnArrivalRunsItsCallbackAndShowsTheS
     EXPECT_TRUE(IsOpen(star));
     Step();
     EXPECT_EQ(arrived, (std::vector<int>{c.count}));
-    EXPECT_EQ(Calls::Args("SelectUIOne_UICtrl::ShowStar"), (std::vector<std::string>{std::to_string(c.count)}));
+    EXPECT_EQ(LitStars(), c.count) << "the popup's star row shows the stars";
     EXPECT_EQ(star->Img_Star->position(), engine::Vector3(300, 200, 0)) << "flies to the target's x and y at z 0";
     EXPECT_FALSE(IsOpen(star));
     EXPECT_FALSE(star->gameObject().activeSelf()) << "back in its pool";
-    EXPECT_TRUE(heard.empty());
+    EXPECT_EQ(heard, (std::vector<std::string>{"floorProgress"})) << "only the star row's own refresh";
   }
 }
 
@@ -699,6 +710,7 @@ TEST_F(StarTest, AStarClosedDuringItsWaitNeverFliesAndItsPooledReuseRunsOnlyItsN
   const Case cases[] = {{"leavingThePopup", true, 1}, {"closedByThePanelManager", false, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    ui().SelectUIOne->Emp_Star->SetActive(false);  // the last case's stars are gone
     heard.clear();
     Calls::Clear();
     UIEff_Star_UICtrl* star = OpenStar();
@@ -716,7 +728,7 @@ TEST_F(StarTest, AStarClosedDuringItsWaitNeverFliesAndItsPooledReuseRunsOnlyItsN
     EXPECT_FALSE(IsOpen(star));
     RunFor(3);
     EXPECT_EQ(first.size(), static_cast<std::size_t>(c.callbackOnClose)) << "the cancelled flight still arrived";
-    EXPECT_EQ(Calls::Count("SelectUIOne_UICtrl::ShowStar"), 0);
+    EXPECT_EQ(LitStars(), -1) << "the cancelled star lit the row";
 
     // The pool hands the same star out again; only its new callback runs, once.
     UIEff_Star_UICtrl* again = OpenStar();
@@ -726,7 +738,7 @@ TEST_F(StarTest, AStarClosedDuringItsWaitNeverFliesAndItsPooledReuseRunsOnlyItsN
     RunFor(3);
     EXPECT_EQ(second, (std::vector<int>{1}));
     EXPECT_EQ(first.size(), static_cast<std::size_t>(c.callbackOnClose)) << "the old callback ran again";
-    EXPECT_EQ(Calls::Args("SelectUIOne_UICtrl::ShowStar"), (std::vector<std::string>{"1"}));
+    EXPECT_EQ(LitStars(), 1);
 
     // Back in the pool it no longer hears the popup being left.
     const std::size_t before = heard.size();

@@ -4,6 +4,7 @@
 // popup, hiding the layers and the camera flight.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <ostream>
 #include <string>
@@ -16,12 +17,14 @@
 #include "engine/Scene.h"
 #include "engine/Screen.h"
 #include "engine/Sprite.h"
+#include "engine/Ui.h"
 #include "shell/EffectMgr.h"
 #include "shell/EventMgr.h"
 #include "shell/GameSettings.h"
 #include "shell/LauncherOwned.h"
 #include "shell/ResMgr.h"
 #include "shell/SoundMgr.h"
+#include "shell/UIEff_Star_UICtrl.h"
 #include "shell/UIEventConst.h"
 #include "shell/UI_manager.h"
 #include "support/Calls.h"
@@ -340,30 +343,42 @@ TEST_F(UI_managerTest, PopupOpensOnceAndOnlyItsOwnerClosesItButTheStarEffectAlwa
 
   ui.ShowStar(3);
   ui.OneLeave(0);
-  EXPECT_EQ(Calls::Count("SelectUIOne_UICtrl::ShowStar"), 0) << "no popup yet: nothing forwarded";
+  EXPECT_FALSE(ui.SelectUIOne) << "no popup yet: nothing forwarded, nothing opened";
   EXPECT_EQ(ear.heard, 1);
 
   const SelectData request;
   ui.ShowOne({1, 2, 3}, request, 41);
-  ui.ShowOne({4, 5, 6}, request, 42);
   ASSERT_TRUE(ui.SelectUIOne);
+  EXPECT_EQ(ui.SelectUIOne->ScenePos, Vector3(1, 2, 3));
+  ui.ShowOne({4, 5, 6}, request, 42);
   EXPECT_EQ(ui.SelectUIOne->gameObject().name(), "SelectUIOne");
   EXPECT_EQ(ui.m_UIDic.size(), 1u) << "opened once";
   EXPECT_EQ(ui.InsID, 42);
-  EXPECT_EQ(Calls::Args("SelectUIOne_UICtrl::OnSetOne"),
-            (std::vector<std::string>{"(1, 2, 3), SelectData", "(4, 5, 6), SelectData"}));
+  EXPECT_EQ(ui.SelectUIOne->ScenePos, Vector3(4, 5, 6)) << "the second request reached the same popup";
+  EXPECT_TRUE(ui.SelectUIOne->isAddCom) << "its bubble waits for a confirmation";
 
   ui.OneLeave(41);
-  EXPECT_EQ(Calls::Count("SelectUIOne_UICtrl::Leave"), 0) << "41 no longer owns the popup";
+  EXPECT_TRUE(ui.SelectUIOne->isAddCom) << "41 no longer owns the popup";
   EXPECT_EQ(ear.heard, 2) << "the star effect ends all the same";
   ui.OneLeave(42);
-  EXPECT_EQ(Calls::Count("SelectUIOne_UICtrl::Leave"), 1);
+  EXPECT_FALSE(ui.SelectUIOne->isAddCom) << "left";
   EXPECT_EQ(ear.heard, 3);
 
   ui.ShowStar(2);
-  ui.ShowStarEff({}, 4);
-  EXPECT_EQ(Calls::Args("SelectUIOne_UICtrl::ShowStar"), (std::vector<std::string>{"2"}));
-  EXPECT_EQ(Calls::Args("SelectUIOne_UICtrl::ShowStarEff"), (std::vector<std::string>{"none, 4"}));
+  const auto& stars = ui.SelectUIOne->StarToggles;
+  ASSERT_EQ(stars.size(), 3u);
+  EXPECT_TRUE(ui.SelectUIOne->Emp_Star->activeSelf());
+  EXPECT_EQ(std::count_if(stars.begin(), stars.end(), [](const auto& t) { return t->isOn(); }), 2);
+
+  // The flying star is sent to the star slot of its count.
+  GameObject& starPanel = CreateObject("UIEff_Star");
+  CreateObject("Img_Star").transform().SetParent(&starPanel.transform(), false);
+  auto& star = starPanel.AddComponent<UIEff_Star_UICtrl>();
+  ui.ShowStarEff({}, 3);  // no panel: nothing to send
+  ui.ShowStarEff(&star, 3);
+  EXPECT_EQ(star.count, 3);
+  const Vector3 slot = stars[2]->transform().position();
+  EXPECT_EQ(star.pos, Vector2(slot.x, slot.y));
 }
 
 // --- hiding the interface ----------------------------------------------------------

@@ -116,9 +116,9 @@ class WorldFixture : public TestWorld {
     LauncherOwned::Add<CargoLiftMgr>(*launcher_);
     LauncherOwned::Add<DroneMgr>(*launcher_);
     ConfigMgr& config = ConfigMgr::Instance();
-    config._itemPro = *Load<itemPro>("itemPro", kItemPro);
+    config._itemPro = *Load<itemPro>("itemPro", ItemProTable());
     config._itemPay = *Load<itemPay>("itemPay", kItemPay);
-    config._teacher = *Load<teacher>("teacher", kTeacher);
+    config._teacher = *Load<teacher>("teacher", TeacherTable());
     config.InitItemPro();
     config.InitItemPay();
     config.InitTeacher();
@@ -130,6 +130,10 @@ class WorldFixture : public TestWorld {
     config.goodsShopDic[1] = &standardSkin;
     Calls::Clear();
   }
+
+  /// The "itemPro" and "teacher" texts SetUp loads; a test class with more columns gives its own.
+  virtual const char* ItemProTable() const { return kItemPro; }
+  virtual const char* TeacherTable() const { return kTeacher; }
 
   GData& Record() { return ConfigMgr::Instance()._gdata; }
   DMap& Floor1() { return Record().map[1]; }
@@ -185,10 +189,7 @@ class WorldFixture : public TestWorld {
     const fs::path store = tempDir() / "store";
     fs::copy(engine::Resources::DefaultRoot(), store, fs::copy_options::recursive);
     fs::remove_all(store / "AssetsPackage" / "Maps");
-    // What the build's content does not have yet: the popup and the fire effects.
-    const std::string panel = R"({"name": "SelectUIOne", "rect": {"sizeDelta": [200, 100]}})";
-    Write("AssetsPackage/GUI/UI_Prefabs/SelectUIOne.json", panel);
-    Write("AssetsPackage/GUI/UI_Prefabs/vertical/SelectUIOne_Ver.json", panel);
+    // What the build's content does not have yet: the fire effects.
     Write("AssetsPackage/Effect/effects_8.json", R"({"name": "effects_8"})");
     Write("AssetsPackage/Effect/effects_1.json", R"({"name": "effects_1"})");
     Write("AssetsPackage/Maps/Level1/_1_00_001.json", GroundJson());
