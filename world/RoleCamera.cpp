@@ -22,3 +22,5 @@ void RoleCamera::BackCameraPos(std::function<void()> callback, float time) {
 }
 
 void RoleCamera::CloseVideoMode() { StandInCalls::Record("RoleCamera::CloseVideoMode"); }
+
+void RoleCamera::CtrlCamera(float x, float z) { StandInCalls::Record("RoleCamera::CtrlCamera", StandInArgs(x, z)); }

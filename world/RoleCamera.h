@@ -26,4 +26,7 @@ class RoleCamera : public SceneSingleton<RoleCamera> {
                        float time);
   void BackCameraPos(std::function<void()> callback, float time);  ///< back to the avatar; `time` has no effect
   void CloseVideoMode();                                           ///< plain following again
+
+  // free view
+  void CtrlCamera(float x, float z);  ///< the camera's position += (x, 0, z)
 };
