@@ -68,7 +68,7 @@ COLUMNS = {name: cols.split() for name, cols in COLUMNS.items()}
 
 # Modules of tools/content that add panel and character templates: each has add(c), which
 # puts its documents in c.files (one module an area, so they stay apart).
-OBJECT_MODULES = []
+OBJECT_MODULES = ["objects_panels"]
 
 # Generated texts take ids from this base up, clear of the fixed texts.
 GENERATED_TEXT_BASE = 300000
@@ -730,11 +730,12 @@ def build():
     build_balloon(c)
     build_talk(c)
     build_bullets(c)
+    # before the language table: templates may bring texts of their own
+    for name in OBJECT_MODULES:
+        __import__(name).add(c)
     build_language(c)
     for name in D.CODE_VOICES:
         voice(c, name)
-    for name in OBJECT_MODULES:
-        __import__(name).add(c)
     import checks
     import economy
     import lookups

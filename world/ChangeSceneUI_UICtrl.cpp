@@ -160,12 +160,13 @@ void ChangeSceneUI_UICtrl::OnClosed() {
     anim->SetBool("isShow2", false);
     anim->SetBool("isShow1", false);
   }
-  // Removing twice is harmless: the panel closes into its pool and again when destroyed.
-  EventMgr& bus = EventMgr::Instance();
-  bus.RemoveListener(UIEventConst::UIEvent_ChangeToFloorOver, this, &ChangeSceneUI_UICtrl::OnChangeToFloorOver);
-  bus.RemoveListener(UIEventConst::UIEvent_SpecialLeaveQueue, this, &ChangeSceneUI_UICtrl::CheckUpdate);
+  // Runs when the panel goes to its pool and again when it is destroyed: removing twice is harmless.
+  EventMgr* bus = panel_text::Existing<EventMgr>();
+  if (bus == nullptr) return;
+  bus->RemoveListener(UIEventConst::UIEvent_ChangeToFloorOver, this, &ChangeSceneUI_UICtrl::OnChangeToFloorOver);
+  bus->RemoveListener(UIEventConst::UIEvent_SpecialLeaveQueue, this, &ChangeSceneUI_UICtrl::CheckUpdate);
   if (gameObject().IsDestroying()) return;  // torn down with the scene: nobody waits for the queue
-  bus.Emit(UIEventConst::UIEvent_SpecialLeaveQueue);
+  bus->Emit(UIEventConst::UIEvent_SpecialLeaveQueue);
   UI_manager::Instance().EventIsMove = true;
 }
 

@@ -48,7 +48,7 @@ void ClassroomUpStarUI_UICtrl::OnCreated() {
   SetText(Txt_GetTenValue, language.GetString(kTenValueKey));
   SetText(Txt_NorValue, language.GetString(kNorValueKey));
   SetText(Txt_EventName, language.GetString(kEventNameKey));
-  if (UI_manager::Instance().IsIpadAndNoHor())
+  if (const UI_manager* ui = panel_text::Existing<UI_manager>(); ui != nullptr && ui->IsIpadAndNoHor())
     if (engine::GameObject* group = View("Emp_Ver")) group->transform().SetLocalScale(kPortraitTabletScale);
   add_button_listener("Btn_Close", [this] { Close(); });
   add_button_listener("Img_Black", [this] { Close(); });

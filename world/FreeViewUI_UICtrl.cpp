@@ -37,9 +37,8 @@ GData& Record() { return ConfigMgr::Instance()._gdata; }
 
 void FreeViewUI_UICtrl::OnCreated() {
   UI_ctrl::OnCreated();
-  UI_manager& ui = UI_manager::Instance();
-  roleCamera = &RoleCamera::Instance();
-  UICamera = ui.UICamera;
+  roleCamera = panel_text::Existing<RoleCamera>();
+  if (const UI_manager* ui = panel_text::Existing<UI_manager>()) UICamera = ui->UICamera;
   rockerRoot = View("Emp_RockerCtrl");
   Txt_Leave = WidgetOf<engine::Text>(View("Txt_Leave"));
   if (engine::Text* text = Txt_Leave.Get()) text->text = LanguageMgr::Instance().GetString(kLeaveKey);
@@ -62,6 +61,7 @@ void FreeViewUI_UICtrl::Init(bool teacher) {
   UI_manager& ui = UI_manager::Instance();
   GData& record = Record();
   engine::Transform* box = ui.FreeViewBox.Get();
+  if (roleCamera.Get() == nullptr) roleCamera = &RoleCamera::Instance();
   RoleCamera* camera = roleCamera.Get();
   if (box != nullptr) {
     const auto [position, scale] = ui.GetFreeBox(record.CurMapLayer);

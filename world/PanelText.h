@@ -8,6 +8,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Object.h"
+#include "engine/Scene.h"
 
 namespace panel_text {
 
@@ -33,6 +34,12 @@ inline std::string Format(std::string_view pattern, const std::vector<std::strin
 template <class T>
 engine::Ref<T> WidgetOf(engine::GameObject* object) {
   return object != nullptr ? engine::Ref<T>(object->GetComponent<T>()) : engine::Ref<T>();
+}
+
+/// The live T of the scene without making one; nullptr when there is none (panels made outside a running game).
+template <class T>
+T* Existing() {
+  return engine::Scene::Get().FindObjectOfType<T>(true);
 }
 
 inline void SetActive(engine::GameObject* object, bool active) {

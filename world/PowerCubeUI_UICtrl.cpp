@@ -35,7 +35,7 @@ void PowerCubeUI_UICtrl::OnCreated() {
   SetText(Txt_Gold, kGoldKey);
   SetText(Txt_EventName, kEventNameKey);
   SetText(Txt_GetValue, kGetValueKey);
-  if (UI_manager::Instance().IsIpadAndNoHor())
+  if (const UI_manager* ui = panel_text::Existing<UI_manager>(); ui != nullptr && ui->IsIpadAndNoHor())
     if (engine::GameObject* group = View("Emp_Ver")) group->transform().SetLocalScale(kPortraitTabletScale);
   add_button_listener("Btn_Close", [this] { Close(); });
   add_button_listener("Img_Black", [this] { Close(); });
