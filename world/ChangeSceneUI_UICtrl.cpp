@@ -43,8 +43,8 @@ constexpr std::array<const char*, ChangeSceneUI_UICtrl::kFloors> kFloorColours =
                                                                                   "45D7FF", "36CCBC", "070533"};
 constexpr const char* kFirstHint = "Emp_First";
 constexpr const char* kShowChangeFloor = "isShowChangeFloor";
-constexpr const char* kMetColour = "#FF9900";
-constexpr const char* kUnmetColour = "#FFFFFF";
+constexpr const char* kMetColour = "FF9900";
+constexpr const char* kUnmetColour = "FFFFFF";
 constexpr int kMetMark = 100440;
 constexpr int kUnmetMark = 100439;
 constexpr int kUnlockAchievement = 301;
@@ -219,8 +219,7 @@ void ChangeSceneUI_UICtrl::InitData() {
   CurrFloor = record.CurMapLayer;
   TargetFloor = CurrFloor;
   CurrFloorData = ConfigMgr::Instance().Get_floor(Int(CurrFloor));
-  for (std::size_t i = 0; i < FloorColors.size(); ++i)
-    FloorColors[i] = ConfigMgr::C16CovRGBA(std::string("#") + kFloorColours[i]);
+  for (std::size_t i = 0; i < FloorColors.size(); ++i) FloorColors[i] = ConfigMgr::C16CovRGBA(kFloorColours[i]);
   SetText(Txt_StarNum, Int(record.CheckAllMapStar()));
   tempPos = static_cast<float>(CurrFloor - 1) / (kFloors - 1);
   TargetPos = tempPos;

@@ -203,7 +203,18 @@ def lift_models():
             for f in range(1, FLOORS + 1)}
 
 
+# the interface effects the panels show: the gold of a reward, the unlock's level-up burst
+UI_EFFECTS = ["effects_3", "effects_4_Hor", "effects_4_Ver"]
+
+
+def ui_effect(name):
+    return {"name": name, "components": [comp("ParticleSystem", duration=2.5, loop=False)]}
+
+
 def add(c):
+    for name in UI_EFFECTS:
+        c.effects.add(name)
+        c.files[f"AssetsPackage/Effect/{name}"] = ui_effect(name)
     for layout in LAYOUTS:
         suffix = "_Ver" if portrait(layout) else ""
         made = {"ChangeSceneUI": change_scene(c, layout), "UpStarUI": up_star(layout), "FreeViewUI": free_view(layout),
