@@ -333,6 +333,15 @@ def seat(floor, classroom):
     return obj("student", components=[animator(MODEL_STATES + SEAT_CLIPS, MODEL_BOOLS + SEAT_BOOLS)], children=figures)
 
 
+RESEARCH_STATES = [{"name": "PlayResearch", "length": 2, "loop": True}, {"name": "StopResearch", "length": 1}]
+
+
+def research_components():
+    """The research building's animator, with the clips the map manager plays, and the script
+    that hands it to the map manager."""
+    return [animator(MODEL_STATES + RESEARCH_STATES, MODEL_BOOLS), component("BuildCtrl", CurrAnim=".")]
+
+
 def model(floor, s, position):
     """The model a built slot creates under the floor root, at the slot's position."""
     kind, uid = s["kind"], s["id"]
@@ -357,6 +366,7 @@ def model(floor, s, position):
             obj("StandPost", (STAND_ASIDE, 0, 0)),
             obj("Nav", active=False, children=[obj("box1", (0, 0.5, 0), scale=(0.5, 1, 0.5))])])]
     elif kind == "research":
+        components = research_components()
         children = [obj("f1_01_3", (0, 0.2, 0), scale=(3, 1, 3))]
     elif kind in FOOTPRINTS:
         children = [nav(kind)]
