@@ -125,9 +125,6 @@ class ChangeSceneUI_UICtrl : public UI_ctrl {
   void CheckUpdate(const std::string& key, const std::any& udata);          ///< "UIEvent_SpecialLeaveQueue"
   void OnChangeToFloorOver(const std::string& key, const std::any& udata);  ///< "UIEvent_ChangeToFloorOver"
 
-  /// The floor a change started here goes to until it completes; 0 for none.
-  int PendingFloor() const { return enteredFloor_; }
-
  private:
   void InitData();
   void MoveToTarget(int f);

@@ -185,8 +185,27 @@ TEST_F(FloorStripTest, EnteringTheFloorThePlayerIsOnJustClosesThePanel) {
   EXPECT_TRUE(Ui().EventIsMove);
 }
 
-TEST_F(FloorStripTest, ASwipeDuringTheChangeLeavesTheFloorEnteredAtThePress) {
-  ChangeSceneUI_UICtrl& strip = StripOnFloor2();
+struct EnterCase {
+  const char* name;
+  int floor;
+  const char* openingQuest;  ///< FloorStartQuest[floor - 2]
+  bool visitorAllowed;       ///< the balloon girl may come
+};
+
+const EnterCase kEnters[] = {{"floor2AllowsTheVisitorWhileItIsTheTop", 2, "87", true},
+                             {"floor3SendsTheVisitorAway", 3, "158", false}};
+
+class FloorEnterTest : public FloorStripTest, public ::testing::WithParamInterface<EnterCase> {};
+
+TEST_P(FloorEnterTest, ASwipeDuringTheChangeLeavesTheFloorEnteredAtThePress) {
+  const EnterCase& c = GetParam();
+  Record().MaxMapLayer = c.floor;
+  TimeItemMgr::Instance().ShowBallonGirlConditionIsOK = !c.visitorAllowed;
+  BuildFloor();
+  ChangeSceneUI_UICtrl& strip = OpenStrip();
+  for (int f = 1; f < c.floor; ++f) Swipe(strip, kDown);
+  Calls::Clear();
+  heard.clear();
   Press(strip, "Btn_Lock2");
   EXPECT_TRUE(strip.isGo);
   EXPECT_TRUE(Covered(strip));
@@ -195,15 +214,20 @@ TEST_F(FloorStripTest, ASwipeDuringTheChangeLeavesTheFloorEnteredAtThePress) {
   EXPECT_FALSE(strip.startMove) << "the strip moved during the change";
 
   RunFor(3);
-  EXPECT_EQ(Record().CurMapLayer, 2);
-  EXPECT_EQ(Calls::Args("QuestMgr::ChangeFloorQuest"), (std::vector<std::string>{"1, 2"}));
-  EXPECT_EQ(Calls::Args("QuestMgr::StartQuest1"), (std::vector<std::string>{"87, 1, true, true"}))
-      << "floor 2's opening quest";
-  EXPECT_TRUE(TimeItemMgr::Instance().ShowBallonGirlConditionIsOK) << "floor 2 allows the visitor while it is the top";
+  EXPECT_EQ(Record().CurMapLayer, c.floor);
+  EXPECT_EQ(Calls::Args("QuestMgr::ChangeFloorQuest"), (std::vector<std::string>{"1, " + std::to_string(c.floor)}));
+  EXPECT_EQ(Calls::Args("QuestMgr::StartQuest1"),
+            (std::vector<std::string>{std::string(c.openingQuest) + ", 1, true, true"}))
+      << "the floor's opening quest";
+  EXPECT_EQ(TimeItemMgr::Instance().ShowBallonGirlConditionIsOK, c.visitorAllowed);
+  EXPECT_EQ(Calls::Count("TimeItemMgr::DestroyNPC"), c.visitorAllowed ? 0 : 1);
   EXPECT_EQ(std::count(heard.begin(), heard.end(), UIEventConst::UIEvent_ChangeToFloor), 1);
   EXPECT_EQ(OpenPanel<ChangeSceneUI_UICtrl>("ChangeSceneUI"), nullptr) << "closed 0.5 s after the floor was ready";
   EXPECT_TRUE(Ui().EventIsMove);
 }
+
+INSTANTIATE_TEST_SUITE_P(Table, FloorEnterTest, ::testing::ValuesIn(kEnters),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FloorStripTest, AChangeThatNeverCompletesGivesThePanelBackAtTheWatchdog) {
   ChangeSceneUI_UICtrl& strip = StripOnFloor2();
