@@ -214,8 +214,9 @@ int DMap::GetTeacherStar(const std::string& uid) {
 int DMap::GetStar() const {
   int stars = 0;
   for (const auto& [key, ctrl] : MapMgr::Instance().GetClassRoomCtrl()) {
-    if (const ClassroomCtrl* live = ctrl.Get(); live != nullptr && live->CurrClassroom != nullptr)
-      stars += live->CurrClassroom->GetCurrStar();
+    // looked up again: a classroom's record may be made after the classroom started
+    if (ClassroomCtrl* live = ctrl.Get())
+      if (const DClassRoom* room = live->GetDClassRoom()) stars += room->GetCurrStar();
   }
   return stars;
 }

@@ -68,10 +68,19 @@ COLUMNS = {name: cols.split() for name, cols in COLUMNS.items()}
 
 # Modules of tools/content that add panel and character templates: each has add(c), which
 # puts its documents in c.files (one module an area, so they stay apart).
-OBJECT_MODULES = ["objects_avatar", "objects_hud", "objects_lift", "objects_pickups", "objects_popup"]
+OBJECT_MODULES = ["objects_avatar", "objects_hud", "objects_lift", "objects_pickups", "objects_popup",
+                  "objects_panels"]
 
 # Generated texts take ids from this base up, clear of the fixed texts.
 GENERATED_TEXT_BASE = 300000
+
+
+class OnceDict(dict):
+    """A dict whose paths are given once: two modules making one template is a design fault."""
+
+    def __setitem__(self, key, value):
+        assert key not in self or self[key] == value, f"{key} is made twice, differently"
+        super().__setitem__(key, value)
 
 
 class Content:
@@ -85,7 +94,7 @@ class Content:
         self.voices = set()      # voice line names
         self.effects = set()     # effect template names
         self.templates = {}      # object template store path the world instantiates -> its object
-        self.files = {}          # other generated templates (panels, characters): path under assets/ -> doc
+        self.files = OnceDict()  # other generated templates (panels, characters): path under assets/ -> doc
         self.slots = {}          # floor -> list of slot records
         self.placeholders = {}   # language id -> placeholders its use fills
 
@@ -730,11 +739,12 @@ def build():
     build_balloon(c)
     build_talk(c)
     build_bullets(c)
+    # before the language table: templates may bring texts of their own
+    for name in OBJECT_MODULES:
+        __import__(name).add(c)
     build_language(c)
     for name in D.CODE_VOICES:
         voice(c, name)
-    for name in OBJECT_MODULES:
-        __import__(name).add(c)
     import checks
     import economy
     import lookups

@@ -235,7 +235,6 @@ TEST_F(StandInsTest, RepresentativeOperationsRecordTheirCallsAndGiveNeutralResul
 
   // The panel manager attaches panels by name.
   for (const char* panel : {"TreasureBoxUI_UICtrl", "TreasureBoxKeyUI_UICtrl", "MainUI_UICtrl", "FatherUI_UICtrl",
-                            "TeachingUI_UICtrl", "MiniGameBallonUI_UICtrl", "BallonClearanceUI_UICtrl",
-                            "PowerCubeUI_UICtrl", "ChangeSceneUI_UICtrl", "UpStarUI_UICtrl"})
+                            "TeachingUI_UICtrl", "MiniGameBallonUI_UICtrl", "BallonClearanceUI_UICtrl"})
     EXPECT_NE(engine::CreateObject(panel).AddComponent(panel), nullptr) << panel << " is not attachable by name";
 }

@@ -24,6 +24,9 @@
 #include "data/DayMgr.h"
 #include "data/GameConfigDataBase.h"
 #include "data/babayy.h"
+#include "data/floor.h"
+#include "data/itemPay.h"
+#include "data/itemPro.h"
 #include "data/quest.h"
 #include "engine/Ads.h"
 #include "engine/Animator.h"
@@ -61,7 +64,9 @@
 #include "support/Launcher.h"
 #include "support/LogServer.h"
 #include "support/TestWorld.h"
+#include "world/ClassroomCtrl.h"
 #include "world/MapCreator.h"
+#include "world/MapMgr.h"
 #include "world/SelectUIOne_UICtrl.h"
 
 /// Answers the lectern lookup, which the world's stand-in configuration cannot answer yet.
@@ -84,6 +89,12 @@ constexpr const char* kMentorLines =
     "8,last tutorial,6008,Npc_Mentor,4,0\n"
     "9,first after,6009,Npc_Mentor,4,0\n"
     "186,balloon girl,6186,Npc_BallonGirl,186,0\n";
+
+// Floor rows: id, unlock price, unlock level.
+constexpr const char* kFloors =
+    "id,unlockGold,unlockLevel\n"
+    "note,,\n"
+    "1,0,0\n2,1000,2\n3,2000,3\n4,3000,4\n5,4000,5\n6,5000,6\n";
 
 /// The interface flags the router sets, and the quest manager's two.
 struct Flags {
@@ -111,6 +122,8 @@ class UIEventRouterTest : public TestWorld {
     LauncherOwned::Add<TreasureBoxMgr>(launcher);
 
     ASSERT_NE(GameConfigDataBase::LoadConfigTable<babayy>("babayy", std::string(kMentorLines)), nullptr);
+    // the floor strip reads every floor's row
+    ASSERT_NE(GameConfigDataBase::LoadConfigTable<struct floor>("floor", std::string(kFloors)), nullptr);
     auto& texts = ConfigMgr::Instance().languageDic;
     texts[6003] = "Welcome";
     texts[6004] = "Build a desk/nthen a chair";
@@ -171,6 +184,24 @@ class UIEventRouterTest : public TestWorld {
     auto& slot = engine::CreateObject(name).AddComponent<MapCreator>();
     slot.ClassRoom = &room;
     return slot;
+  }
+  /// A built slot of floor 1 that can gain a star (100 gold), in a registered classroom:
+  /// the floor star-up has something to offer and stays open.
+  void StarUpCandidate() {
+    ConfigMgr& config = ConfigMgr::Instance();
+    config._itemPro = *GameConfigDataBase::LoadConfigTable<itemPro>(
+        "itemPro", std::string("id,floorID,classID,itemGoldType,maxLevel\nnote,,,,\n_1_01_101,1,1,1,4\n"));
+    config._itemPay = *GameConfigDataBase::LoadConfigTable<itemPay>(
+        "itemPay", std::string("id,itemGoldType,itemLevel,updateGold,starLevel\nnote,,,,\n1_1,1,1,0,0\n"
+                               "1_2,1,2,100,1\n"));
+    config.InitItemPro();
+    config.InitItemPay();
+    auto& slot = engine::CreateObject("_1_01_101").AddComponent<MapCreator>();
+    slot.state = 3;  // built
+    slot.Level = 1;
+    auto& classroom = engine::CreateObject("_1_01_001").AddComponent<ClassroomCtrl>();
+    classroom.mapCreators = {&slot};
+    MapMgr::Instance().SetClassroomCtrl(&classroom);
   }
   /// A lectern slot of that classroom, with its teacher figure.
   MapCreator& MakeLectern(int floor, int classroom) {
@@ -315,7 +346,16 @@ const RouteCase kRoutes[] = {
      "ThreeCanvas",
      {.special = true},
      {"TreasureBoxMgr::PickUpBox()", "TreasureBoxUI_UICtrl::SetData(none)"}},
-    {"floorStarUp", UIEventConst::UIEvent_ShowUpStarUI, None, "UpStarUI", "OneCanvas", {.special = true}, {}},
+    {"floorStarUp",
+     UIEventConst::UIEvent_ShowUpStarUI,
+     [](UIEventRouterTest& t) {
+       t.StarUpCandidate();
+       return std::any();
+     },
+     "UpStarUI",
+     "OneCanvas",
+     {.special = true},
+     {}},
     {"balloonClearance", UIEventConst::UIEvent_ShowBallonClearance, None, "BallonClearanceUI", "TwoCanvas", {}, {}},
     {"mentorDialogue",
      UIEventConst::UIEvent_ShowFatherUI,

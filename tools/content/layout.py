@@ -305,6 +305,33 @@ def slot_children(s):
     return []
 
 
+# ---------------------------------------------------------------- classroom marks
+
+CLASSROOM_STARS = 3          # star lights over a classroom's door, one per classroom star
+STAR_LIGHT_HEIGHT = 3.6      # above the room's ground, over the door
+STAR_LIGHT_SPACING = 0.8
+BONUS_LABEL_HEIGHT = 3.0     # where the bonus label floats, over the room's middle
+
+
+def classroom_trigger(classroom, base):
+    """The classroom's own trigger: the whole room, where the avatar sees its bonus label."""
+    depth = GROUND_Z[1] - CORRIDOR_NORTH
+    return component("BoxCollider", isTrigger=True, size=vec(ROOM_WIDTH, 2, depth),
+                     center=vec(room_centre(classroom), base + 1, CORRIDOR_NORTH + depth / 2))
+
+
+def classroom_marks(floor, classroom, base):
+    """The star lights over the door (animator bool "isShow") and the bonus label's point."""
+    door = door_x(floor, classroom)
+    lights = [obj(f"Star{i}", (door + (i - 2) * STAR_LIGHT_SPACING, base + STAR_LIGHT_HEIGHT, CORRIDOR_NORTH),
+                  components=[animator([{"name": "off", "length": 1, "loop": True},
+                                        {"name": "on", "length": 1, "loop": True}], [{"name": "isShow"}])])
+              for i in range(1, CLASSROOM_STARS + 1)]
+    label = obj("Emp_ValuePos", (room_centre(classroom), base + BONUS_LABEL_HEIGHT,
+                                 (CORRIDOR_NORTH + GROUND_Z[1]) / 2))
+    return lights + [label]
+
+
 def ground(floor, slots):
     """The floor's ground template: walkable sources, walls, trigger areas, the hall's
     objects and slots, and a classroom object per room holding its slots."""
@@ -321,8 +348,11 @@ def ground(floor, slots):
         base = level(floor, classroom)
         room = f"_{floor}_{classroom:02d}_001"
         children.append(obj(room, components=[component(
-            "ClassroomCtrl", floor=floor, classId=classroom, mapCreators=[s["id"] for s in mine])],
+            "ClassroomCtrl", floor=floor, classId=classroom, mapCreators=[s["id"] for s in mine],
+            StarAnims=[f"Star{i}" for i in range(1, CLASSROOM_STARS + 1)], Emp_ValuePos="Emp_ValuePos"),
+            classroom_trigger(classroom, base)],
             children=[trigger_area((room_west(classroom), room_west(classroom + 1)), (CORRIDOR_NORTH, GROUND_Z[1]), base)]
+            + classroom_marks(floor, classroom, base)
             + [slot_object(s, at[s["id"]]) for s in mine]))
     return obj(f"_{floor}_00_001", components=[component(
         "ClassroomCtrl", floor=floor, classId=0, mapCreators=[s["id"] for s in hall])], children=children)
@@ -356,6 +386,15 @@ def seat(floor, classroom):
     return obj("student", components=[animator(MODEL_STATES + SEAT_CLIPS, MODEL_BOOLS + SEAT_BOOLS)], children=figures)
 
 
+RESEARCH_STATES = [{"name": "PlayResearch", "length": 2, "loop": True}, {"name": "StopResearch", "length": 1}]
+
+
+def research_components():
+    """The research building's animator, with the clips the map manager plays, and the script
+    that hands it to the map manager."""
+    return [animator(MODEL_STATES + RESEARCH_STATES, MODEL_BOOLS), component("BuildCtrl", CurrAnim=".")]
+
+
 def model(floor, s, position):
     """The model a built slot creates under the floor root, at the slot's position."""
     kind, uid = s["kind"], s["id"]
@@ -380,6 +419,7 @@ def model(floor, s, position):
             obj("StandPost", (STAND_ASIDE, 0, 0)),
             obj("Nav", active=False, children=[obj("box1", (0, 0.5, 0), scale=(0.5, 1, 0.5))])])]
     elif kind == "research":
+        components = research_components()
         children = [obj("f1_01_3", (0, 0.2, 0), scale=(3, 1, 3))]
         components = research_components()
     elif kind in FOOTPRINTS:

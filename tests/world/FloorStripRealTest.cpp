@@ -1,0 +1,130 @@
+// The floor strip over the build's content, headless: from a save whose floor 1
+// meets every requirement of floor 2, the player unlocks floor 2 through the
+// panel, enters it and comes back, each change done well inside the panel's
+// 10 s watchdog and without an error in the log.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/StartUp.h"
+#include "data/ConfigMgr.h"
+#include "engine/Prefs.h"
+#include "engine/Resources.h"
+#include "engine/Scene.h"
+#include "engine/Time.h"
+#include "engine/UiEvents.h"
+#include "engine/UiWidgets.h"
+#include "shell/EventMgr.h"
+#include "shell/Lister.h"
+#include "shell/LoadingUI_UICtrl.h"
+#include "shell/PrefsConst.h"
+#include "shell/UIEventConst.h"
+#include "shell/UI_manager.h"
+#include "support/TestWorld.h"
+#include "world/ChangeSceneUI_UICtrl.h"
+#include "world/MapMgr.h"
+
+namespace {
+
+constexpr float kWellInside = 4;  ///< seconds a change may take, of the watchdog's 10
+
+class FloorStripRealTest : public TestWorld {
+ protected:
+  bool StepUntil(const std::function<bool()>& done, int limit = 3600) {
+    app::StartWatch watch(true, true);
+    for (int frame = 0; frame < limit; ++frame) {
+      if (done()) return true;
+      Step();
+      watch.PressStartButtons();
+    }
+    return done();
+  }
+
+  static bool Started() {
+    return app::GameStarted() && engine::Scene::Get().FindObjectOfType<LoadingUI_UICtrl>() == nullptr;
+  }
+
+  /// Floor 1 wholly built, every item with a star, 25 students, money and level to spare; floor 2 locked.
+  static void ReadyForFloor2() {
+    engine::Prefs::SetInt(PrefsConst::PPConst_newSave, 1);
+    engine::Prefs::SetString("GameData_CurMapLayer", "1");
+    engine::Prefs::SetString("GameData_MaxMapLayer", "1");
+    engine::Prefs::SetString("GameData_Money", "1000000");
+    engine::Prefs::SetString("GameData_CurrPlayerLevel", "10");
+    engine::Prefs::SetString("1_GameData_studentCount", "25");
+    std::map<int, std::vector<std::string>> rooms;
+    std::istringstream lines(engine::Resources::LoadText("AssetsPackage/Excels/itemPro").value_or(""));
+    for (std::string line; std::getline(lines, line);)
+      if (line.rfind("_1_", 0) == 0) rooms[std::stoi(line.substr(3, 2))].push_back(line.substr(0, line.find(',')));
+    std::string json = "{";
+    for (const auto& [classroom, ids] : rooms) {
+      json += (json.size() > 1 ? "," : "") + ("\"" + std::to_string(classroom) + "\":{\"buildItemList\":{");
+      for (std::size_t i = 0; i < ids.size(); ++i)
+        json += (i > 0 ? "," : "") + ("\"" + ids[i] + "\":{\"uid\":\"" + ids[i] + "\",\"lv\":1,\"starCount\":1}");
+      json += "}}";
+    }
+    engine::Prefs::SetString("1_GameData_roomList", json + "}");
+  }
+
+  static ChangeSceneUI_UICtrl* Strip() { return engine::Scene::Get().FindObjectOfType<ChangeSceneUI_UICtrl>(); }
+  static bool StripOpen() {
+    for (const auto& [id, ref] : UI_manager::Instance().m_UIDic)
+      if (UI_ctrl* panel = ref.Get(); panel != nullptr && panel->gameObject().name() == "ChangeSceneUI") return true;
+    return false;
+  }
+
+  void Swipe(ChangeSceneUI_UICtrl& strip, float dy) {
+    engine::PointerEventData down;
+    down.position = {300, 500};
+    strip.lister.Get()->OnPointerDown(down);
+    engine::PointerEventData up = down;
+    up.position = {300, 500 + dy};
+    strip.lister.Get()->OnPointerUp(up);
+    RunFor(0.5);
+  }
+
+  /// Opens the strip, swipes to `floor` and enters it; the seconds until the panel has closed on it.
+  double ChangeThroughThePanel(int floor) {
+    EventMgr::Instance().Emit(UIEventConst::UIEvent_ChangeFloor);
+    ChangeSceneUI_UICtrl* strip = Strip();
+    EXPECT_NE(strip, nullptr);
+    if (strip == nullptr) return 1e9;
+    RunFor(1.5);
+    while (strip->CurrFloor != floor) Swipe(*strip, strip->CurrFloor < floor ? -200 : 200);
+    if (strip->BtnState == ChangeSceneUI_UICtrl::kUnlock) strip->Btn_Lock2.Get()->Press();
+    EXPECT_EQ(strip->BtnState, ChangeSceneUI_UICtrl::kEnter) << "floor " << floor << " cannot be entered";
+    const double start = engine::Time::time();
+    strip->Btn_Lock2.Get()->Press();
+    EXPECT_TRUE(StepUntil([] { return !StripOpen(); }, 60 * 10));
+    return engine::Time::time() - start;
+  }
+};
+
+TEST_F(FloorStripRealTest, UnlockingFloor2AndChangingThereAndBackCompletesWellInsideTheWatchdog) {
+  // the unlock's achievement toast opens a panel the content does not hold yet
+  ExpectError("AchievementTipsUI");
+  ReadyForFloor2();
+  ASSERT_TRUE(app::LoadStartScene());
+  ASSERT_TRUE(StepUntil(Started)) << "the game never left its loading screen";
+  Step(60);
+  GData& record = ConfigMgr::Instance()._gdata;
+  ASSERT_EQ(record.MaxMapLayer, 1);
+
+  EXPECT_LT(ChangeThroughThePanel(2), kWellInside);
+  EXPECT_EQ(record.MaxMapLayer, 2);
+  EXPECT_EQ(record.CurMapLayer, 2);
+  EXPECT_NE(MapMgr::Instance().GetMapRoot(2), nullptr);
+  EXPECT_TRUE(UI_manager::Instance().EventIsMove);
+
+  EXPECT_LT(ChangeThroughThePanel(1), kWellInside);
+  EXPECT_EQ(record.CurMapLayer, 1);
+  EXPECT_NE(MapMgr::Instance().GetMapRoot(1), nullptr);
+  EXPECT_EQ(MapMgr::Instance().mapList.size(), 1u);
+}
+
+}  // namespace
