@@ -17,6 +17,7 @@
 #include "world/ClassroomCtrl.h"
 #include "world/ClassroomUpStarUI_UICtrl.h"
 #include "world/PanelsFixture.h"
+#include "world/RoleCamera.h"
 
 namespace {
 
@@ -175,18 +176,21 @@ TEST_F(ClassroomTest, TheCutsceneOfAFourSecondClipEndsAfterFiveAndItsCallbackOut
   auto* clips = overlay->GetComponent<engine::Animation>();
   Step();
   EXPECT_TRUE(clips->IsPlaying("Ver")) << "the portrait clip";
+  RoleCamera& camera = RoleCamera::Instance();
   RunFor(4.8);
   EXPECT_NE(shown.Get(), nullptr);
-  EXPECT_EQ(Calls::Count("RoleCamera::BackCameraPos"), 0);
+  EXPECT_FALSE(camera.isOther) << "the camera stays on the scene";
   RunFor(0.3);
   EXPECT_EQ(shown.Get(), nullptr) << "destroyed as the camera starts back";
-  EXPECT_EQ(Calls::Count("RoleCamera::BackCameraPos"), 1);
+  // with no avatar to glide back to, the move ends at once and its callback runs after the overlay is gone
+  EXPECT_FALSE(camera.isOther) << "the camera's move back has ended";
+  EXPECT_EQ(Ui().OneCanvas->localScale(), engine::Vector3::one()) << "the callback showed the interface again";
 
   // the camera arrives after the overlay is gone
   Ui().CloseOrOpen(false, true);
   ClassroomAnimUI::CloseVideoMode();
   EXPECT_EQ(Ui().OneCanvas->localScale(), engine::Vector3::one()) << "the interface shows again";
-  EXPECT_EQ(Calls::Count("RoleCamera::CloseVideoMode"), 1);
+  EXPECT_FALSE(camera.isOther) << "plain following again";
 }
 
 }  // namespace

@@ -150,8 +150,11 @@ TEST_F(FloorPanelsTest, TheFreeViewKeepsTheCameraWhereItIsAndPansItOnlyWithOneFi
   touch.position = {100, 100};
   panel->OnTouchDown(touch);
   touch.position = {100, 160};
+  const Vector3 before = camera.position();
   panel->OnDrag(touch);
-  ASSERT_EQ(Calls::Count("RoleCamera::CtrlCamera"), 1);
+  const Vector3 panned = camera.position();
+  ASSERT_NE(panned, before) << "one finger pans the camera";
+  EXPECT_EQ(panned.y, before.y) << "panning keeps the height";
   EXPECT_NEAR(panel->m_RockerDir.x, -42.43f, 0.01f);
   EXPECT_NEAR(panel->m_RockerDir.y, -42.43f, 0.01f);
 
@@ -160,7 +163,7 @@ TEST_F(FloorPanelsTest, TheFreeViewKeepsTheCameraWhereItIsAndPansItOnlyWithOneFi
   Step();
   touch.position = {100, 220};
   panel->OnDrag(touch);
-  EXPECT_EQ(Calls::Count("RoleCamera::CtrlCamera"), 1) << "a second finger stops the panning";
+  EXPECT_EQ(camera.position(), panned) << "a second finger stops the panning";
   engine::InputFeed::TouchUp(0, {100, 100});
   engine::InputFeed::TouchUp(1, {300, 100});
   Step();
