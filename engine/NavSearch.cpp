@@ -93,8 +93,8 @@ bool PathSearch::Build(const dtNavMesh& nav, const dtQueryFilter& filter) {
       entry.linkCount = static_cast<std::uint32_t>(links_.size()) - entry.firstLink;
     }
   }
-  nodes_.assign(polys_.size() * kStates, Node{});
-  stamp_ = 0;
+  // Nodes are told apart from an earlier search's by their stamp: kept, they need no clearing.
+  if (nodes_.size() < polys_.size() * kStates) nodes_.resize(polys_.size() * kStates, Node{});
   return true;
 }
 
@@ -149,7 +149,10 @@ bool PathSearch::Find(std::uint64_t version, const dtNavMesh& nav, const dtQuery
   count = 0;
   touched_.clear();
   open_.clear();
-  ++stamp_;
+  if (++stamp_ == 0) {  // wrapped: no node may keep a stamp that reads as this search's
+    for (Node& n : nodes_) n.stamp = 0;
+    stamp_ = 1;
+  }
   const int startPoly = Index(nav, start), endPoly = Index(nav, end);
   if (startPoly < 0 || endPoly < 0 || maxPath <= 0) return true;  // nothing found
   if (start == end) {
@@ -162,7 +165,8 @@ bool PathSearch::Find(std::uint64_t version, const dtNavMesh& nav, const dtQuery
   Node& s = Touch(first);
   for (int k = 0; k < 3; ++k) s.pos[k] = startPos[k];
   s.cost = 0;
-  s.total = Distance(startPos, endPos) * kHeuristicScale;
+  s.toEnd = Distance(startPos, endPos);
+  s.total = s.toEnd * kHeuristicScale;
   s.flags = kOpen;
   open_.push_back({s.total, first});
   s.heap = 0;
@@ -189,16 +193,19 @@ bool PathSearch::Find(std::uint64_t version, const dtNavMesh& nav, const dtQuery
       if (to == parentPoly) continue;
       const int nodeIndex = to * kStates + link.state;
       Node& n = Touch(nodeIndex);  // (nodes never move during a search)
-      if (n.flags == 0)
+      if (n.flags == 0) {
+        // Its position, and with it its distance to the end, is that of its first portal.
         for (int k = 0; k < 3; ++k) n.pos[k] = link.mid[k];
+        n.toEnd = Distance(n.pos, endPos);
+      }
       float cost = 0, heuristic = 0;
       if (to == endPoly) {
         const float curCost = Distance(b.pos, n.pos) * from.areaCost;
-        const float endCost = Distance(n.pos, endPos) * polys_[static_cast<std::size_t>(to)].areaCost;
+        const float endCost = n.toEnd * polys_[static_cast<std::size_t>(to)].areaCost;
         cost = b.cost + curCost + endCost;
       } else {
         cost = b.cost + Distance(b.pos, n.pos) * from.areaCost;
-        heuristic = Distance(n.pos, endPos) * kHeuristicScale;
+        heuristic = n.toEnd * kHeuristicScale;
       }
       const float total = cost + heuristic;
       if ((n.flags & kOpen) != 0 && total >= n.total) continue;

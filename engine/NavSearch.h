@@ -46,6 +46,7 @@ class PathSearch {
   };
   struct Node {
     float pos[3];
+    float toEnd;  ///< from pos to the end
     float cost, total;
     int parent;  ///< node index; -1 for the start
     int heap;    ///< place in the open list while open
