@@ -98,10 +98,11 @@ bool PathSearch::Build(const dtNavMesh& nav, const dtQueryFilter& filter) {
   return true;
 }
 
-PathSearch::Node& PathSearch::Touch(int node) {
+PathSearch::Node& PathSearch::Touch(int node, int poly) {
   Node& n = nodes_[static_cast<std::size_t>(node)];
   if (n.stamp != stamp_) {
     n.stamp = stamp_;
+    n.poly = poly;
     n.flags = 0;
     n.parent = -1;
     touched_.push_back(node);
@@ -161,8 +162,9 @@ bool PathSearch::Find(std::uint64_t version, const dtNavMesh& nav, const dtQuery
     return true;
   }
 
-  const int first = startPoly * kStates;
-  Node& s = Touch(first);
+  const int polyCount = static_cast<int>(polys_.size());
+  const int first = startPoly;  // state 0
+  Node& s = Touch(first, startPoly);
   for (int k = 0; k < 3; ++k) s.pos[k] = startPos[k];
   s.cost = 0;
   s.toEnd = Distance(startPos, endPos);
@@ -180,19 +182,19 @@ bool PathSearch::Find(std::uint64_t version, const dtNavMesh& nav, const dtQuery
     if (!open_.empty()) TrickleDown(0, moved);
     Node& b = nodes_[static_cast<std::size_t>(best)];
     b.flags = static_cast<std::uint8_t>((b.flags & ~kOpen) | kClosed);
-    const int bestPoly = best / kStates;
+    const int bestPoly = b.poly;
     if (bestPoly == endPoly) {
       lastBest = best;
       break;
     }
-    const int parentPoly = b.parent >= 0 ? b.parent / kStates : -1;
+    const int parentPoly = b.parent >= 0 ? nodes_[static_cast<std::size_t>(b.parent)].poly : -1;
     const Poly& from = polys_[static_cast<std::size_t>(bestPoly)];
     for (std::uint32_t l = from.firstLink; l < from.firstLink + from.linkCount; ++l) {
       const Link& link = links_[l];
       const int to = static_cast<int>(link.to);
       if (to == parentPoly) continue;
-      const int nodeIndex = to * kStates + link.state;
-      Node& n = Touch(nodeIndex);  // (nodes never move during a search)
+      const int nodeIndex = link.state * polyCount + to;
+      Node& n = Touch(nodeIndex, to);  // (nodes never move during a search)
       if (n.flags == 0) {
         // Its position, and with it its distance to the end, is that of its first portal.
         for (int k = 0; k < 3; ++k) n.pos[k] = link.mid[k];
@@ -235,7 +237,7 @@ bool PathSearch::Find(std::uint64_t version, const dtNavMesh& nav, const dtQuery
   for (int skip = length - maxPath; skip > 0; --skip) node = nodes_[static_cast<std::size_t>(node)].parent;
   count = std::min(length, maxPath);
   for (int i = count; i-- > 0; node = nodes_[static_cast<std::size_t>(node)].parent)
-    path[i] = polys_[static_cast<std::size_t>(node / kStates)].ref;
+    path[i] = polys_[static_cast<std::size_t>(nodes_[static_cast<std::size_t>(node)].poly)].ref;
   return true;
 }
 

@@ -28,11 +28,13 @@ class PathSearch {
   /// first reached them (a polygon reached across tile lines can come twice).
   template <class F>
   void ForEachReached(F&& f) const {
-    for (int node : touched_) f(polys_[static_cast<std::size_t>(node / kStates)].ref);
+    for (int node : touched_) f(polys_[static_cast<std::size_t>(nodes_[static_cast<std::size_t>(node)].poly)].ref);
   }
 
  private:
-  static constexpr int kStates = 4;  ///< node states a polygon has: the side of a tile line it was entered by
+  /// Node states a polygon has (the side of a tile line it was entered by); the
+  /// nodes are stored state by state, so those of state 0, nearly all, lie together.
+  static constexpr int kStates = 4;
 
   struct Poly {
     dtPolyRef ref = 0;
@@ -48,6 +50,7 @@ class PathSearch {
     float pos[3];
     float toEnd;  ///< from pos to the end
     float cost, total;
+    int poly;    ///< dense index of its polygon
     int parent;  ///< node index; -1 for the start
     int heap;    ///< place in the open list while open
     std::uint32_t stamp;
@@ -56,7 +59,7 @@ class PathSearch {
 
   bool Build(const dtNavMesh& nav, const dtQueryFilter& filter);
   int Index(const dtNavMesh& nav, dtPolyRef ref) const;
-  Node& Touch(int node);
+  Node& Touch(int node, int poly);
   void BubbleUp(int i, int node);
   void TrickleDown(int i, int node);
 
@@ -66,7 +69,7 @@ class PathSearch {
   std::vector<int> tileBase_;  ///< dense index of each tile's first polygon; -1 without a tile
   std::vector<Poly> polys_;
   std::vector<Link> links_;
-  std::vector<Node> nodes_;  ///< kStates a polygon
+  std::vector<Node> nodes_;  ///< state * polygons + polygon
   std::vector<int> touched_;
   struct Open {
     float total;  ///< the node's, kept here so the heap's comparisons read no node
