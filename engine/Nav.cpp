@@ -271,7 +271,7 @@ void NavMeshAgent::ResetPath() {
   tail_ = 0;
   facingFound_ = false;
   remaining_ = 0;
-  velocity_ = Vector3::zero();
+  movedDt_ = 0;
 }
 
 bool NavMeshAgent::isOnNavMesh() const { return UpToDate().OnMesh(transform().position()); }
@@ -331,7 +331,7 @@ void NavMeshAgent::Advance(float dt) {
       meshVersion_ = mesh.version();
     }
   }
-  velocity_ = Vector3::zero();
+  movedDt_ = 0;
   leftAt_ = pos;
   if (hasPath()) Walk(mesh, tr, pos, dt);
 }
@@ -406,7 +406,8 @@ void NavMeshAgent::Walk(const nav::Mesh& mesh, Transform& tr, Vector3 pos, float
     tr.SetPosition(p);
     leftAt_ = tr.position();  // as read back next step
   }
-  velocity_ = (p - pos) / dt;
+  moved_ = p - pos;  // the velocity is worked out when read
+  movedDt_ = dt;
   if (updateRotation) Turn(tr, heading, headingIndex, pos, angularSpeed * dt);
   leg_ = FlatDistance(p, corner_);
   legKnown_ = leftAt_.x == p.x && leftAt_.z == p.z;  // (a zero's sign does not change a distance)
