@@ -115,12 +115,10 @@ void PathSearch::BubbleUp(int i, int node) {
   int parent = (i - 1) / 2;
   while (i > 0 && open_[static_cast<std::size_t>(parent)].total > total) {
     open_[static_cast<std::size_t>(i)] = open_[static_cast<std::size_t>(parent)];
-    nodes_[static_cast<std::size_t>(open_[static_cast<std::size_t>(i)].node)].heap = i;
     i = parent;
     parent = (i - 1) / 2;
   }
   open_[static_cast<std::size_t>(i)] = {total, node};
-  nodes_[static_cast<std::size_t>(node)].heap = i;
 }
 
 void PathSearch::TrickleDown(int i, int node) {
@@ -131,7 +129,6 @@ void PathSearch::TrickleDown(int i, int node) {
         open_[static_cast<std::size_t>(child)].total > open_[static_cast<std::size_t>(child + 1)].total)
       ++child;
     open_[static_cast<std::size_t>(i)] = open_[static_cast<std::size_t>(child)];
-    nodes_[static_cast<std::size_t>(open_[static_cast<std::size_t>(i)].node)].heap = i;
     i = child;
     child = i * 2 + 1;
   }
@@ -171,7 +168,6 @@ bool PathSearch::Find(std::uint64_t version, const dtNavMesh& nav, const dtQuery
   s.total = s.toEnd * kHeuristicScale;
   s.flags = kOpen;
   open_.push_back({s.total, first});
-  s.heap = 0;
   int lastBest = first;
   float lastBestCost = s.total;
 
@@ -217,7 +213,10 @@ bool PathSearch::Find(std::uint64_t version, const dtNavMesh& nav, const dtQuery
       n.cost = cost;
       n.total = total;
       if ((n.flags & kOpen) != 0) {
-        BubbleUp(n.heap, nodeIndex);
+        // its place in the open list, found as the library finds it: the list is short
+        int at = 0;
+        while (open_[static_cast<std::size_t>(at)].node != nodeIndex) ++at;
+        BubbleUp(at, nodeIndex);
       } else {
         n.flags = static_cast<std::uint8_t>(n.flags | kOpen);
         open_.push_back({total, nodeIndex});

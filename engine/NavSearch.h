@@ -52,7 +52,6 @@ class PathSearch {
     float cost, total;
     int poly;    ///< dense index of its polygon
     int parent;  ///< node index; -1 for the start
-    int heap;    ///< place in the open list while open
     std::uint32_t stamp;
     std::uint8_t flags;  ///< open 1, closed 2
   };
