@@ -36,6 +36,26 @@ void ResetAnimation() {
   animations().Clear();
 }
 
+/// Whether an event of a clip whose time moved from t0 to t1 is due (the window
+/// of FireEvents below): most frames none is, and nothing needs copying then.
+bool AnyDue(const std::vector<AnimationEvent>& events, double lengthTicks, bool loop, double t0, double t1,
+            bool inclusiveStart) {
+  if (events.empty()) return false;
+  const bool passes = loop && lengthTicks > 0;
+  const double firstPass = passes ? std::floor(t0 / lengthTicks) : 0;
+  const double lastPass = passes ? std::floor(t1 / lengthTicks) : 0;
+  for (double pass = firstPass; pass <= lastPass; ++pass) {
+    for (const AnimationEvent& e : events) {
+      const double at = pass * lengthTicks + static_cast<double>(e.time) * kTicks;
+      const bool after = inclusiveStart ? at >= t0 : at > t0;
+      if (!after || at > t1) continue;
+      if (!passes && lengthTicks >= 0 && at > lengthTicks) continue;
+      return true;
+    }
+  }
+  return false;
+}
+
 /// Fires the events of a clip whose time moved from t0 to t1 (ticks, t0 <= t1):
 /// those in (t0, t1], or [t0, t1] right after entering, pass by pass for a
 /// looping clip. `stillCurrent` says whether the clip still plays after a
@@ -351,15 +371,15 @@ bool Animator::Holds(const Transition& t) const {
 
 void Animator::Advance(double deltaTicks) {
   EnsureBuilt();
-  Ref<Animator> self(this);
+  const Ref<Animator> self(this);
   const std::uint32_t builds = builds_;
   for (int i = 0; i < static_cast<int>(layers_.size()); ++i) {
-    AdvanceLayer(i, deltaTicks);
-    if (self.Get() == nullptr || builds_ != builds) return;  // an event destroyed it or replaced the controller
+    // Only an event handler can destroy it or replace the controller.
+    if (AdvanceLayer(i, deltaTicks) && (self.Get() == nullptr || builds_ != builds)) return;
   }
 }
 
-void Animator::AdvanceLayer(int layerIndex, double deltaTicks) {
+bool Animator::AdvanceLayer(int layerIndex, double deltaTicks) {
   Layer& layer = layers_[static_cast<std::size_t>(layerIndex)];
   // transitions: any state first, then the current state's; the first that holds fires
   for (int pass = 0; pass < 2; ++pass) {
@@ -378,7 +398,7 @@ void Animator::AdvanceLayer(int layerIndex, double deltaTicks) {
     }
     if (fired) break;
   }
-  if (layer.state < 0) return;
+  if (layer.state < 0) return false;
 
   const AnimatorState& s = controller.states[static_cast<std::size_t>(layer.state)];
   const double step = deltaTicks * static_cast<double>(speed) * static_cast<double>(s.speed);
@@ -387,7 +407,9 @@ void Animator::AdvanceLayer(int layerIndex, double deltaTicks) {
   const bool inclusive = layer.entered;
   layer.ticks = t1;
   layer.entered = false;
-  if (t1 < t0) return;  // played backwards: no events
+  if (t1 < t0) return false;  // played backwards: no events
+  const double lengthTicks = static_cast<double>(s.length) * kTicks;
+  if (!AnyDue(s.events, lengthTicks, s.loop, t0, t1, inclusive)) return false;
 
   const std::uint32_t generation = layer.generation;
   const std::uint32_t builds = builds_;
@@ -395,7 +417,7 @@ void Animator::AdvanceLayer(int layerIndex, double deltaTicks) {
   const std::string stateName = s.name;
   const std::vector<AnimationEvent> events = s.events;  // a handler may replace the controller
   FireEvents(
-      gameObject(), events, static_cast<double>(s.length) * kTicks, s.loop, t0, t1, inclusive,
+      gameObject(), events, lengthTicks, s.loop, t0, t1, inclusive,
       [&] {
         return self.Get() != nullptr && builds_ == builds &&
                layers_[static_cast<std::size_t>(layerIndex)].generation == generation;
@@ -405,6 +427,7 @@ void Animator::AdvanceLayer(int layerIndex, double deltaTicks) {
         WarnOnce("event " + e.function, "Animator on \"" + name() + "\": the event \"" + e.function + "\" of state \"" +
                                             stateName + "\" has no receiver");
       });
+  return true;
 }
 
 // ---------------------------------------------------------------------------
@@ -500,6 +523,14 @@ void Animation::Advance(double deltaTicks) {
   const bool inclusive = entered_;
   ticks_ = t1;
   entered_ = false;
+  if (!AnyDue(c.events, lengthTicks, c.loop, t0, t1, inclusive)) {
+    if (c.loop) {
+      if (lengthTicks > 0) ticks_ = std::fmod(ticks_, lengthTicks);
+    } else if (ticks_ >= lengthTicks) {
+      Stop();
+    }
+    return;
+  }
 
   const std::uint32_t generation = generation_;
   Ref<Animation> self(this);

@@ -219,7 +219,8 @@ class Animator : public Component {
   Param* FindParam(std::string_view name, AnimatorParameterType wanted, const char* call) const;
   bool Holds(const Transition& t) const;
   void Advance(double deltaTicks);
-  void AdvanceLayer(int layerIndex, double deltaTicks);
+  /// True when it called out (an event handler ran).
+  bool AdvanceLayer(int layerIndex, double deltaTicks);
   void WarnOnce(const std::string& key, const std::string& text) const;
 
   AnimatorController controller;  ///< as declared; the runtime below is built from it

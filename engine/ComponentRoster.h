@@ -1,7 +1,7 @@
 #pragma once
 // Internal: the live components of one service's type, walked by the
 // service's frame hook. A component joins in its constructor; entries whose
-// component is gone are dropped after each walk.
+// component is gone are dropped after the walk that finds them gone.
 
 #include <cstddef>
 #include <vector>
@@ -22,12 +22,14 @@ class Roster {
   template <class F>
   void ForEachRunning(F&& f) {
     const std::size_t n = entries_.size();
+    bool gone = false;
     for (std::size_t i = 0; i < n; ++i) {
       T* c = entries_[i].Get();  // by index: a callback may add entries
+      gone = gone || c == nullptr;
       if (c == nullptr || !c->isActiveAndEnabled() || c->IsDestroying()) continue;
       f(*c);
     }
-    std::erase_if(entries_, [](const Ref<T>& r) { return r.Get() == nullptr; });
+    if (gone) std::erase_if(entries_, [](const Ref<T>& r) { return r.Get() == nullptr; });
   }
 
   void Clear() { entries_.clear(); }

@@ -129,7 +129,9 @@ void Sync(bool atStep) {
     const NavMeshObstacle& o = *e.obstacle;
     bool want = o.carving && Live(o);
     if (want) {
-      if (!Track(e.tracked, o.transform(), o.center, o.size) && e.settled) continue;
+      // (an object's transform is its own for good: the one tracked is it)
+      const Transform& t = e.tracked.valid ? *e.tracked.transform : o.transform();
+      if (!Track(e.tracked, t, o.center, o.size) && e.settled) continue;
       want = !e.known || e.atStep == e.tracked.box;
       if (atStep || !e.known) e.atStep = e.tracked.box, e.known = true;
     } else {
@@ -269,7 +271,7 @@ void NavMeshAgent::ResetPath() {
   tail_ = 0;
   facingFound_ = false;
   remaining_ = 0;
-  velocity_ = Vector3::zero();
+  movedDt_ = 0;
 }
 
 bool NavMeshAgent::isOnNavMesh() const { return UpToDate().OnMesh(transform().position()); }
@@ -315,7 +317,7 @@ void NavMeshAgent::Reach(std::size_t corner) {
 
 void NavMeshAgent::Advance(float dt) {
   Transform& tr = transform();
-  const Vector3 pos = tr.position();
+  const Vector3 pos = tr.parent() == nullptr ? tr.localPosition() : tr.position();
   const nav::Mesh& mesh = *state().mesh;
   if (pathPending_) {
     pathPending_ = false;
@@ -329,7 +331,7 @@ void NavMeshAgent::Advance(float dt) {
       meshVersion_ = mesh.version();
     }
   }
-  velocity_ = Vector3::zero();
+  movedDt_ = 0;
   leftAt_ = pos;
   if (hasPath()) Walk(mesh, tr, pos, dt);
 }
@@ -343,26 +345,28 @@ void NavMeshAgent::Turn(Transform& tr, Vector3 heading, std::size_t corner, Vect
     facingYaw_ = std::atan2(heading.x - pos.x, heading.z - pos.z) * kRadToDeg;
     facing_ = Yaw(facingYaw_);
   }
-  const Quaternion now = tr.rotation();
+  const bool root = tr.parent() == nullptr;  // (a walker mostly is: its pose is its local one)
+  const Quaternion now = root ? tr.localRotation() : tr.rotation();
   if (!facingFound_ || Same(now, facing_)) return;
+  auto set = [&tr, root](const Quaternion& q) { root ? tr.SetLocalRotation(q) : tr.SetRotation(q); };
   const bool ownTurn = Same(now, turned_);
   if (!ownTurn && (now.x != 0 || now.z != 0)) {
     // Tilted by something else: the shortest turn.
     const float angle = Quaternion::Angle(now, facing_);
-    tr.SetRotation(angle <= step ? facing_ : Quaternion::Slerp(now, facing_, step / angle));
+    set(angle <= step ? facing_ : Quaternion::Slerp(now, facing_, step / angle));
     return;
   }
   const float yaw = ownTurn ? turnedYaw_ : 2.0f * std::atan2(now.y, now.w) * kRadToDeg;
   const float left = std::remainder(facingYaw_ - yaw, 360.0f);
   if (std::fabs(left) <= step) {
-    tr.SetRotation(facing_);
+    set(facing_);
     return;
   }
   const float turnedYaw = yaw + std::copysign(step, left);
   const Quaternion turned = Yaw(turnedYaw);
   turnedYaw_ = turnedYaw;
   turned_ = turned;
-  tr.SetRotation(turned);
+  set(turned);
 }
 
 void NavMeshAgent::Walk(const nav::Mesh& mesh, Transform& tr, Vector3 pos, float dt) {
@@ -395,9 +399,15 @@ void NavMeshAgent::Walk(const nav::Mesh& mesh, Transform& tr, Vector3 pos, float
   if (last_) tail_ = 0;
   height_ = mesh.SurfaceHeight(p.x, p.z, height_, cell_);
   p.y = height_;
-  tr.SetPosition(p);
-  leftAt_ = tr.position();  // as read back next step
-  velocity_ = (p - pos) / dt;
+  if (tr.parent() == nullptr) {
+    tr.SetLocalPosition(p);
+    leftAt_ = p;
+  } else {
+    tr.SetPosition(p);
+    leftAt_ = tr.position();  // as read back next step
+  }
+  moved_ = p - pos;  // the velocity is worked out when read
+  movedDt_ = dt;
   if (updateRotation) Turn(tr, heading, headingIndex, pos, angularSpeed * dt);
   leg_ = FlatDistance(p, corner_);
   legKnown_ = leftAt_.x == p.x && leftAt_.z == p.z;  // (a zero's sign does not change a distance)

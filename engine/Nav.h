@@ -164,7 +164,8 @@ class NavMeshAgent final : public Component {
 
   // state
   bool isOnNavMesh() const;
-  Vector3 velocity() const { return velocity_; }  ///< of the last navigation step
+  /// Of the last navigation step.
+  Vector3 velocity() const { return movedDt_ > 0 ? moved_ / movedDt_ : Vector3::zero(); }
   /// Puts the object at `position` and drops the path; false when that is off the mesh.
   bool Warp(Vector3 position);
   /// NavMesh::Raycast from the agent's position.
@@ -185,7 +186,8 @@ class NavMeshAgent final : public Component {
   void Reach(std::size_t corner);
 
   Vector3 destination_;
-  Vector3 velocity_;
+  Vector3 moved_;      ///< by the last navigation step...
+  float movedDt_ = 0;  ///< ...in this time (0: it did not move)
   float remaining_ = 0;
   bool pathPending_ = false;
   NavMeshPathStatus status_ = NavMeshPathStatus::None;

@@ -20,6 +20,7 @@
 
 #include "engine/Log.h"
 #include "engine/Nav.h"
+#include "engine/NavSearch.h"
 #include "engine/NavShapes.h"
 
 namespace engine::nav {
@@ -204,6 +205,17 @@ struct Mesh::Impl {
 
   mutable std::vector<dtPolyRef> pathScratch = std::vector<dtPolyRef>(kMaxPathPolys);
   mutable std::vector<float> cornerScratch = std::vector<float>(3 * kMaxPathPolys);
+  mutable PathSearch search;
+
+  /// The polygons of a path from `from` to `to` (n of them; false when none): by
+  /// our search where it takes the mesh (`ours`), else by the library's.
+  bool FindPolys(std::uint64_t version, dtPolyRef from, dtPolyRef to, const float* a, const float* b, dtPolyRef* polys,
+                 int& n, bool& ours) const {
+    n = 0;
+    ours = search.Find(version, *nav, filter, from, to, a, b, polys, kMaxPathPolys, n);
+    if (!ours && dtStatusFailed(query->findPath(from, to, a, b, &filter, polys, &n, kMaxPathPolys))) return false;
+    return n > 0;
+  }
 
   Impl() { Init(); }
   ~Impl() { Free(); }
@@ -757,31 +769,35 @@ bool Mesh::FindPath(Vector3 from, Vector3 to, Path& out, const MeshPoint* known)
   float b[3] = {end.mesh.x, end.mesh.y, end.mesh.z};
   dtPolyRef* polys = impl_->pathScratch.data();
   int n = 0;
-  const dtStatus status = q.findPath(start.poly, end.poly, a, b, &impl_->filter, polys, &n, kMaxPathPolys);
-  if (dtStatusFailed(status) || n == 0) return false;
+  bool ours = false;
+  if (!impl_->FindPolys(version_, start.poly, end.poly, a, b, polys, n, ours)) return false;
   if (polys[n - 1] != end.poly) {
     // The search has been through every polygon it can reach: the nearest of them ends the path.
     out.partial = true;
     dtPolyRef best = 0;
     float bestPoint[3] = {}, bestDistance = FLT_MAX;
-    const dtNodePool* pool = q.getNodePool();
-    for (int i = 1; i <= pool->getNodeCount(); ++i) {
-      const dtNode* node = pool->getNodeAtIdx(static_cast<unsigned int>(i));
+    auto consider = [&](dtPolyRef ref) {
       float closest[3];
-      if (node == nullptr || node->flags == 0 || dtStatusFailed(q.closestPointOnPoly(node->id, b, closest, nullptr)))
-        continue;
+      if (dtStatusFailed(q.closestPointOnPoly(ref, b, closest, nullptr))) return;
       const float dx = closest[0] - b[0], dy = closest[1] - b[1], dz = closest[2] - b[2];
       const float d = dx * dx + dy * dy + dz * dz;
-      if (best != 0 && d >= bestDistance) continue;
-      best = node->id;
+      if (best != 0 && d >= bestDistance) return;
+      best = ref;
       bestDistance = d;
       std::copy(closest, closest + 3, bestPoint);
+    };
+    if (ours) {
+      impl_->search.ForEachReached(consider);
+    } else {
+      const dtNodePool* pool = q.getNodePool();
+      for (int i = 1; i <= pool->getNodeCount(); ++i) {
+        const dtNode* node = pool->getNodeAtIdx(static_cast<unsigned int>(i));
+        if (node != nullptr && node->flags != 0) consider(node->id);
+      }
     }
     if (best == 0) return false;
     std::copy(bestPoint, bestPoint + 3, b);
-    if (best != polys[n - 1] &&
-        (dtStatusFailed(q.findPath(start.poly, best, a, b, &impl_->filter, polys, &n, kMaxPathPolys)) || n == 0))
-      return false;
+    if (best != polys[n - 1] && !impl_->FindPolys(version_, start.poly, best, a, b, polys, n, ours)) return false;
   }
   float* corners = impl_->cornerScratch.data();
   int count = 0;
@@ -798,6 +814,22 @@ bool Mesh::FindPath(Vector3 from, Vector3 to, Path& out, const MeshPoint* known)
   }
   out.corners.front() = Vector3(a[0], start.position.y, a[2]);
   return true;
+}
+
+bool Mesh::SearchesAgree(Vector3 from, Vector3 to) const {
+  MeshPoint start, end;
+  if (!OnMesh(from, &start) || !Nearest(to, Vector3(4, 4, 4), end)) return false;
+  const float a[3] = {start.mesh.x, start.mesh.y, start.mesh.z};
+  const float b[3] = {end.mesh.x, end.mesh.y, end.mesh.z};
+  std::vector<dtPolyRef> ours(kMaxPathPolys), library(kMaxPathPolys);
+  int n = 0, m = 0;
+  if (!impl_->Ready() ||
+      !impl_->search.Find(version_, *impl_->nav, impl_->filter, start.poly, end.poly, a, b, ours.data(), kMaxPathPolys,
+                          n) ||
+      dtStatusFailed(
+          impl_->query->findPath(start.poly, end.poly, a, b, &impl_->filter, library.data(), &m, kMaxPathPolys)))
+    return false;
+  return n == m && std::equal(ours.begin(), ours.begin() + n, library.begin());
 }
 
 bool Mesh::Valid(const std::vector<std::uint32_t>& polys) const {

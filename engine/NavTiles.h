@@ -71,6 +71,10 @@ class Mesh {
   /// A path from the polygon under `from` (within reach) to the mesh point nearest `to`.
   /// `start`, when given, is what OnMesh(from) found on this version of the mesh.
   bool FindPath(Vector3 from, Vector3 to, Path& out, const MeshPoint* start = nullptr) const;
+  /// Whether the path search gives the polygons the library's own search gives
+  /// from the mesh point under `from` to the one nearest `to` (false also when
+  /// either point is not found). For tests.
+  bool SearchesAgree(Vector3 from, Vector3 to) const;
   /// Whether every polygon is still in the mesh.
   bool Valid(const std::vector<std::uint32_t>& polys) const;
   /// The straight line from `from` (on the mesh) towards `to` on its level.

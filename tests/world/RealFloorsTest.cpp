@@ -16,6 +16,8 @@
 
 #include "app/StartUp.h"
 #include "data/ConfigMgr.h"
+#include "engine/Animator.h"
+#include "engine/Effects.h"
 #include "engine/GameObject.h"
 #include "engine/Nav.h"
 #include "engine/Physics.h"
@@ -342,6 +344,37 @@ TEST_P(FullyBuiltFloorTest, BuildsFromAFullyBuiltSave) {
     EXPECT_GT(upper, 0) << "nothing stands on floor 1's upper level";
   }
   ExpectAvatarReaches(floor, start, *root, [this] { Step(); });
+}
+
+// The content holds what a burning facility and the helicopter parking ask for:
+// the fire on the model, the puff where it went out, the parking lights' bool.
+TEST_P(FullyBuiltFloorTest, FireAndParkingFindTheirContent) {
+  const int floor = GetParam();
+  FullyBuiltSave(floor);
+  ASSERT_TRUE(app::LoadStartScene());
+  ASSERT_TRUE(StepUntil(Started)) << "floor " << floor << " never finished its build";
+  MapCreator* burning = nullptr;
+  int parkings = 0;
+  for (MapCreator* slot : MapMgr::Instance().GetMapRoot(floor)->GetComponentsInChildren<MapCreator>(true)) {
+    if (burning == nullptr && slot->npcExType == 1 && slot->child.Get() != nullptr) burning = slot;
+    if (slot->playerExType != 7) continue;
+    ++parkings;
+    const engine::Animator* lights = slot->animator.Get();
+    ASSERT_NE(lights, nullptr) << "the parking's model has no animator";
+    EXPECT_TRUE(lights->HasParameter("paomadeng"));
+  }
+  EXPECT_GT(parkings, 0);
+  ASSERT_NE(burning, nullptr);
+  burning->BuildFire(false);
+  const engine::GameObject* fire = burning->fireEffect.Get();
+  ASSERT_NE(fire, nullptr) << "no fire on the model";
+  EXPECT_NE(fire->GetComponent<engine::ParticleSystem>(), nullptr);
+  Step(30);
+  burning->BuildFireEnd(false);
+  Step(60);
+  EXPECT_EQ(burning->fireEffect.Get(), nullptr);
+  EXPECT_EQ(CountLogs(engine::LogType::Error, "effects_"), 0);
+  EXPECT_EQ(CountLogs(engine::LogType::Warning, "effects_"), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Floors, FullyBuiltFloorTest, ::testing::Range(1, 7));

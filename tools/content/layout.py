@@ -395,15 +395,23 @@ def research_components():
     return [animator(MODEL_STATES + RESEARCH_STATES, MODEL_BOOLS), component("BuildCtrl", CurrAnim=".")]
 
 
+def parking_animator():
+    """The helicopter parking's model animator: the floor coordinator switches its lights
+    ("paomadeng") on while a helicopter stands there."""
+    return animator(MODEL_STATES, MODEL_BOOLS + [{"name": "paomadeng"}])
+
+
 def model(floor, s, position):
     """The model a built slot creates under the floor root, at the slot's position."""
     kind, uid = s["kind"], s["id"]
     plain = obj(uid, position)
-    if kind in ("vip_pad", "parking", "balloon", "sealed"):
-        return plain   # their own issues bring their models
+    if kind in ("vip_pad", "balloon", "sealed"):
+        return plain   # nothing reads their models yet: their own issues bring them
     children = []
     components = [animator(MODEL_STATES, MODEL_BOOLS)]
-    if kind == "study":
+    if kind == "parking":
+        components = [parking_animator()]
+    elif kind == "study":
         components = []
         children = [seat(floor, s["classroom"]), obj("seek", (0, 0, WALK_TO + 0.3)), nav(kind)]
     elif kind == "rest":
