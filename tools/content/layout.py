@@ -429,7 +429,6 @@ def model(floor, s, position):
     elif kind == "research":
         components = research_components()
         children = [obj("f1_01_3", (0, 0.2, 0), scale=(3, 1, 3))]
-        components = research_components()
     elif kind in FOOTPRINTS:
         children = [nav(kind)]
     return obj(uid, position, components=components, children=children)
@@ -552,9 +551,3 @@ def scene_objects(floor, slots, at, children):
     if floor == 1:
         out += elevator()
     return out
-
-
-def research_components():
-    """The research model's animator with the research clips, handed to the map manager."""
-    states = MODEL_STATES + [{"name": "PlayResearch", "length": 2, "loop": True}, {"name": "StopResearch", "length": 1}]
-    return [animator(states, MODEL_BOOLS), component("BuildCtrl", CurrAnim=".")]
