@@ -98,7 +98,9 @@ std::string readStore(const fs::path& file, Rows& rows) {
 /// Names in the folder that a start moved aside as unusable.
 std::vector<std::string> movedAside(const fs::path& dir) {
   std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(dir)) {
+  // a kill before the game made its data folder leaves none
+  std::error_code missing;
+  for (const auto& entry : fs::directory_iterator(dir, missing)) {
     const std::string name = entry.path().filename().string();
     if (name.find(".corrupt-") != std::string::npos) names.push_back(name);
   }
