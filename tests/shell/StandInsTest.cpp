@@ -9,6 +9,7 @@
 
 #include "balloon/MiniGameLoadingUI_UICtrl.h"
 #include "characters/AiMgr.h"
+#include "characters/ExpressionMgr.h"
 #include "characters/FloorAi.h"
 #include "characters/StudentAi.h"
 #include "data/ConfigMgr.h"
@@ -200,10 +201,8 @@ TEST_F(StandInsTest, RepresentativeOperationsRecordTheirCallsAndGiveNeutralResul
     std::string recorded;  ///< "Class::Operation(args)"
   };
   const std::vector<Walk> walks = {
-      {[] {
-         AiMgr::Instance().AddReception(2, {1, 0, 3.5f});
-       },
-       "AiMgr::AddReception(2, (1, 0, 3.5))"},
+      {[] { EXPECT_EQ(ExpressionMgr::Instance().ShowMustExpression(2, 3, 16), nullptr); },
+       "ExpressionMgr::ShowMustExpression(2, 3, 16)"},
       {[] {
          BigGoldMgr::Instance().ResertAddGold({1, 2, 3}, 4, 3, 5);
        },
