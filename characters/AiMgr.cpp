@@ -78,6 +78,14 @@ const nlohmann::json* FindControllerStates(const engine::TemplateObject& object)
 
 void AiMgr::OnCreated() {
   SceneSingleton<AiMgr>::OnCreated();
+  EventMgr::Instance().AddListener(GameEventConst::GameEvent_RecuitStudent, this, &AiMgr::AddStudent);
+}
+
+// Loaded at first use rather than at creation: the player record's goods reach the
+// spawner (the reward-VIP roll) before the launcher has added the resource manager.
+void AiMgr::loadTemplates() {
+  if (loaded_) return;
+  loaded_ = true;
   ResMgr& res = ResMgr::Instance();
   studentBoy = res.GetAssetCache<engine::Template>("Charactors/Character");
   studentGirl = res.GetAssetCache<engine::Template>("Charactors/Character_14");
@@ -88,7 +96,6 @@ void AiMgr::OnCreated() {
   iceBoss = res.GetAssetCache<engine::Template>("Charactors/CharacterBoss2");
   IceObj = res.GetAssetCache<engine::Template>("Charactors/ice_Special effects");
   loadClipLengths();
-  EventMgr::Instance().AddListener(GameEventConst::GameEvent_RecuitStudent, this, &AiMgr::AddStudent);
 }
 
 void AiMgr::loadClipLengths() {
@@ -141,12 +148,14 @@ FloorAi* AiMgr::GetFloor(int floor) {
   return live;
 }
 
-float AiMgr::GetAnimationTime(int Type) const {
+float AiMgr::GetAnimationTime(int Type) {
+  loadTemplates();
   const auto it = AnimatorTimeDic.find(Type);
   return it == AnimatorTimeDic.end() ? 0.0f : it->second;
 }
 
 engine::GameObject* AiMgr::spawn(int floor, const ResHandle<engine::Template>& tmpl) {
+  loadTemplates();
   FloorAi* coordinator = GetFloor(floor);
   if (coordinator == nullptr || !tmpl) return nullptr;
   engine::GameObject* object = engine::Instantiate(*tmpl, &coordinator->transform());
@@ -245,6 +254,7 @@ void AiMgr::AddReception(int floor, engine::Vector3 post) {
 
 void AiMgr::AddTeacher(int floor, engine::Ref<Teacher> model, Inflationary place) {
   StandInCalls::Record("AiMgr::AddTeacher", StandInArgs(floor, model, place.SeekPost, place.Post, place.Item));
+  loadTemplates();
   FloorAi* coordinator = GetFloor(floor);
   if (coordinator == nullptr || !teacher) return;
   engine::GameObject* object = engine::Instantiate(*teacher, &coordinator->transform());
@@ -271,6 +281,7 @@ void AiMgr::AddPlaneAnimator(int floor, engine::Ref<engine::Animator> ani) {
 
 void AiMgr::CreatePlane(int floor, int num) {
   StandInCalls::Record("AiMgr::CreatePlane", StandInArgs(floor, num));
+  loadTemplates();
   FloorAi* coordinator = GetFloor(floor);
   if (coordinator == nullptr || coordinator->is_have_plane || !helicopter) return;
   engine::GameObject* plane = engine::Instantiate(*helicopter, &coordinator->transform());
@@ -288,6 +299,7 @@ engine::Routine AiMgr::CreateVipAi(int floor) {
 }
 
 void AiMgr::CreatVipStudent(int floor) {
+  loadTemplates();
   FloorAi* coordinator = GetFloor(floor);
   if (coordinator == nullptr || !vipStudent) return;
   engine::GameObject* object = engine::Instantiate(*vipStudent, &coordinator->transform());
@@ -324,6 +336,7 @@ void AiMgr::CreatVipStudent_1(int floor) {
 
 engine::Ref<engine::GameObject> AiMgr::CreateBossAi(int floor, DBoss Data, bool isFirst) {
   StandInCalls::Record("AiMgr::CreateBossAi", StandInArgs(floor, Data, isFirst));
+  loadTemplates();
   FloorAi* coordinator = GetFloor(floor);
   if (coordinator == nullptr || coordinator->have_boss) return {};
   const ResHandle<engine::Template>& tmpl = Data.Type != 0 ? iceBoss : fireBoss;

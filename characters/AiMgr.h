@@ -32,7 +32,7 @@ class Teacher;
 
 class AiMgr : public SceneSingleton<AiMgr> {
  public:
-  // character templates (loaded once at creation)
+  // character templates (loaded once, at the first spawn or clip lookup)
   ResHandle<engine::Template> studentBoy, studentGirl, helicopter, vipStudent, teacher, fireBoss, iceBoss;
   ResHandle<engine::Template> IceObj;  ///< the ice block over a frozen student
 
@@ -47,9 +47,9 @@ class AiMgr : public SceneSingleton<AiMgr> {
   // floor registry
   /// Adds the floor's coordinator to its root object and registers it under the floor.
   void InitFloor(int floor, engine::GameObject& root);
-  void DeleteFloor(int floor);             ///< forgets the floor's coordinator; the caller destroys the root
-  FloorAi* GetFloor(int floor);            ///< the floor's coordinator; nullptr while the floor is not loaded
-  float GetAnimationTime(int Type) const;  ///< an activity type's idle clip length; 0 for none
+  void DeleteFloor(int floor);       ///< forgets the floor's coordinator; the caller destroys the root
+  FloorAi* GetFloor(int floor);      ///< the floor's coordinator; nullptr while the floor is not loaded
+  float GetAnimationTime(int Type);  ///< an activity type's idle clip length; 0 for none
 
   // students
   /// Restores a loaded floor's students one per frame (routine aa), then marks the floor ready.
@@ -99,7 +99,9 @@ class AiMgr : public SceneSingleton<AiMgr> {
   int randomNum = 0;                             ///< the last roll
   int sex = 2;                                   ///< the next new student: 2 boy, 3 girl; not saved
 
+  void loadTemplates();  ///< once: the templates and the activity clip lengths
   void loadClipLengths();
+  bool loaded_ = false;
   /// A character from a template under the floor's root at the floor's start pose; nullptr
   /// when the floor is not loaded or the template is missing.
   engine::GameObject* spawn(int floor, const ResHandle<engine::Template>& tmpl);

@@ -94,7 +94,8 @@ engine::Routine FloorAi::landing() {
     co_await engine::WaitNextFrame{};
   } while (!Played(planeAnimator, kLanding));
   SetLights(planeParkingAnimator, true);
-  AiMgr::Instance().CreateVipAi(Floor);
+  AiMgr& ai = AiMgr::Instance();
+  ai.StartRoutine(ai.CreateVipAi(Floor));  // on the spawner: it tests the floor before each VIP
 }
 
 engine::Routine FloorAi::takeOff() {
@@ -168,4 +169,5 @@ engine::Ref<engine::GameObject> FloorAi::BuildFire() {
   return {};
 }
 
-void FloorAi::SetTeacherSpeed() { StandInCalls::Record("FloorAi::SetTeacherSpeed"); }
+// Silent: the walking teachers carry their own speed; the call is recorded by AiMgr.
+void FloorAi::SetTeacherSpeed() {}

@@ -7,6 +7,10 @@
 
 REGISTER_COMPONENT(StudentAi)
 
+void StudentAi::retrun_start(bool isSpecial) {
+  StandInCalls::Record("StudentAi::retrun_start", StandInArgs(isSpecial));
+}
+
 void StudentAi::Init(int floor, DStudent data) {
   CurrAIType = AIType::NorStudent;
   StandInCalls::Record("StudentAi::Init", StandInArgs(floor, data.sex, data.State));

@@ -9,6 +9,9 @@
 
 class StudentAi : public AIBase {
  public:
+  // floor start
+  void retrun_start(bool isSpecial) override;  ///< back on the mesh (the fall catcher)
+
   // set-up
   void Init(int floor, DStudent data);  ///< the new or restored student of the floor
 

@@ -222,7 +222,7 @@ TEST_F(StandInsTest, RepresentativeOperationsRecordTheirCallsAndGiveNeutralResul
        "SelectUIOne_UICtrl::OnSetOne((0, 2, 0), SelectData)"},
       {[&] { loading.IniData(1); }, "MiniGameLoadingUI_UICtrl::IniData(1)"},
       {[&] { EXPECT_FALSE(student.ShowSelectOne()); }, "StudentAi::ShowSelectOne()"},
-      {[&] { student.retrun_start(true); }, "AIBase::retrun_start(true)"},
+      {[&] { student.retrun_start(true); }, "StudentAi::retrun_start(true)"},
   };
   for (const Walk& walk : walks) {
     Calls::Clear();
