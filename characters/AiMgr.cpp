@@ -27,6 +27,7 @@
 #include "shell/StandInArgs.h"
 #include "shell/StandInCalls.h"
 #include "shell/UIEventConst.h"
+#include "world/MapCreator.h"
 #include "world/MapMgr.h"
 #include "world/RoleCamera.h"
 
@@ -56,6 +57,12 @@ DMap* FloorRecord(int floor) {
   std::vector<DMap>& floors = Config()._gdata.map;
   if (floor < 1 || static_cast<std::size_t>(floor) >= floors.size()) return nullptr;
   return &floors[static_cast<std::size_t>(floor)];
+}
+
+/// A place whose facility burns: walkers giving it back and facilities offering it list nothing.
+bool Burning(const Inflationary& place) {
+  const MapCreator* item = place.Item.Get();
+  return item != nullptr && item->IsFire;
 }
 
 /// The animator's states of the first object of the tree (pre-order) that carries one.
@@ -233,11 +240,13 @@ void AiMgr::AddCreator(int floor, engine::Ref<MapCreator> creator) {
 
 void AiMgr::AddInflationary(int floor, Inflationary Item) {
   StandInCalls::Record("AiMgr::AddInflationary", StandInArgs(floor, Item.SeekPost, Item.Post, Item.Item));
+  if (Burning(Item)) return;  // a burning facility's places stay off the lists until it is put out
   if (FloorAi* coordinator = GetFloor(floor)) coordinator->TargetList.push_back(Item);
 }
 
 void AiMgr::AddLearnInflationary(int floor, Inflationary Item) {
   StandInCalls::Record("AiMgr::AddLearnInflationary", StandInArgs(floor, Item.SeekPost, Item.Post, Item.Item));
+  if (Burning(Item)) return;
   if (FloorAi* coordinator = GetFloor(floor)) coordinator->AddLearn(Item);
 }
 

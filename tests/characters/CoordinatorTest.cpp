@@ -195,3 +195,16 @@ TEST_F(SeatingTest, AFreePlaceIsTakenAwayByEqualityOfAllThreeFields) {
   ai.DeleteInflationary(kFloor, place);
   EXPECT_EQ(floor->TargetList, (std::vector<Inflationary>{otherPost, place}));
 }
+
+TEST_F(SeatingTest, APlaceGivenBackWhileItsFacilityBurnsEndsUpInNoList) {
+  engine::GameObject& post = engine::CreateObject("post", &seatItem->transform());
+  const Inflationary place{{1, 0, 1}, &post.transform(), seatItem};
+  seatItem->IsFire = true;
+  AiMgr::Instance().AddInflationary(kFloor, place);
+  AiMgr::Instance().AddLearnInflationary(kFloor, place);
+  EXPECT_TRUE(floor->TargetList.empty());
+  EXPECT_TRUE(floor->RoomList[1].empty());
+  seatItem->IsFire = false;  // put out: the facility lists its places again
+  AiMgr::Instance().AddInflationary(kFloor, place);
+  EXPECT_EQ(floor->TargetList.size(), 1u);
+}
