@@ -12,6 +12,7 @@
 #include "characters/VipAi.h"
 #include "characters/VipAi_1.h"
 #include "engine/Animator.h"
+#include "engine/Nav.h"
 #include "engine/Prefs.h"
 #include "engine/Random.h"
 #include "shell/EventMgr.h"
@@ -154,3 +155,19 @@ INSTANTIATE_TEST_SUITE_P(
                       RoutineCase{"recruitedFive", [](AiMgr& ai) { ai.StartRoutine(ai.RecuitStudent()); }, 65,
                                   [](CharactersFixture& f) { return static_cast<FloorChangeTest&>(f).StudentsOf(); }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SpawnerTest, AStudentComesFromItsSexsTemplateAtTheFloorStartAndTheBoysClipsGiveTheActivityLengths) {
+  LoadFloor(2);
+  AiMgr& ai = AiMgr::Instance();
+  ai.CreateAi(2, 1, DStudent{.sex = 3});
+  engine::GameObject* girl = engine::Scene::Get().Find("Floor_2/Character_14");
+  ASSERT_NE(girl, nullptr) << "the girl's template under the floor's root";
+  EXPECT_TRUE(girl->CompareTag("student")) << "the avatar and the fall catcher know students by their tag";
+  EXPECT_NE(girl->GetComponent<StudentAi>(), nullptr);
+  EXPECT_NE(girl->GetComponent<engine::NavMeshAgent>(), nullptr);
+  EXPECT_EQ(girl->transform().position(), (engine::Vector3{582.0987f, 1.335169f, -21.14f})) << "floor 2's start";
+  // Activity types by their clips; 19 is the crazy run and 11's clip is no activity place's.
+  EXPECT_FLOAT_EQ(ai.GetAnimationTime(12), 2.4f);
+  EXPECT_FLOAT_EQ(ai.GetAnimationTime(21), 2.6f);
+  EXPECT_EQ(ai.GetAnimationTime(19), 0.0f);
+}
