@@ -6,6 +6,11 @@
 
 REGISTER_COMPONENT(BossAi)
 
+void BossAi::Init(int floor, DBoss record, bool isFirst) {
+  CurrAIType = AIType::Boss;
+  StandInCalls::Record("BossAi::Init", StandInArgs(floor, record.Type, isFirst));
+}
+
 void BossAi::underAttack() { StandInCalls::Record("BossAi::underAttack"); }
 
 void BossAi::underAttackEnd() { StandInCalls::Record("BossAi::underAttackEnd"); }

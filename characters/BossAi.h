@@ -2,6 +2,7 @@
 // Stand-in until the characters and floor simulation are built: records its calls.
 
 #include "characters/AIBase.h"
+#include "data/DBoss.h"
 #include "engine/Object.h"
 
 namespace engine {
@@ -10,6 +11,9 @@ class Transform;
 
 class BossAi : public AIBase {
  public:
+  // set-up
+  void Init(int floor, DBoss record, bool isFirst);  ///< the boss of the floor; `isFirst` its first visit
+
   // laser
   engine::Ref<engine::Transform> HitPost;  ///< the point the avatar's laser aims at
   void underAttack();                      ///< starts taking the laser damage

@@ -6,6 +6,13 @@
 
 REGISTER_COMPONENT(TeacherAi)
 
+void TeacherAi::Init(int floor, engine::Ref<Teacher> teacher, Inflationary place) {
+  CurrAIType = AIType::Teacher;
+  StandInCalls::Record("TeacherAi::Init", StandInArgs(floor, teacher, place.SeekPost, place.Post, place.Item));
+}
+
+void TeacherAi::OnUpdate() { ++updateCount; }
+
 void TeacherAi::CrazyStop() { StandInCalls::Record("TeacherAi::CrazyStop"); }
 
 void TeacherAi::CrazyContinue() { StandInCalls::Record("TeacherAi::CrazyContinue"); }

@@ -1,5 +1,7 @@
 #include "progress/LevelMgr.h"
 
+#include "data/ConfigMgr.h"
+#include "data/DMap.h"
 #include "engine/Registry.h"
 #include "shell/StandInArgs.h"
 #include "shell/StandInCalls.h"
@@ -18,4 +20,11 @@ bool LevelMgr::IsPowerEnough() {
 int LevelMgr::ShowEnergy(int floor, engine::Vector3 position) {
   StandInCalls::Record("LevelMgr::ShowEnergy", StandInArgs(floor, position));
   return 0;
+}
+
+std::vector<PowerData> LevelMgr::GetPowerDataLst(int floor) {
+  // Read, not recorded: the floor record's unpicked orbs.
+  const std::vector<DMap>& floors = ConfigMgr::Instance()._gdata.map;
+  if (floor < 1 || static_cast<std::size_t>(floor) >= floors.size()) return {};
+  return floors[static_cast<std::size_t>(floor)].CurrNoPickPower;
 }

@@ -73,7 +73,7 @@ class UIEventConst {
   static constexpr const char* UIEvent_AddGetGoldBackPool =
       "UIEvent_AddGetGoldBackPool";  ///< Ref to the finished money-change label's component
   static constexpr const char* UIEvent_ShowExpressions =
-      "UIEvent_ShowExpressions";  ///< [text, Ref to the bubble's component, Ref<AIBase>]: a speech bubble
+      "UIEvent_ShowExpressions";  ///< [const talkNote* row, Ref<Transform> anchor, Ref<AIBase> speaker]: a bubble
   static constexpr const char* UIEvent_CloseExpressions =
       "UIEvent_CloseExpressions";  ///< Ref to the character's bubble component: close it
   static constexpr const char* UIEvent_ExpressionsBackPool =

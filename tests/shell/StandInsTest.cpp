@@ -9,6 +9,7 @@
 
 #include "balloon/MiniGameLoadingUI_UICtrl.h"
 #include "characters/AiMgr.h"
+#include "characters/ExpressionMgr.h"
 #include "characters/FloorAi.h"
 #include "characters/StudentAi.h"
 #include "characters/TeacherAi.h"
@@ -203,10 +204,8 @@ TEST_F(StandInsTest, RepresentativeOperationsRecordTheirCallsAndGiveNeutralResul
     std::string recorded;  ///< "Class::Operation(args)"
   };
   const std::vector<Walk> walks = {
-      {[] {
-         AiMgr::Instance().AddReception(2, {1, 0, 3.5f});
-       },
-       "AiMgr::AddReception(2, (1, 0, 3.5))"},
+      {[] { EXPECT_EQ(ExpressionMgr::Instance().ShowMustExpression(2, 3, 16), nullptr); },
+       "ExpressionMgr::ShowMustExpression(2, 3, 16)"},
       {[&] { EXPECT_EQ(QuestMgr::Instance().CheckDoingQuest(target.gameObject().name(), 1), nullptr); },
        "QuestMgr::CheckDoingQuest(Target, 1)"},
       {[] { LevelMgr::Instance().GetEnergy(3, 4); }, "LevelMgr::GetEnergy(3, 4)"},
@@ -225,7 +224,7 @@ TEST_F(StandInsTest, RepresentativeOperationsRecordTheirCallsAndGiveNeutralResul
       {[&] { teacher.CrazyStop(); }, "TeacherAi::CrazyStop()"},
       {[&] { loading.IniData(1); }, "MiniGameLoadingUI_UICtrl::IniData(1)"},
       {[&] { EXPECT_FALSE(student.ShowSelectOne()); }, "StudentAi::ShowSelectOne()"},
-      {[&] { student.retrun_start(true); }, "AIBase::retrun_start(true)"},
+      {[&] { student.retrun_start(true); }, "StudentAi::retrun_start(true)"},
   };
   for (const Walk& walk : walks) {
     Calls::Clear();

@@ -1,0 +1,94 @@
+"""The walking characters' templates under "Charactors/": the boy and girl students (the boy's
+controller carries the activity clips whose lengths the spawner reads), the VIP student
+shared by both VIP kinds, the walking teacher, the helicopter with its landing and take-off
+states, the two bosses and the ice block put over a frozen student. Each walker has a
+capsule trigger on a kinematic body for its contacts, a navigation agent at the base walking
+speed, a talk-bubble anchor and the figure "Character_01"."""
+
+STUDENT_BOY = "AssetsPackage/Charactors/Character"
+STUDENT_GIRL = "AssetsPackage/Charactors/Character_14"
+VIP = "AssetsPackage/Charactors/Character_2"
+TEACHER = "AssetsPackage/Charactors/Character_3"
+HELICOPTER = "AssetsPackage/Charactors/helicopter"
+FIRE_BOSS = "AssetsPackage/Charactors/CharacterBoss"
+ICE_BOSS = "AssetsPackage/Charactors/CharacterBoss2"
+ICE_BLOCK = "AssetsPackage/Charactors/ice_Special effects"
+
+WALK_SPEED = 4  # the walkers' base speed; the goods scale it
+
+# Activity clips of the boy's controller with their lengths in seconds (key: activity type).
+ACTIVITY_CLIPS = [
+    ("Idle_1", 2.0), ("Idle_2_2", 2.4), ("Idle_3_2", 2.2), ("Idle_4_2", 2.6), ("Idle_5_1", 2.0),
+    ("Idle_16_2", 2.4), ("Idle_17_2", 2.2), ("Idle_18_2", 2.8), ("Idle_20_2", 2.4), ("Idle_21_2", 2.6),
+]
+ACTIVITY_TYPES = [11, 12, 13, 14, 15, 16, 17, 18, 20, 21]
+CRAZY_RUN = 19  # "Animation_int" of the crazy run
+
+
+def state(name, length=1.0, loop=False, layer=0):
+    return {"name": name, "length": length, "loop": loop, "layer": layer}
+
+
+def when(parameter, mode, threshold=0):
+    return {"parameter": parameter, "mode": mode, "threshold": threshold}
+
+
+def walker_animator(clips):
+    """Idle and run by "Speed"; each activity by "Animation_int" = its type, back to idle at 0."""
+    states = [state("Idle", loop=True), state("Run", 0.8, loop=True), state("CrazyRun", 0.8, loop=True)]
+    transitions = [
+        {"from": "Idle", "to": "Run", "conditions": [when("Speed", "greater", 0.1)]},
+        {"from": "Run", "to": "Idle", "conditions": [when("Speed", "less", 0.1)]},
+        {"from": "Idle", "to": "CrazyRun", "conditions": [when("Animation_int", "equals", CRAZY_RUN)]},
+        {"from": "CrazyRun", "to": "Idle", "conditions": [when("Animation_int", "equals", 0)]},
+    ]
+    for (name, length), kind in zip(clips, ACTIVITY_TYPES):
+        states.append(state(name, length, loop=True))
+        transitions.append({"from": "Idle", "to": name, "conditions": [when("Animation_int", "equals", kind)]})
+        transitions.append({"from": name, "to": "Idle", "conditions": [when("Animation_int", "equals", 0)]})
+    return {"type": "Animator", "fields": {"controller": {
+        "states": states,
+        "parameters": [{"name": "Speed", "type": "float"}, {"name": "Animation_int", "type": "int"}],
+        "transitions": transitions,
+        "defaultState": "Idle",
+    }}}
+
+
+def walker(name, tag, clips):
+    return {
+        "name": name, "tag": tag,
+        "components": [
+            {"type": "CapsuleCollider", "fields": {"center": [0, 1, 0], "radius": 0.4, "height": 2,
+                                                   "isTrigger": True}},
+            {"type": "Rigidbody", "fields": {"isKinematic": True}},
+            {"type": "NavMeshAgent", "fields": {"speed": WALK_SPEED, "angularSpeed": 720, "stoppingDistance": 0.1}},
+            walker_animator(clips),
+        ],
+        "children": [
+            {"name": "Character_01", "components": [{"type": "SkinnedMeshRenderer"}]},
+            {"name": "expression", "transform": {"position": [0, 2.4, 0]}},
+        ],
+    }
+
+
+def helicopter():
+    return {
+        "name": "helicopter", "active": False,
+        "components": [{"type": "Animator", "fields": {"controller": {
+            "states": [state("Idle", loop=True), state("helicopter1", 3.0), state("helicopter2", 3.0)],
+            "parameters": [],
+            "transitions": [],
+            "defaultState": "Idle",
+        }}}],
+    }
+
+
+def add(c):
+    c.files[STUDENT_BOY] = walker("Character", "student", ACTIVITY_CLIPS)
+    c.files[STUDENT_GIRL] = walker("Character_14", "student", ACTIVITY_CLIPS)
+    c.files[VIP] = walker("Character_2", "student", ACTIVITY_CLIPS)
+    c.files[TEACHER] = walker("Character_3", "teacher", [])
+    c.files[FIRE_BOSS] = walker("CharacterBoss", "boss", [])
+    c.files[ICE_BOSS] = walker("CharacterBoss2", "boss", [])
+    c.files[HELICOPTER] = helicopter()
+    c.files[ICE_BLOCK] = {"name": "ice_Special effects", "active": False}
