@@ -22,6 +22,7 @@
 #include "hud/MainUI_UICtrl.h"
 #include "progress/FatherUI_UICtrl.h"
 #include "progress/LevelMgr.h"
+#include "progress/OperationStateMgr.h"
 #include "progress/QuestMgr.h"
 #include "rewards/TimeItemMgr.h"
 #include "rewards/TreasureBoxItem.h"
@@ -37,8 +38,6 @@
 #include "support/Launcher.h"
 #include "support/LogServer.h"
 #include "support/TestWorld.h"
-#include "world/BigGoldMgr.h"
-#include "world/RoleCamera.h"
 
 namespace {
 
@@ -209,11 +208,7 @@ TEST_F(StandInsTest, RepresentativeOperationsRecordTheirCallsAndGiveNeutralResul
       {[&] { EXPECT_EQ(QuestMgr::Instance().CheckDoingQuest(target.gameObject().name(), 1), nullptr); },
        "QuestMgr::CheckDoingQuest(Target, 1)"},
       {[] { LevelMgr::Instance().GetEnergy(3, 4); }, "LevelMgr::GetEnergy(3, 4)"},
-      {[&] {
-         RoleCamera::Instance().ChangeCameraPos(
-             &target, [] {}, false, 2.0f);
-       },
-       "RoleCamera::ChangeCameraPos(Target, callback, false, 2)"},
+      {[] { EXPECT_FALSE(OperationStateMgr::instance().CheckIsOK()); }, "OperationStateMgr::CheckIsOK()"},
       {[] { EXPECT_EQ(LevelMgr::Instance().ShowEnergy(1, engine::Vector3::up()), 0); },
        "LevelMgr::ShowEnergy(1, (0, 1, 0))"},
       {[] { TimeItemMgr::Instance().CurrOfflineTime(90); }, "TimeItemMgr::CurrOfflineTime(90)"},

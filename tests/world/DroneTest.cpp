@@ -20,6 +20,8 @@
 #include "shell/EventMgr.h"
 #include "shell/GameEventConst.h"
 #include "shell/UIEventConst.h"
+#include "world/BigGold.h"
+#include "world/BigGoldMgr.h"
 #include "world/Drone.h"
 #include "world/WorldFixture.h"
 
@@ -99,6 +101,25 @@ class DroneTest : public WorldFixture {
     research.AddValue = bonus;
   }
 
+  /// Gold pickups launched since the test began: each launch takes the record's next index.
+  int Launched() { return Record().BigGoldIndex - firstIndex_; }
+
+  /// The pickup launched last, or nullptr.
+  const BigGold* LastLaunched() {
+    for (const BigGold* pickup : engine::Scene::Get().FindObjectsOfType<BigGold>(true))
+      if (Launched() > 0 && pickup->index == Record().BigGoldIndex) return pickup;
+    return nullptr;
+  }
+
+  /// The last launch came from floor 1's pad with `gold` and the avatar's reach `reach`.
+  void ExpectLastLaunch(double gold, int reach) {
+    const BigGold* pickup = LastLaunched();
+    ASSERT_NE(pickup, nullptr);
+    EXPECT_EQ(pickup->floor, 1);
+    EXPECT_DOUBLE_EQ(pickup->addGold, gold);
+    EXPECT_EQ(pickup->adsorbentDis, reach);
+  }
+
   bool StepUntil(const std::function<bool()>& done, int limit = 60 * 120) {
     for (int frame = 0; frame < limit; ++frame) {
       if (done()) return true;
@@ -109,6 +130,7 @@ class DroneTest : public WorldFixture {
 
  private:
   std::deque<goodsPro> rows_;  ///< stable rows, as the table registry keeps them
+  int firstIndex_ = Record().BigGoldIndex;
 };
 
 struct CarryCase {
@@ -216,6 +238,9 @@ TEST_F(DroneTest, APadWithoutDronesHidesAndTheFirstBoughtShowsItAndReadiesADrone
   lift.CreateCube(&engine::CreateObject(kSeat), 2);
   lift.CreateCube(2);
   EXPECT_EQ(pad.OutNum, 0);
+  // The gold manager keeps its one-drone row unless the pad reports a change.
+  BigGoldMgr& gold = BigGoldMgr::Instance();
+  gold.FirstFrone = Config().GetDronesItem(2);
 
   Floor1().droneCount = 1;
   EventMgr::Instance().Emit(GameEventConst::GameEvent_UpdateDroneCount);  // a purchase: the current floor
@@ -223,14 +248,18 @@ TEST_F(DroneTest, APadWithoutDronesHidesAndTheFirstBoughtShowsItAndReadiesADrone
   EXPECT_EQ(pad.numberText.Get()->text, "01");
   EXPECT_EQ(pad.OutNum, 1);
   EXPECT_EQ(pad.WaitDrones.size(), 1u);
-  EXPECT_EQ(Calls::Args("BigGoldMgr::SetfDdrones").back(), "1_1, false");
+  ASSERT_NE(gold.fDdrones, nullptr);
+  EXPECT_EQ(gold.fDdrones->id, "1_1");
+  EXPECT_EQ(gold.FirstFrone, Config().GetDronesItem(2)) << "a purchase is no change";
   RunFor(pad.checktime + 2.0 / 60);
   EXPECT_EQ(pad.drones[0].Get()->droneState, 1) << "it leaves within one launch interval";
 
   Floor1().droneCount = 12;
   EventMgr::Instance().Emit(GameEventConst::GameEvent_UpdateDroneCount, 1);  // a floor's build
   EXPECT_EQ(pad.numberText.Get()->text, "12");
-  EXPECT_EQ(Calls::Args("BigGoldMgr::SetfDdrones").back(), "1_3, true") << "past the rows: the floor's last";
+  ASSERT_NE(gold.fDdrones, nullptr);
+  EXPECT_EQ(gold.fDdrones->id, "1_3") << "past the rows: the floor's last";
+  EXPECT_EQ(gold.FirstFrone, Config().GetDronesItem(1)) << "a floor's build is a change";
 }
 
 TEST_F(DroneTest, ThreeDronesAndTwoCubesSendTwo) {
@@ -311,12 +340,10 @@ TEST_F(DroneTest, ACycleFromLaunchToDeliveryToRecharge) {
   }
   EXPECT_EQ(lift.BoxList.size(), 10u) << "every cube back in the lift's pool";
 
-  ASSERT_TRUE(StepUntil([] { return Calls::Count("BigGoldMgr::CreateAddGold") > 0; }, 60 * 6))
-      << "the idle pad never paid";
+  ASSERT_TRUE(StepUntil([this] { return Launched() > 0; }, 60 * 6)) << "the idle pad never paid";
   RunFor(3);
-  const auto gold = Calls::Args("BigGoldMgr::CreateAddGold");
-  ASSERT_EQ(gold.size(), 1u) << "a period of idle charging pays once";
-  EXPECT_NE(gold[0].find(", 1, 400, 1, 15"), std::string::npos) << gold[0];
+  ASSERT_EQ(Launched(), 1) << "a period of idle charging pays once";
+  ExpectLastLaunch(400, 15);
   EXPECT_EQ(engine::Prefs::GetString("1_GameData_CurrDroneChargingTime"), std::to_string(pad.CurrDroneChargingTime));
 }
 
@@ -326,10 +353,10 @@ TEST_F(DroneTest, NoGoldWhileTwentyPickupsLieButTheChargeGoesOn) {
   Floor1().CurrNoPickBigGold.assign(20, PowerData{});
   RunFor(3.5);
   EXPECT_EQ(pad.CurrDroneChargingTime, 3);
-  EXPECT_EQ(Calls::Count("BigGoldMgr::CreateAddGold"), 0);
+  EXPECT_EQ(Launched(), 0);
   Floor1().CurrNoPickBigGold.pop_back();
   RunFor(1.7);
-  EXPECT_EQ(Calls::Count("BigGoldMgr::CreateAddGold"), 1) << "pays as soon as fewer than 20 lie";
+  EXPECT_EQ(Launched(), 1) << "pays as soon as fewer than 20 lie";
 }
 
 TEST_F(DroneTest, TheTutorialGoldComesAfterItsWaitOnlyWhileThePadsFloorStands) {
@@ -337,17 +364,16 @@ TEST_F(DroneTest, TheTutorialGoldComesAfterItsWaitOnlyWhileThePadsFloorStands) {
   MakeFloorPad(1);
   DroneMgr::Instance().DroneShowGold(1);
   RunFor(2.4);
-  EXPECT_EQ(Calls::Count("BigGoldMgr::CreateAddGold"), 0);
+  EXPECT_EQ(Launched(), 0);
   RunFor(0.2);
-  const auto gold = Calls::Args("BigGoldMgr::CreateAddGold");
-  ASSERT_EQ(gold.size(), 1u);
-  EXPECT_NE(gold[0].find(", 1, 300, 1, 8"), std::string::npos) << gold[0];
+  ASSERT_EQ(Launched(), 1);
+  ExpectLastLaunch(300, 8);
 
   DroneMgr::Instance().DroneShowGold(1);
   RunFor(1);
   MapMgr::Instance().ChangeFloor(2);  // the pad goes with its floor during the wait
   RunFor(2);
-  EXPECT_EQ(Calls::Count("BigGoldMgr::CreateAddGold"), 1) << "a floor torn down gets nothing";
+  EXPECT_EQ(Launched(), 1) << "a floor torn down gets nothing";
 }
 
 TEST_F(DroneTest, FastChargingCountsDownByTheTimeThatPasses) {

@@ -25,6 +25,8 @@
 #include "world/BigGoldMgr.h"
 #include "world/BuildCtrl.h"
 #include "world/Door.h"
+#include "world/DroneMgr.h"
+#include "world/DronesController.h"
 #include "world/EnergyObj.h"
 #include "world/Insurance.h"
 #include "world/Lift.h"
@@ -86,10 +88,20 @@ TEST_F(PickupsRealFloorsTest, PadGoldLandsOnAGoldAreaOnWalkableGround) {
     Step(60);
     // The avatar at the floor's start, in reach of nothing thrown here.
     if (Role* avatar = Role::Instance.Get()) avatar->transform().SetPosition(MapMgr::Instance().GetStartPostion(floor));
-    const std::string f = std::to_string(floor);
-    engine::GameObject* point =
-        engine::Scene::Get().Find("Floor_" + f + "/_" + f + "_00_001/_" + f + "_00_603/GoldPoint");
+    // The gold point the floor's pad throws from, and a gold area right under it.
+    DronesController* pad = DroneMgr::Instance().GetPad(floor);
+    ASSERT_NE(pad, nullptr) << "no drone pad";
+    engine::GameObject* point = pad->GoldPoint.Get() == nullptr ? nullptr : &pad->GoldPoint->gameObject();
     ASSERT_NE(point, nullptr) << "no drone pad gold point";
+    const engine::Vector3 from = point->transform().position();
+    bool under = false;
+    for (const engine::GameObject* area : engine::Scene::Get().FindGameObjectsWithTag(BigGold::kLandingTag)) {
+      const auto* box = area->GetComponent<engine::BoxCollider>();
+      if (box == nullptr || !box->isTrigger) continue;
+      const engine::Bounds b = box->bounds();
+      under = under || (b.max().y < from.y && b.Contains({from.x, b.center.y, from.z}));
+    }
+    EXPECT_TRUE(under) << "no gold area under the gold point at " << from.x << ", " << from.y << ", " << from.z;
     for (const float angle : kThrowBounds) {
       for (const int gravity : kGravityBounds) {
         SCOPED_TRACE("angle " + std::to_string(angle) + ", gravity " + std::to_string(gravity));

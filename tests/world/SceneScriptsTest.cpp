@@ -167,10 +167,13 @@ TEST_F(SceneScriptsTest, TheTeleportPadSendsTheAvatarAndStartsTheElevatorAtOnce)
   elevator.is_role = true;  // whatever it holds, the pad starts the ride
   Role& avatar = MakeAvatar({10, kPivotAboveFloor, 0});
   Step(2);
-  EXPECT_EQ(Calls::Count("Role::TransmissionToTarget"), 1);
   EXPECT_TRUE(elevator.is_move);
   EXPECT_FALSE(elevator.is_role);
   EXPECT_TRUE(Rides(avatar, elevator)) << "attached to the platform at once";
+  EXPECT_FLOAT_EQ(avatar.transform().position().x, 10) << "the teleport waits for its pause";
+  RunFor(0.6);
+  EXPECT_LT((avatar.transform().position() - rider.transform().position()).magnitude(), 1e-4f)
+      << "sent to the pad's target";
 }
 
 TEST_F(SceneScriptsTest, ARideWhileTheFloorIsTornDownLeavesTheAvatarBehind) {
@@ -217,13 +220,19 @@ TEST_F(SceneScriptsTest, TheFallCatcherPutsBackWhatFallsByItsTag) {
   catcher.transform().SetPosition({0, -30, 0});
   Trigger(catcher, {}, {100, 10, 100});
   catcher.AddComponent<Insurance>();
+  // The avatar is put back above the current floor's lift.
+  const std::string floor = std::to_string(Record().CurMapLayer);
+  engine::GameObject& root = engine::CreateObject("Floor_" + floor);
+  engine::GameObject& ground = engine::CreateObject("_" + floor + "_00_001", &root.transform());
+  engine::GameObject& lift = engine::CreateObject("Lift", &ground.transform());
+  lift.transform().SetPosition({20, 0, 20});
   Step();
-  MakeAvatar({0, -30, 0});
+  Role& avatar = MakeAvatar({0, -30, 0});
   Walker("Guard", "Security", {5, -30, 0}).AddComponent<RoleCtrl>();
   Walker("Student", "student", {10, -30, 0}).AddComponent<AIBase>();
   Walker("Gold", "Untagged", {15, -30, 0}).AddComponent<AIBase>();
   Step(2);
-  EXPECT_EQ(Calls::Count("Role::BackToReset"), 1);
+  EXPECT_EQ(avatar.transform().position(), (engine::Vector3{20, 5, 20}));
   EXPECT_EQ(Calls::Count("RoleCtrl::BackToBirth"), 1);
   EXPECT_EQ(Calls::Args("AIBase::retrun_start"), (std::vector<std::string>{"true"})) << "once, for the student";
 }
