@@ -234,7 +234,7 @@ TEST_F(SceneScriptsTest, TheFallCatcherPutsBackWhatFallsByItsTag) {
   Step(2);
   EXPECT_EQ(avatar.transform().position(), (engine::Vector3{20, 5, 20}));
   EXPECT_EQ(Calls::Count("RoleCtrl::BackToBirth"), 1);
-  EXPECT_EQ(Calls::Args("AIBase::retrun_start"), (std::vector<std::string>{"true"})) << "once, for the student";
+  EXPECT_EQ(Calls::Args("StudentAi::retrun_start"), (std::vector<std::string>{"true"})) << "once, for the student";
 }
 
 struct PositionCase {
