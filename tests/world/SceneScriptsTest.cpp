@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "characters/AIBase.h"
+#include "characters/StudentAi.h"
 #include "characters/RoleCtrl.h"
 #include "engine/Animator.h"
 #include "engine/DevGui.h"
@@ -229,7 +230,7 @@ TEST_F(SceneScriptsTest, TheFallCatcherPutsBackWhatFallsByItsTag) {
   Step();
   Role& avatar = MakeAvatar({0, -30, 0});
   Walker("Guard", "Security", {5, -30, 0}).AddComponent<RoleCtrl>();
-  Walker("Student", "student", {10, -30, 0}).AddComponent<AIBase>();
+  Walker("Student", "student", {10, -30, 0}).AddComponent<StudentAi>();
   Walker("Gold", "Untagged", {15, -30, 0}).AddComponent<AIBase>();
   Step(2);
   EXPECT_EQ(avatar.transform().position(), (engine::Vector3{20, 5, 20}));
