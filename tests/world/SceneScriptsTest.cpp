@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "characters/AIBase.h"
-#include "characters/StudentAi.h"
 #include "characters/RoleCtrl.h"
+#include "characters/StudentAi.h"
 #include "engine/Animator.h"
 #include "engine/DevGui.h"
 #include "engine/Effects.h"
