@@ -16,25 +16,11 @@
 #include "hud/MainUI_UICtrl.h"
 #include "shell/LoadingUI_UICtrl.h"
 #include "shell/PrefsConst.h"
-#include "support/TestWorld.h"
+#include "support/RealGame.h"
 
 namespace {
 
-class RealContentTest : public TestWorld {
- protected:
-  bool StepUntil(const std::function<bool()>& done, int limit = 3600) {
-    app::StartWatch watch(true, true);
-    for (int frame = 0; frame < limit; ++frame) {
-      if (done()) return true;
-      Step();
-      watch.PressStartButtons();
-    }
-    return done();
-  }
-  static bool Started() {
-    return app::GameStarted() && engine::Scene::Get().FindObjectOfType<LoadingUI_UICtrl>() == nullptr;
-  }
-};
+class RealContentTest : public RealGameWorld {};
 
 TEST_F(RealContentTest, OtherFloorsIncomeIsPaidEveryFiveSecondsAndMeasuredOnceTheWindowIsFull) {
   engine::Prefs::SetInt(PrefsConst::PPConst_newSave, 1);

@@ -16,7 +16,7 @@
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "shell/LoadingUI_UICtrl.h"
-#include "support/TestWorld.h"
+#include "support/RealGame.h"
 #include "world/CargoLift.h"
 #include "world/CargoLiftMgr.h"
 #include "world/Drone.h"
@@ -32,22 +32,7 @@ constexpr float kFastResearch = 9;  ///< ten times the base speed: the test flie
 constexpr int kAtOnceKind = 5;      ///< itemType built at once (the energy cube), never from cubes
 constexpr int kSpecialKind = 3;     ///< itemType never built
 
-class DroneRealFloorsTest : public TestWorld {
- protected:
-  bool StepUntil(const std::function<bool()>& done, int limit) {
-    app::StartWatch watch(true, true);
-    for (int frame = 0; frame < limit; ++frame) {
-      if (done()) return true;
-      Step();
-      watch.PressStartButtons();
-    }
-    return done();
-  }
-
-  static bool Started() {
-    return app::GameStarted() && engine::Scene::Get().FindObjectOfType<LoadingUI_UICtrl>() == nullptr;
-  }
-};
+class DroneRealFloorsTest : public RealGameWorld {};
 
 TEST_F(DroneRealFloorsTest, OnEveryFloorTheDronesDeliverEverySitesOrderAndComeHome) {
   ASSERT_TRUE(app::LoadStartScene());

@@ -25,7 +25,7 @@
 #include "shell/PrefsConst.h"
 #include "shell/UIEventConst.h"
 #include "shell/UI_manager.h"
-#include "support/TestWorld.h"
+#include "support/RealGame.h"
 #include "world/ChangeSceneUI_UICtrl.h"
 #include "world/MapMgr.h"
 
@@ -33,22 +33,8 @@ namespace {
 
 constexpr float kWellInside = 4;  ///< seconds a change may take, of the watchdog's 10
 
-class FloorStripRealTest : public TestWorld {
+class FloorStripRealTest : public RealGameWorld {
  protected:
-  bool StepUntil(const std::function<bool()>& done, int limit = 3600) {
-    app::StartWatch watch(true, true);
-    for (int frame = 0; frame < limit; ++frame) {
-      if (done()) return true;
-      Step();
-      watch.PressStartButtons();
-    }
-    return done();
-  }
-
-  static bool Started() {
-    return app::GameStarted() && engine::Scene::Get().FindObjectOfType<LoadingUI_UICtrl>() == nullptr;
-  }
-
   /// Floor 1 wholly built, every item with a star, 25 students, money and level to spare; floor 2 locked.
   static void ReadyForFloor2() {
     engine::Prefs::SetInt(PrefsConst::PPConst_newSave, 1);

@@ -20,7 +20,7 @@
 #include "engine/Template.h"
 #include "engine/Transform.h"
 #include "shell/LoadingUI_UICtrl.h"
-#include "support/TestWorld.h"
+#include "support/RealGame.h"
 #include "world/BigGold.h"
 #include "world/BigGoldMgr.h"
 #include "world/BuildCtrl.h"
@@ -43,22 +43,8 @@ constexpr float kThrowBounds[] = {-90.0f, 90.0f};
 constexpr int kGravityBounds[] = {-90, -61};  ///< the steepest and the slowest fall a launch draws
 constexpr float kPlatformBelow = 1.28f;       ///< the elevator's platform below its pivot
 
-class PickupsRealFloorsTest : public TestWorld {
+class PickupsRealFloorsTest : public RealGameWorld {
  protected:
-  bool StepUntil(const std::function<bool()>& done, int limit = 3600) {
-    app::StartWatch watch(true, true);
-    for (int frame = 0; frame < limit; ++frame) {
-      if (done()) return true;
-      Step();
-      watch.PressStartButtons();
-    }
-    return done();
-  }
-
-  static bool Started() {
-    return app::GameStarted() && engine::Scene::Get().FindObjectOfType<LoadingUI_UICtrl>() == nullptr;
-  }
-
   /// Throws one pickup from `from` turned by `angle` and falling at `gravity`; its landing point, if it landed.
   std::optional<engine::Vector3> Throw(engine::Transform& from, int floor, float angle, int gravity) {
     const engine::Vector3 direction = engine::Quaternion::AngleAxis(angle, engine::Vector3::up()) * from.forward();

@@ -26,7 +26,7 @@
 #include "engine/Scene.h"
 #include "shell/LoadingUI_UICtrl.h"
 #include "shell/PrefsConst.h"
-#include "support/TestWorld.h"
+#include "support/RealGame.h"
 #include "world/MapCreator.h"
 #include "world/MapMgr.h"
 #include "world/Role.h"
@@ -232,7 +232,7 @@ void ExpectAvatarReaches(int floor, engine::Vector3 start, const engine::GameObj
   }
 }
 
-class RealFloorsTest : public TestWorld {
+class RealFloorsTest : public RealGameWorld {
  protected:
   /// The content asks for nothing it does not hold: no slot, model or animator complains.
   void ExpectNoContentWarnings(int floor) {
@@ -247,20 +247,6 @@ class RealFloorsTest : public TestWorld {
         << "floor " << floor << ": no ground under the start pose";
     EXPECT_LE(FlatDistance(hit.position, pose), engine::NavMesh::kHorizontalReach) << "floor " << floor;
     return hit.position;
-  }
-
-  bool StepUntil(const std::function<bool()>& done, int limit = 3600) {
-    app::StartWatch watch(true, true);
-    for (int frame = 0; frame < limit; ++frame) {
-      if (done()) return true;
-      Step();
-      watch.PressStartButtons();
-    }
-    return done();
-  }
-
-  static bool Started() {
-    return app::GameStarted() && engine::Scene::Get().FindObjectOfType<LoadingUI_UICtrl>() == nullptr;
   }
 
   /// Every item id of the floor's rows in the build's item table, by classroom.
