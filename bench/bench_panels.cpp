@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "BenchContent.h"
 #include "BenchWorld.h"
 #include "app/StartUp.h"
 #include "characters/AiMgr.h"
@@ -48,25 +49,6 @@ bool FloorReady(int floor) {
   return coordinator != nullptr && coordinator->is_ready;
 }
 
-/// Every item of the floor built at level 1, as a returning player's floor record holds it.
-void SaveFloorFullyBuilt(int floor) {
-  std::istringstream lines(Resources::LoadText("AssetsPackage/Excels/itemPro").value_or(""));
-  const std::string prefix = "_" + std::to_string(floor) + "_";
-  std::string rooms = "{";
-  int open = -1;
-  for (std::string line; std::getline(lines, line);) {
-    if (line.rfind(prefix, 0) != 0) continue;
-    const std::string id = line.substr(0, line.find(','));
-    const int classroom = std::stoi(id.substr(prefix.size(), 2));
-    rooms += classroom != open ? (open < 0 ? "\"" : "}},\"") + std::to_string(classroom) + "\":{\"buildItemList\":{"
-                               : std::string(",");
-    open = classroom;
-    rooms += "\"" + id + "\":{\"uid\":\"" + id + "\",\"lv\":1}";
-  }
-  rooms += open < 0 ? "}" : "}}}";
-  Prefs::SetString(std::to_string(floor) + "_GameData_roomList", rooms);
-}
-
 /// A returning player on floor 1 with `floor` unlocked and fully built, up to the end of floor 1's build.
 bool StartOnFloor1(ManualClock& clock, int floor) {
   Prefs::OpenInMemory();
@@ -74,8 +56,8 @@ bool StartOnFloor1(ManualClock& clock, int floor) {
   Prefs::SetInt(PrefsConst::PPConst_newSave, 1);
   Prefs::SetString("GameData_CurMapLayer", "1");
   Prefs::SetString("GameData_MaxMapLayer", "6");
-  SaveFloorFullyBuilt(1);
-  SaveFloorFullyBuilt(floor);
+  bench::SaveFloorFullyBuilt(1);
+  bench::SaveFloorFullyBuilt(floor);
   if (!app::LoadStartScene()) return false;
   app::StartWatch watch(true, true);
   for (int frame = 0; frame < kFrameLimit && !(app::GameStarted() && FloorReady(1)); ++frame) {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "BenchContent.h"
 #include "BenchWorld.h"
 #include "app/StartUp.h"
 #include "characters/AiMgr.h"
@@ -76,17 +77,7 @@ void BM_OpenPopupFrame(benchmark::State& state) {
     clock->Advance(Time::kHeadlessFrame);
     Engine::Frame(Time::kHeadlessFrame);
   }
-  StandInCalls::Clear();
-  long frames = 0;
-  for (auto _ : state) {
-    clock->Advance(Time::kHeadlessFrame);
-    Engine::Frame(Time::kHeadlessFrame);
-    if (++frames % 4096 == 0) {  // the stand-ins' call records, which the built subsystems will not keep
-      state.PauseTiming();
-      StandInCalls::Clear();
-      state.ResumeTiming();
-    }
-  }
+  bench::TimeFrames(state, *clock);
   state.SetLabel(open ? "floor 1, the popup's list open (2 rows)" : "floor 1, no popup");
   Engine::Reset();
 }

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchContent.h"
 #include "BenchWorld.h"
 #include "app/StartUp.h"
 #include "characters/AIBase.h"
@@ -253,29 +254,6 @@ void BM_ContactsInFixedStep(benchmark::State& state) {
 
 // --- the shipped floors ------------------------------------------------------------
 
-/// Every item of the floor built at level 1, as a returning player's floor record holds it.
-void SaveFloorFullyBuilt(int floor) {
-  const std::optional<std::string> text = Resources::LoadText("AssetsPackage/Excels/itemPro");
-  std::istringstream lines(text.value_or(""));
-  const std::string prefix = "_" + std::to_string(floor) + "_";
-  std::string rooms = "{";
-  int open = -1;
-  for (std::string line; std::getline(lines, line);) {
-    if (line.rfind(prefix, 0) != 0) continue;
-    const std::string id = line.substr(0, line.find(','));
-    const int classroom = std::stoi(id.substr(prefix.size(), 2));
-    if (classroom != open) {
-      rooms += (open < 0 ? "\"" : "}},\"") + std::to_string(classroom) + "\":{\"buildItemList\":{";
-      open = classroom;
-    } else {
-      rooms += ",";
-    }
-    rooms += "\"" + id + "\":{\"uid\":\"" + id + "\",\"lv\":1}";
-  }
-  rooms += open < 0 ? "}" : "}}}";
-  Prefs::SetString(std::to_string(floor) + "_GameData_roomList", rooms);
-}
-
 bool FloorReady(int floor) {
   const FloorAi* coordinator = AiMgr::Instance().GetFloor(floor);
   return coordinator != nullptr && coordinator->is_ready;
@@ -292,8 +270,8 @@ bool StartOnFullyBuiltFloor(const std::shared_ptr<ManualClock>& clock, int floor
   Prefs::SetInt(PrefsConst::PPConst_newSave, 1);
   Prefs::SetString("GameData_CurMapLayer", std::to_string(floor));
   Prefs::SetString("GameData_MaxMapLayer", "6");
-  SaveFloorFullyBuilt(1);
-  SaveFloorFullyBuilt(6);
+  bench::SaveFloorFullyBuilt(1);
+  bench::SaveFloorFullyBuilt(6);
   if (!app::LoadStartScene()) return false;
   app::StartWatch watch(true, true);
   for (int frame = 0; frame < kFrameLimit && !(app::GameStarted() && FloorReady(floor)); ++frame) {
@@ -372,18 +350,8 @@ void BM_FullyBuiltFloorFrame(benchmark::State& state) {
     clock->Advance(Time::kHeadlessFrame);
     Engine::Frame(Time::kHeadlessFrame);
   }
-  StandInCalls::Clear();
-  long frames = 0;
   const long visitsBefore = driver.visits;
-  for (auto _ : state) {
-    clock->Advance(Time::kHeadlessFrame);
-    Engine::Frame(Time::kHeadlessFrame);
-    if (++frames % 4096 == 0) {  // the stand-ins' call records, which the built subsystems will not keep
-      state.PauseTiming();
-      StandInCalls::Clear();
-      state.ResumeTiming();
-    }
-  }
+  bench::TimeFrames(state, *clock);
   state.counters["seats"] = static_cast<double>(driver.seats.size());
   state.counters["components"] = static_cast<double>(Scene::Get().AllComponents().size());
   state.counters["visits"] =

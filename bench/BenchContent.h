@@ -1,0 +1,59 @@
+#pragma once
+// What the benchmarks over the shipped content share: saves written through
+// the store, and the frame loop that keeps the stand-ins' call records small.
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+
+#include "engine/Engine.h"
+#include "engine/Prefs.h"
+#include "engine/Resources.h"
+#include "engine/Time.h"
+#include "shell/StandInCalls.h"
+
+namespace bench {
+
+/// Every item of the floor built at level 1, as a returning player's floor record holds it.
+inline void SaveFloorFullyBuilt(int floor) {
+  const std::optional<std::string> text = engine::Resources::LoadText("AssetsPackage/Excels/itemPro");
+  std::istringstream lines(text.value_or(""));
+  const std::string prefix = "_" + std::to_string(floor) + "_";
+  std::string rooms = "{";
+  int open = -1;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind(prefix, 0) != 0) continue;
+    const std::string id = line.substr(0, line.find(','));
+    const int classroom = std::stoi(id.substr(prefix.size(), 2));
+    if (classroom != open) {
+      rooms += (open < 0 ? "\"" : "}},\"") + std::to_string(classroom) + "\":{\"buildItemList\":{";
+      open = classroom;
+    } else {
+      rooms += ",";
+    }
+    rooms += "\"" + id + "\":{\"uid\":\"" + id + "\",\"lv\":1}";
+  }
+  rooms += open < 0 ? "}" : "}}}";
+  engine::Prefs::SetString(std::to_string(floor) + "_GameData_roomList", rooms);
+}
+
+/// Times one headless frame an iteration; the stand-ins' call records, which the
+/// built subsystems will not keep, are cleared now and then outside the timing.
+inline void TimeFrames(benchmark::State& state, engine::ManualClock& clock) {
+  StandInCalls::Clear();
+  long frames = 0;
+  for (auto _ : state) {
+    clock.Advance(engine::Time::kHeadlessFrame);
+    engine::Engine::Frame(engine::Time::kHeadlessFrame);
+    if (++frames % 4096 == 0) {
+      state.PauseTiming();
+      StandInCalls::Clear();
+      state.ResumeTiming();
+    }
+  }
+}
+
+}  // namespace bench
