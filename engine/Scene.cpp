@@ -177,6 +177,7 @@ void Scene::DestroyNow(GameObject& object) {
     if (GameObject* o = ref.Get()) {
       o->transform_->parent_ = nullptr;
       o->transform_->children_.clear();
+      o->transform_->holes_ = 0;
     }
   for (auto& ref : refs) {
     GameObject* o = ref.Get();

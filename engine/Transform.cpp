@@ -28,7 +28,18 @@ std::uint64_t Transform::hierarchyVersion() { return hierarchyChanges; }
 void Transform::MarkPoseStale() {
   poseStale_ = true;
   for (Transform* child : children_)
-    if (!child->poseStale_) child->MarkPoseStale();
+    if (child != nullptr && !child->poseStale_) child->MarkPoseStale();
+}
+
+void Transform::Compact() const {
+  std::size_t kept = 0;
+  for (Transform* child : children_) {
+    if (child == nullptr) continue;
+    child->slot_ = static_cast<std::uint32_t>(kept);
+    children_[kept++] = child;
+  }
+  children_.resize(kept);
+  holes_ = 0;
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
@@ -43,7 +54,10 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   const bool wasActive = gameObject().activeInHierarchy();
   Unlink();
   parent_ = parent;
-  if (parent_ != nullptr) parent_->children_.push_back(this);
+  if (parent_ != nullptr) {
+    slot_ = static_cast<std::uint32_t>(parent_->children_.size());
+    parent_->children_.push_back(this);
+  }
   ++hierarchyChanges;
   Wrote(Change::Parent);
   if (worldPositionStays) {
@@ -58,8 +72,17 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 
 void Transform::Unlink() {
   if (parent_ == nullptr) return;
-  auto& siblings = parent_->children_;
-  siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+  // A hole in place of the child, the order of the others kept; holes at the
+  // end go at once, and the list closes up once they are half of it.
+  const Transform& p = *parent_;
+  auto& siblings = p.children_;
+  siblings[slot_] = nullptr;
+  ++p.holes_;
+  while (!siblings.empty() && siblings.back() == nullptr) {
+    siblings.pop_back();
+    --p.holes_;
+  }
+  if (p.holes_ != 0 && 2 * p.holes_ > siblings.size()) p.Compact();
   parent_ = nullptr;
   ++hierarchyChanges;
 }
@@ -69,7 +92,7 @@ Transform* Transform::GetChild(int index) const {
     Log::Error("Transform::GetChild: index " + std::to_string(index) + " out of range on \"" + name() + "\"");
     return nullptr;
   }
-  return children_[static_cast<std::size_t>(index)];
+  return children()[static_cast<std::size_t>(index)];
 }
 
 Transform* Transform::root() {
@@ -86,16 +109,20 @@ bool Transform::IsChildOf(const Transform& ancestor) const {
 
 int Transform::GetSiblingIndex() const {
   if (parent_ == nullptr) return 0;
-  const auto& s = parent_->children_;
-  return static_cast<int>(std::find(s.begin(), s.end(), this) - s.begin());
+  if (parent_->holes_ != 0) parent_->Compact();
+  return static_cast<int>(slot_);
 }
 
 void Transform::SetSiblingIndex(int index) {
   if (parent_ == nullptr) return;
+  if (parent_->holes_ != 0) parent_->Compact();
   auto& s = parent_->children_;
-  s.erase(std::remove(s.begin(), s.end(), this), s.end());
+  const auto from = static_cast<std::size_t>(slot_);
+  s.erase(s.begin() + static_cast<std::ptrdiff_t>(from));
   const int clamped = std::clamp(index, 0, static_cast<int>(s.size()));
   s.insert(s.begin() + clamped, this);
+  for (std::size_t i = std::min(from, static_cast<std::size_t>(clamped)); i < s.size(); ++i)
+    s[i]->slot_ = static_cast<std::uint32_t>(i);
   ++hierarchyChanges;
   Wrote(Change::Order);
 }
@@ -114,7 +141,7 @@ Transform* Transform::Find(std::string_view path) const {
     path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
     if (part.empty()) continue;
     const Transform* next = nullptr;
-    for (Transform* child : current->children_)
+    for (Transform* child : current->children())
       if (child->name() == part) {
         next = child;
         break;
