@@ -68,8 +68,30 @@ inline bool splitNumber(std::string_view cell, const char*& begin, const char*& 
   return digits != end && *digits != '+' && *digits != '-';
 }
 
+/// The general way of parseInteger: spaces, a sign, the range checked.
+template <class V>
+bool parseIntegerInFull(std::string_view cell, V& out) {
+  using U = std::make_unsigned_t<V>;
+  const char* begin = nullptr;
+  const char* digits = nullptr;
+  const char* end = nullptr;
+  if (!splitNumber(cell, begin, digits, end)) return false;
+  const bool negative = begin != digits;
+  const U limit =
+      negative ? static_cast<U>(std::numeric_limits<V>::max()) + 1U : static_cast<U>(std::numeric_limits<V>::max());
+  U magnitude = 0;
+  for (const char* p = digits; p < end; ++p) {
+    const auto digit = static_cast<unsigned>(static_cast<unsigned char>(*p) - '0');
+    if (digit > 9) return false;
+    if (magnitude > (limit - digit) / 10U) return false;
+    magnitude = static_cast<U>(magnitude * 10U + digit);
+  }
+  out = negative ? static_cast<V>(U{0} - magnitude) : static_cast<V>(magnitude);
+  return true;
+}
+
 /// Decimal digits only, as from_chars reads them, without its general loop:
-/// most cells are short integers.
+/// most cells are short integers, read here in a loop small enough to inline.
 template <class V>
 bool parseInteger(std::string_view cell, V& out) {
   static_assert(std::is_signed_v<V>);
@@ -89,22 +111,7 @@ bool parseInteger(std::string_view cell, V& out) {
       return true;
     }
   }
-  const char* begin = nullptr;
-  const char* digits = nullptr;
-  const char* end = nullptr;
-  if (!splitNumber(cell, begin, digits, end)) return false;
-  const bool negative = begin != digits;
-  const U limit =
-      negative ? static_cast<U>(std::numeric_limits<V>::max()) + 1U : static_cast<U>(std::numeric_limits<V>::max());
-  U magnitude = 0;
-  for (const char* p = digits; p < end; ++p) {
-    const auto digit = static_cast<unsigned>(static_cast<unsigned char>(*p) - '0');
-    if (digit > 9) return false;
-    if (magnitude > (limit - digit) / 10U) return false;
-    magnitude = static_cast<U>(magnitude * 10U + digit);
-  }
-  out = negative ? static_cast<V>(U{0} - magnitude) : static_cast<V>(magnitude);
-  return true;
+  return parseIntegerInFull(cell, out);
 }
 
 /// A number as std::from_chars reads it, correctly rounded. Plain decimals of
