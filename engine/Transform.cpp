@@ -152,24 +152,42 @@ Transform* Transform::Find(std::string_view path) const {
   return const_cast<Transform*>(current);
 }
 
-Vector3 Transform::position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
+const Transform::WorldPose& Transform::world() const {
+  const std::uint64_t stamp = poseStamp();
+  if (worldStamp_ != stamp) {
+    if (parent_ == nullptr) {
+      world_ = {localPosition_, localRotation_, localScale_};
+    } else {
+      // The same products in the same order as a walk to the root: the same floats.
+      const WorldPose& p = parent_->world();
+      world_.position = p.position + p.rotation * Vector3::Scale(p.scale, localPosition_);
+      world_.rotation = p.rotation * localRotation_;
+      world_.scale = Vector3::Scale(p.scale, localScale_);
+    }
+    worldStamp_ = stamp;
+  }
+  return world_;
+}
+
+// A root's world pose is its local one: no stamp to read.
+Vector3 Transform::position() const { return parent_ ? world().position : localPosition_; }
 
 void Transform::SetPosition(Vector3 world) {
   SetLocalPosition(parent_ ? parent_->InverseTransformPoint(world) : world);
 }
 
-Quaternion Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
+Quaternion Transform::rotation() const { return parent_ ? world().rotation : localRotation_; }
 
 void Transform::SetRotation(Quaternion world) {
   SetLocalRotation(parent_ ? Quaternion::Inverse(parent_->rotation()) * world : world);
 }
 
-Vector3 Transform::lossyScale() const {
-  return parent_ ? Vector3::Scale(parent_->lossyScale(), localScale_) : localScale_;
-}
+Vector3 Transform::lossyScale() const { return parent_ ? world().scale : localScale_; }
 
 Vector3 Transform::TransformPoint(Vector3 local) const {
-  return position() + rotation() * Vector3::Scale(lossyScale(), local);
+  if (parent_ == nullptr) return localPosition_ + localRotation_ * Vector3::Scale(localScale_, local);
+  const WorldPose& w = world();
+  return w.position + w.rotation * Vector3::Scale(w.scale, local);
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {

@@ -102,6 +102,14 @@ class Transform : public Component {
     OnChanged(what);
   }
   void MarkPoseStale();  ///< this and everything below; a stale transform's subtree is stale throughout
+  /// The world pose, worked out from the parent's once per pose stamp: the
+  /// getters do not walk to the root while nothing above changed.
+  struct WorldPose {
+    Vector3 position;
+    Quaternion rotation;
+    Vector3 scale;
+  };
+  const WorldPose& world() const;
   /// Closes the holes unlinked children left, in sibling order, and renumbers the slots.
   void Compact() const;
 
@@ -116,6 +124,8 @@ class Transform : public Component {
   Quaternion localRotation_;
   Vector3 localScale_ = Vector3::one();
   mutable std::uint64_t poseStamp_ = 0;
+  mutable WorldPose world_;
+  mutable std::uint64_t worldStamp_ = 0;  ///< the pose stamp world_ was worked out at; 0 never is one
   mutable bool poseStale_ = true;
 };
 

@@ -1,8 +1,10 @@
 // The sibling list of a parent as children leave it: destroyed in one frame,
 // moved to another parent, or reordered. The list keeps the order of those
-// that stay, and every index read agrees with it.
+// that stay, and every index read agrees with it. And the world pose of a
+// transform after a write above it or to it, against a walk to the root.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -89,3 +91,102 @@ TEST_F(HierarchyMovesTest, ChildrenLeavingAndComingBackInOneFrameReadInOrder) {
   EXPECT_EQ(Names(p), (std::vector<std::string>{"c1", "c2", "c4"}));
   EXPECT_EQ(kids[4]->transform().GetSiblingIndex(), 2);
 }
+
+namespace {
+
+struct Pose {
+  Vector3 position;
+  Quaternion rotation;
+  Vector3 scale;
+};
+
+/// The world pose by a walk to the root, from the local poses alone.
+Pose WalkToRoot(const Transform& t) {
+  if (t.parent() == nullptr) return {t.localPosition(), t.localRotation(), t.localScale()};
+  const Pose p = WalkToRoot(*t.parent());
+  return {p.position + p.rotation * Vector3::Scale(p.scale, t.localPosition()), p.rotation * t.localRotation(),
+          Vector3::Scale(p.scale, t.localScale())};
+}
+
+struct WriteCase {
+  const char* name;
+  std::function<void(Transform& root, Transform& middle, Transform& leaf, Transform& other)> write;
+};
+
+class WorldPoseTest : public TestWorld, public ::testing::WithParamInterface<WriteCase> {};
+
+}  // namespace
+
+TEST_P(WorldPoseTest, AWriteAnywhereAboveShowsInTheWorldPoseBelow) {
+  Transform& root = CreateObject("root").transform();
+  Transform& middle = CreateObject("middle", &root).transform();
+  Transform& leaf = CreateObject("leaf", &middle).transform();
+  Transform& other = CreateObject("other").transform();
+  root.SetLocalPosition({1, 2, 3});
+  middle.SetLocalEulerAngles({0, 90, 0});
+  middle.SetLocalScale({2, 2, 2});
+  leaf.SetLocalPosition({1, 0, 0});
+  other.SetLocalPosition({-5, 0, 0});
+  // Read once, so that what follows must see through a kept pose.
+  (void)leaf.position();
+  (void)leaf.rotation();
+  (void)leaf.lossyScale();
+  GetParam().write(root, middle, leaf, other);
+  const Pose want = WalkToRoot(leaf);
+  const Vector3 p = leaf.position();
+  const Vector3 s = leaf.lossyScale();
+  const Quaternion q = leaf.rotation();
+  EXPECT_EQ(p.x, want.position.x);
+  EXPECT_EQ(p.y, want.position.y);
+  EXPECT_EQ(p.z, want.position.z);
+  EXPECT_EQ(s.x, want.scale.x);
+  EXPECT_EQ(s.y, want.scale.y);
+  EXPECT_EQ(s.z, want.scale.z);
+  EXPECT_EQ(q.x, want.rotation.x);
+  EXPECT_EQ(q.y, want.rotation.y);
+  EXPECT_EQ(q.z, want.rotation.z);
+  EXPECT_EQ(q.w, want.rotation.w);
+  const Vector3 point = leaf.TransformPoint({0, 1, 0});
+  const Vector3 wantPoint = want.position + want.rotation * Vector3::Scale(want.scale, Vector3(0, 1, 0));
+  EXPECT_EQ(point.x, wantPoint.x);
+  EXPECT_EQ(point.y, wantPoint.y);
+  EXPECT_EQ(point.z, wantPoint.z);
+}
+
+INSTANTIATE_TEST_SUITE_P(Writes, WorldPoseTest,
+                         ::testing::Values(WriteCase{"nothing", [](Transform&, Transform&, Transform&, Transform&) {}},
+                                           WriteCase{"root_moves",
+                                                     [](Transform& r, Transform&, Transform&, Transform&) {
+                                                       r.SetLocalPosition({4, 0, 0});
+                                                     }},
+                                           WriteCase{"middle_turns",
+                                                     [](Transform&, Transform& m, Transform&, Transform&) {
+                                                       m.SetLocalEulerAngles({30, 0, 10});
+                                                     }},
+                                           WriteCase{"root_scales",
+                                                     [](Transform& r, Transform&, Transform&, Transform&) {
+                                                       r.SetLocalScale({1, 3, 0.5f});
+                                                     }},
+                                           WriteCase{"leaf_moves",
+                                                     [](Transform&, Transform&, Transform& l, Transform&) {
+                                                       l.Translate({0, 0, 2});
+                                                     }},
+                                           WriteCase{"middle_moves_under_another",
+                                                     [](Transform&, Transform& m, Transform&, Transform& o) {
+                                                       m.SetParent(&o, false);
+                                                     }},
+                                           WriteCase{"the_new_parent_moves_after",
+                                                     [](Transform&, Transform& m, Transform&, Transform& o) {
+                                                       m.SetParent(&o, true);
+                                                       (void)m.position();
+                                                       o.SetLocalEulerAngles({0, 0, 45});
+                                                     }},
+                                           WriteCase{"middle_becomes_a_root",
+                                                     [](Transform&, Transform& m, Transform&, Transform&) {
+                                                       m.SetParent(nullptr, false);
+                                                     }},
+                                           WriteCase{"leaf_set_in_world",
+                                                     [](Transform&, Transform&, Transform& l, Transform&) {
+                                                       l.SetPosition({7, 8, 9});
+                                                     }}),
+                         [](const ::testing::TestParamInfo<WriteCase>& info) { return std::string(info.param.name); });
