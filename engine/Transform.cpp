@@ -13,13 +13,11 @@ std::uint64_t hierarchyChanges = 0;
 
 }  // namespace
 
-std::uint64_t Transform::poseStamp() const {
-  if (poseStale_) {
-    // Ancestors first: a fresh stamp here must not sit below a stale one, or a later write above would stop there.
-    if (parent_ != nullptr) parent_->poseStamp();
-    poseStale_ = false;
-    poseStamp_ = ++lastPoseStamp;
-  }
+std::uint64_t Transform::RefreshPoseStamp() const {
+  // Ancestors first: a fresh stamp here must not sit below a stale one, or a later write above would stop there.
+  if (parent_ != nullptr) parent_->poseStamp();
+  poseStale_ = false;
+  poseStamp_ = ++lastPoseStamp;
   return poseStamp_;
 }
 

@@ -84,7 +84,7 @@ class Transform : public Component {
   /// Changes whenever the world pose may have changed: since the last read, the
   /// local pose or the parent of this transform or of an ancestor was written.
   /// Cheap when nothing changed.
-  std::uint64_t poseStamp() const;
+  std::uint64_t poseStamp() const { return poseStale_ ? RefreshPoseStamp() : poseStamp_; }
   /// Changes whenever any transform changes its parent or its sibling order.
   static std::uint64_t hierarchyVersion();
 
@@ -102,6 +102,7 @@ class Transform : public Component {
     OnChanged(what);
   }
   void MarkPoseStale();  ///< this and everything below; a stale transform's subtree is stale throughout
+  std::uint64_t RefreshPoseStamp() const;  ///< a stale one's new stamp, its ancestors' first
   /// The world pose, worked out from the parent's once per pose stamp: the
   /// getters do not walk to the root while nothing above changed.
   struct WorldPose {
