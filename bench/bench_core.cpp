@@ -147,6 +147,26 @@ void BM_DestroyInOneFrame(benchmark::State& state) {
   Engine::Reset();
 }
 
+/// N children of one parent that stays, destroyed in one frame: each leaves the
+/// parent's sibling list, which must not cost the length of the list.
+void BM_DestroyChildrenOfOneParent(benchmark::State& state) {
+  auto clock = StartWorld();
+  const int n = static_cast<int>(state.range(0));
+  GameObject& parent = CreateObject("Parent");
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::vector<GameObject*> doomed;
+    doomed.reserve(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) doomed.push_back(&CreateObject("Child", &parent.transform()));
+    Frame(*clock);
+    state.ResumeTiming();
+    for (GameObject* o : doomed) Destroy(*o);
+    Frame(*clock);
+  }
+  PerItem(state, n);
+  Engine::Reset();
+}
+
 void BM_TweensEveryFrame(benchmark::State& state) {
   auto clock = StartWorld();
   const int n = static_cast<int>(state.range(0));
@@ -177,6 +197,7 @@ GROWTH(BM_LongWaits);
 GROWTH(BM_RepeatingCallsDueEveryFrame);
 GROWTH(BM_BusListenersAddRemove);
 GROWTH(BM_DestroyInOneFrame);
+GROWTH(BM_DestroyChildrenOfOneParent);
 GROWTH(BM_TweensEveryFrame);
 GROWTH(BM_GetComponent);
 

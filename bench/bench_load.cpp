@@ -19,6 +19,8 @@
 
 #include "data/ConfigMgr.h"
 #include "data/ConfigTables.h"
+#include "data/CsvBinder.h"
+#include "data/CsvReaderByString.h"
 #include "data/GameConfigDataBase.h"
 #include "data/SystemConfigData.h"
 #include "engine/Engine.h"
@@ -122,6 +124,52 @@ void BM_ReadAndParseTheContent(benchmark::State& state) {
   state.counters["x"] = raw > 0 ? parsed / raw : 0;
 }
 BENCHMARK(BM_ReadAndParseTheContent)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+/// The same load in its steps, each summed over the whole content and given
+/// in microseconds an iteration: the store's read, the reader's parse, the
+/// binding of the records (with the configuration's own parse).
+void BM_ContentLoadSteps(benchmark::State& state) {
+  Log::SetEcho(false);
+  Engine::Reset();
+  double read = 0;
+  double parse = 0;
+  double bind = 0;
+  for (auto _ : state) {
+    bool ok = true;
+    ForEachConfigTable([&]<class Row>(ConfigTable<Row> table) {
+      auto start = Clock::now();
+      const std::optional<std::string> text = Resources::LoadText(std::string(kTables) + std::string(table.name));
+      read += secondsSince(start);
+      if (!text) {
+        ok = false;
+        return;
+      }
+      start = Clock::now();
+      const CsvReaderByString reader(*text);
+      parse += secondsSince(start);
+      start = Clock::now();
+      CsvRecords<Row> records;
+      ok = ok && !BindCsvRecords(reader, records);
+      bind += secondsSince(start);
+    });
+    auto start = Clock::now();
+    const std::optional<std::string> text = Resources::LoadText(kSystemConfig);
+    read += secondsSince(start);
+    start = Clock::now();
+    SystemConfigData config;
+    ok = ok && text && SystemConfigData::Load(*text, kSystemConfig, config);
+    bind += secondsSince(start);
+    if (!ok) state.SkipWithError("the content did not load");
+  }
+  const auto perIteration = [&](double seconds) {
+    return benchmark::Counter(seconds * 1e6 / static_cast<double>(state.iterations()));
+  };
+  state.counters["read_us"] = perIteration(read);
+  state.counters["parse_us"] = perIteration(parse);
+  state.counters["bind_us"] = perIteration(bind);
+  Engine::Reset();
+}
+BENCHMARK(BM_ContentLoadSteps)->Unit(benchmark::kMicrosecond);
 
 void BM_LoadFixtureTables(benchmark::State& state) {
   Log::SetEcho(false);

@@ -68,8 +68,30 @@ inline bool splitNumber(std::string_view cell, const char*& begin, const char*& 
   return digits != end && *digits != '+' && *digits != '-';
 }
 
+/// The general way of parseInteger: spaces, a sign, the range checked.
+template <class V>
+bool parseIntegerInFull(std::string_view cell, V& out) {
+  using U = std::make_unsigned_t<V>;
+  const char* begin = nullptr;
+  const char* digits = nullptr;
+  const char* end = nullptr;
+  if (!splitNumber(cell, begin, digits, end)) return false;
+  const bool negative = begin != digits;
+  const U limit =
+      negative ? static_cast<U>(std::numeric_limits<V>::max()) + 1U : static_cast<U>(std::numeric_limits<V>::max());
+  U magnitude = 0;
+  for (const char* p = digits; p < end; ++p) {
+    const auto digit = static_cast<unsigned>(static_cast<unsigned char>(*p) - '0');
+    if (digit > 9) return false;
+    if (magnitude > (limit - digit) / 10U) return false;
+    magnitude = static_cast<U>(magnitude * 10U + digit);
+  }
+  out = negative ? static_cast<V>(U{0} - magnitude) : static_cast<V>(magnitude);
+  return true;
+}
+
 /// Decimal digits only, as from_chars reads them, without its general loop:
-/// most cells are short integers.
+/// most cells are short integers, read here in a loop small enough to inline.
 template <class V>
 bool parseInteger(std::string_view cell, V& out) {
   static_assert(std::is_signed_v<V>);
@@ -89,22 +111,7 @@ bool parseInteger(std::string_view cell, V& out) {
       return true;
     }
   }
-  const char* begin = nullptr;
-  const char* digits = nullptr;
-  const char* end = nullptr;
-  if (!splitNumber(cell, begin, digits, end)) return false;
-  const bool negative = begin != digits;
-  const U limit =
-      negative ? static_cast<U>(std::numeric_limits<V>::max()) + 1U : static_cast<U>(std::numeric_limits<V>::max());
-  U magnitude = 0;
-  for (const char* p = digits; p < end; ++p) {
-    const auto digit = static_cast<unsigned>(static_cast<unsigned char>(*p) - '0');
-    if (digit > 9) return false;
-    if (magnitude > (limit - digit) / 10U) return false;
-    magnitude = static_cast<U>(magnitude * 10U + digit);
-  }
-  out = negative ? static_cast<V>(U{0} - magnitude) : static_cast<V>(magnitude);
-  return true;
+  return parseIntegerInFull(cell, out);
 }
 
 /// A number as std::from_chars reads it, correctly rounded. Plain decimals of
@@ -171,7 +178,9 @@ inline bool ConvertCsvCell(std::string_view cell, double& out) {
 }
 
 inline bool ConvertCsvCell(std::string_view cell, std::string& out) {
-  out.assign(cell);
+  // Built whole, then moved in: a short text never leaves the inline buffer
+  // and takes no out-of-line call, a long one is allocated once at its size.
+  out = std::string(cell);
   return true;
 }
 
@@ -303,9 +312,6 @@ std::optional<CsvBindFailure> BindCsvRecords(const CsvReaderByString& reader, Cs
 
 namespace csv_detail {
 
-/// Sets one field from a cell.
-template <class T>
-using Setter = bool (*)(T& record, std::string_view cell);
 /// Appends a set field's key text.
 template <class T>
 using KeyWriter = void (*)(const T& record, std::string& out);
@@ -315,10 +321,21 @@ struct SlotInfo {
   std::string_view kind;
 };
 
+/// Converts the cells of one column into records [0, count): the index of the
+/// first record whose cell is not a value of the field's type, else `count`.
+/// One call per column, the conversion inlined for the field's type.
+template <class T>
+using ColumnBinder = std::size_t (*)(T* records, const CsvReaderByString::RowCells* rows, std::size_t column,
+                                     std::size_t count);
+
 template <class T, std::size_t I>
-bool setField(T& record, std::string_view cell) {
+std::size_t bindColumn(T* records, const CsvReaderByString::RowCells* rows, std::size_t column, std::size_t count) {
   constexpr auto field = std::get<I>(T::Fields());
-  return ConvertCsvCell(cell, record.*(field.member));
+  for (std::size_t n = 0; n < count; ++n) {
+    const std::string_view cell = column < rows[n].size() ? rows[n][column] : std::string_view();
+    if (!ConvertCsvCell(cell, records[n].*(field.member))) return n;
+  }
+  return count;
 }
 
 template <class T, std::size_t I>
@@ -328,8 +345,8 @@ void writeKey(const T& record, std::string& out) {
 }
 
 template <class T, std::size_t... I>
-constexpr auto makeSetters(std::index_sequence<I...>) {
-  return std::array<Setter<T>, sizeof...(I)>{&setField<T, I>...};
+constexpr auto makeColumnBinders(std::index_sequence<I...>) {
+  return std::array<ColumnBinder<T>, sizeof...(I)>{&bindColumn<T, I>...};
 }
 
 template <class T, std::size_t... I>
@@ -361,7 +378,7 @@ std::optional<CsvBindFailure> BindCsvRecords(const CsvReaderByString& reader, Cs
   static_assert(engine::HasFields<T>, "a table record declares its columns with ENGINE_FIELDS");
   static_assert(csv_detail::allColumnTypes<T>(), "a table column is int, std::int64_t, double or std::string");
   constexpr std::size_t kFieldCount = std::tuple_size_v<decltype(T::Fields())>;
-  constexpr auto kSetters = csv_detail::makeSetters<T>(std::make_index_sequence<kFieldCount>{});
+  constexpr auto kBinders = csv_detail::makeColumnBinders<T>(std::make_index_sequence<kFieldCount>{});
   constexpr auto kKeyWriters = csv_detail::makeKeyWriters<T>(std::make_index_sequence<kFieldCount>{});
   constexpr auto kSlots = csv_detail::makeSlots<T>(std::make_index_sequence<kFieldCount>{});
   constexpr std::size_t kNoField = kFieldCount;
@@ -411,15 +428,11 @@ std::optional<CsvBindFailure> BindCsvRecords(const CsvReaderByString& reader, Cs
       }
       continue;
     }
-    const csv_detail::Setter<T> set = kSetters[f];
-    for (std::size_t n = 0; n < failRecord; ++n) {
-      const std::string_view cell = cellAt(n, c);
-      if (set(out.records[n], cell)) continue;
-      failRecord = n;
-      failColumn = c;
-      failMessage = "\"" + std::string(cell) + "\" is not a " + std::string(kSlots[f].kind);
-      break;
-    }
+    const std::size_t n = kBinders[f](out.records.data(), cells.data(), static_cast<std::size_t>(c - 1), failRecord);
+    if (n == failRecord) continue;
+    failRecord = n;
+    failColumn = c;
+    failMessage = "\"" + std::string(cellAt(n, c)) + "\" is not a " + std::string(kSlots[f].kind);
   }
 
   // Keys in the text's order: a record is keyed when its key column is

@@ -37,6 +37,36 @@ constexpr std::uint64_t stopBytes(std::uint64_t word) {
 
 constexpr bool isStop(char c) { return c == ',' || c == kQuote || c == '\n' || c == '\r'; }
 
+// How many stop characters the text holds. Counted in byte lanes sixteen
+// bytes at a time where the machine compares that many at once (a lane holds
+// at most 255 before it is summed), else one at a time.
+std::size_t countStops(const char* data, std::size_t size) {
+  std::size_t count = 0;
+  std::size_t pos = 0;
+#if defined(__SSE2__)
+  const __m128i comma = _mm_set1_epi8(',');
+  const __m128i quote = _mm_set1_epi8(kQuote);
+  const __m128i lineFeed = _mm_set1_epi8('\n');
+  const __m128i carriageReturn = _mm_set1_epi8('\r');
+  const __m128i zero = _mm_setzero_si128();
+  while (pos + 16 <= size) {
+    __m128i lanes = zero;
+    for (int block = 0; block < 255 && pos + 16 <= size; ++block, pos += 16) {
+      const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + pos));
+      const __m128i stops =
+          _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(chunk, comma), _mm_cmpeq_epi8(chunk, quote)),
+                       _mm_or_si128(_mm_cmpeq_epi8(chunk, lineFeed), _mm_cmpeq_epi8(chunk, carriageReturn)));
+      lanes = _mm_sub_epi8(lanes, stops);  // a stop compares as -1
+    }
+    const __m128i sums = _mm_sad_epu8(lanes, zero);
+    count += static_cast<std::size_t>(_mm_cvtsi128_si32(sums)) +
+             static_cast<std::size_t>(_mm_cvtsi128_si32(_mm_unpackhi_epi64(sums, sums)));
+  }
+#endif
+  for (; pos < size; ++pos) count += isStop(data[pos]) ? 1 : 0;
+  return count;
+}
+
 // Calls `visitMask(pos, mask)` for every block of the text that holds a stop
 // character: bit k of `mask` (k < kBlock) stands for the byte at pos + k. The
 // blocks are sixteen bytes where the machine compares that many at once,
@@ -127,9 +157,7 @@ void CsvReaderByString::parse(std::string_view text) {
   const std::size_t size = text.size();
   if (size > kMaxTextSize) fail("the table text is larger than 512 MiB");
   // No more cells than stop characters and one: one allocation of the right size.
-  std::size_t stops = 0;
-  forEachStopMask(data, size, [&stops](std::size_t, std::uint64_t mask) { stops += std::popcount(mask); });
-  cells_.reserve(stops + 1);
+  cells_.reserve(countStops(data, size) + 1);
 
   // The line at hand: its quotes are counted on the way (a record's quote
   // parity is the sum of its lines') and its comma pieces taken as cells at

@@ -102,6 +102,9 @@ class Component : public Object {
   bool IsInvoking(std::string_view name) const;
   bool IsInvoking() const;
 
+  /// Whether its class overrides OnContactBegin or OnContactEnd: contacts skip it otherwise.
+  bool HasContactHooks();
+
  protected:
   Component() = default;
 
@@ -127,6 +130,8 @@ inline int Component::TypeId() {
   if (typeId_ < 0) typeId_ = detail::TypeIdOf(typeid(*this));
   return typeId_;
 }
+
+inline bool Component::HasContactHooks() { return (detail::HooksOf(TypeId()) & detail::kHookContact) != 0; }
 
 template <class T>
 T* Component::As() {
@@ -166,12 +171,19 @@ concept KeepsImmediateGui = requires {
 };
 
 template <class T>
+concept KeepsContacts = requires {
+  { &T::OnContactBegin } -> std::same_as<void (Component::*)(Collider&)>;
+  { &T::OnContactEnd } -> std::same_as<void (Component::*)(Collider&)>;
+};
+
+template <class T>
 bool NoteHooksOf() {
   std::uint8_t hooks = 0;
   if constexpr (!KeepsFixedStep<T>) hooks |= kHookFixedStep;
   if constexpr (!KeepsFrame<T>) hooks |= kHookFrame;
   if constexpr (!KeepsLateFrame<T>) hooks |= kHookLateFrame;
   if constexpr (!KeepsImmediateGui<T>) hooks |= kHookImmediateGui;
+  if constexpr (!KeepsContacts<T>) hooks |= kHookContact;
   NoteHooks(TypeIdOf<T>(), hooks);
   return true;
 }

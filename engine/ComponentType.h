@@ -33,15 +33,16 @@ inline std::int8_t& TypeRelationFast(int dynamicType, int type) {
   return TypeRelation(dynamicType, type);
 }
 
-/// Which frame hooks a class overrides, so the frame's passes skip the
-/// components that would only run the empty default.
+/// Which frame and contact hooks a class overrides, so the frame's passes and
+/// the contact delivery skip the components that would only run the empty default.
 enum HookBits : std::uint8_t {
   kHookFixedStep = 1,
   kHookFrame = 2,
   kHookLateFrame = 4,
   kHookImmediateGui = 8,
-  kAllHooks = 15,
   kHookStarted = 16,  ///< not a hook: set in the scene's list once the component has started
+  kHookContact = 32,  ///< OnContactBegin or OnContactEnd
+  kAllHooks = kHookFixedStep | kHookFrame | kHookLateFrame | kHookImmediateGui | kHookContact,
 };
 void NoteHooks(int type, std::uint8_t hooks);
 /// kAllHooks for a class never noted: it is called as before.

@@ -390,6 +390,9 @@ void SendContact(const Ref<Collider>& side, const Ref<Collider>& other, ContactK
   Collider* s = side.Get();
   if (s == nullptr) return;
   GameObject& object = s->gameObject();
+  // Most objects have no contact hook at all: nothing to hand over.
+  const auto hasHook = [](const auto& c) { return c->HasContactHooks(); };
+  if (std::none_of(object.components().begin(), object.components().end(), hasHook)) return;
   // Over handles: a hook may add, remove or destroy components.
   std::vector<Ref<Component>> components;
   components.reserve(object.components().size());

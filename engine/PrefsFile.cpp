@@ -23,10 +23,16 @@ namespace fs = std::filesystem;
 constexpr const char* kCreateTable =
     "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL,"
     " type INTEGER NOT NULL CHECK(type BETWEEN 0 AND 2), value)";
-// An update first: the game rewrites the same keys, and an update by key is
-// cheaper than an insert that finds the key taken.
-constexpr const char* kUpdate = "UPDATE prefs SET type = ?2, value = ?3 WHERE key = ?1";
-constexpr const char* kInsert = "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3)";
+// A key's row is made or replaced in one step; many keys go in one statement,
+// which runs its program once for all of them.
+constexpr const char* kUpsertHead = "INSERT INTO prefs(key, type, value) VALUES";
+constexpr const char* kUpsertTail = " ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value";
+
+std::string upsertSql(int rows) {
+  std::string sql = kUpsertHead;
+  for (int i = 0; i < rows; ++i) sql += i == 0 ? "(?,?,?)" : ",(?,?,?)";
+  return sql + kUpsertTail;
+}
 constexpr const char* kDeleteOne = "DELETE FROM prefs WHERE key = ?1";
 // Another connection (a tool, a test) may hold the write lock for a moment; the
 // writer must not stall long on it, and a busy commit is retried at the next hand-over.
@@ -68,24 +74,37 @@ int runWrite(sqlite3_stmt* stmt) {
   return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
-int bindEntry(sqlite3_stmt* stmt, const PrefChange& change) {
-  int rc = bindText(stmt, 1, change.key);
-  if (rc == SQLITE_OK) rc = sqlite3_bind_int(stmt, 2, static_cast<int>(change.value->index()));
-  if (rc == SQLITE_OK) rc = bindValue(stmt, 3, *change.value);
-  if (rc != SQLITE_OK) sqlite3_clear_bindings(stmt);
+/// Binds a change's row at parameters first, first + 1 and first + 2.
+int bindEntry(sqlite3_stmt* stmt, int first, const PrefChange& change) {
+  int rc = bindText(stmt, first, change.key);
+  if (rc == SQLITE_OK) rc = sqlite3_bind_int(stmt, first + 1, static_cast<int>(change.value->index()));
+  if (rc == SQLITE_OK) rc = bindValue(stmt, first + 2, *change.value);
   return rc;
 }
 
-int writeChange(const PrefConnection& conn, const PrefChange& change) {
-  if (!change.value) {
-    int rc = bindText(conn.deleteOne, 1, change.key);
-    return rc == SQLITE_OK ? runWrite(conn.deleteOne) : rc;
+/// Runs a write whose rows are all bound; on a failed bind, drops the bindings unrun.
+int runBound(sqlite3_stmt* stmt, int bound) {
+  if (bound == SQLITE_OK) return runWrite(stmt);
+  sqlite3_clear_bindings(stmt);
+  return bound;
+}
+
+/// Writes the rows of `sets` (every one with a value), kPrefUpsertRows to a statement.
+int writeSets(const PrefConnection& conn, const std::vector<const PrefChange*>& sets) {
+  int rc = SQLITE_OK;
+  std::size_t i = 0;
+  for (; rc == SQLITE_OK && i + kPrefUpsertRows <= sets.size(); i += kPrefUpsertRows) {
+    for (int row = 0; rc == SQLITE_OK && row < kPrefUpsertRows; ++row)
+      rc = bindEntry(conn.upsertMany, 3 * row + 1, *sets[i + static_cast<std::size_t>(row)]);
+    rc = runBound(conn.upsertMany, rc);
   }
-  int rc = bindEntry(conn.update, change);
-  if (rc == SQLITE_OK) rc = runWrite(conn.update);
-  if (rc != SQLITE_OK || sqlite3_changes(conn.db) > 0) return rc;
-  rc = bindEntry(conn.insert, change);
-  return rc == SQLITE_OK ? runWrite(conn.insert) : rc;
+  for (; rc == SQLITE_OK && i < sets.size(); ++i) rc = runBound(conn.upsertOne, bindEntry(conn.upsertOne, 1, *sets[i]));
+  return rc;
+}
+
+int deleteKey(const PrefConnection& conn, const PrefChange& change) {
+  int rc = bindText(conn.deleteOne, 1, change.key);
+  return rc == SQLITE_OK ? runWrite(conn.deleteOne) : rc;
 }
 
 /// A sound file never gives these; anything else (busy, I/O, read-only) is not
@@ -282,8 +301,8 @@ void swap(PrefBatch& a, PrefBatch& b) noexcept {
 }
 
 void PrefConnection::Release() {
-  sqlite3_finalize(update);
-  sqlite3_finalize(insert);
+  sqlite3_finalize(upsertOne);
+  sqlite3_finalize(upsertMany);
   sqlite3_finalize(deleteOne);
   sqlite3_close_v2(db);
   *this = PrefConnection();
@@ -301,7 +320,17 @@ std::string WritePrefBatch(const PrefConnection& conn, const PrefBatch& batch, b
   order.reserve(batch.changes().size());
   for (const PrefChange& change : batch.changes()) order.push_back(&change);
   std::sort(order.begin(), order.end(), [](const PrefChange* a, const PrefChange* b) { return a->key < b->key; });
-  for (std::size_t i = 0; rc == SQLITE_OK && i < order.size(); ++i) rc = writeChange(conn, *order[i]);
+  // A batch holds one change per key: the removals and the sets touch different rows.
+  std::vector<const PrefChange*> sets;
+  sets.reserve(order.size());
+  for (std::size_t i = 0; rc == SQLITE_OK && i < order.size(); ++i) {
+    if (order[i]->value) {
+      sets.push_back(order[i]);
+    } else {
+      rc = deleteKey(conn, *order[i]);
+    }
+  }
+  if (rc == SQLITE_OK) rc = writeSets(conn, sets);
   std::string why;
   if (rc == SQLITE_OK && injectFault) {
     rc = SQLITE_IOERR;
@@ -395,9 +424,10 @@ PrefOpenAttempt TryOpenPrefs(const std::string& path, bool fileExists, PrefAcces
   if (rc == SQLITE_OK && verdict == "fresh") rc = sqlite3_exec(db, kCreateTable, nullptr, nullptr, nullptr);
   if (rc == SQLITE_OK) rc = loadEntries(db, attempt);
   if (rc == SQLITE_OK)
-    rc = sqlite3_prepare_v3(db, kUpdate, -1, SQLITE_PREPARE_PERSISTENT, &attempt.conn.update, nullptr);
+    rc = sqlite3_prepare_v3(db, upsertSql(1).c_str(), -1, SQLITE_PREPARE_PERSISTENT, &attempt.conn.upsertOne, nullptr);
   if (rc == SQLITE_OK)
-    rc = sqlite3_prepare_v3(db, kInsert, -1, SQLITE_PREPARE_PERSISTENT, &attempt.conn.insert, nullptr);
+    rc = sqlite3_prepare_v3(db, upsertSql(kPrefUpsertRows).c_str(), -1, SQLITE_PREPARE_PERSISTENT,
+                            &attempt.conn.upsertMany, nullptr);
   if (rc == SQLITE_OK)
     rc = sqlite3_prepare_v3(db, kDeleteOne, -1, SQLITE_PREPARE_PERSISTENT, &attempt.conn.deleteOne, nullptr);
   if (rc != SQLITE_OK) {

@@ -49,10 +49,13 @@ class PrefBatch {
   std::unordered_map<std::string, std::size_t> index_;
 };
 
+/// Rows one multi-row write carries.
+inline constexpr int kPrefUpsertRows = 64;
+
 struct PrefConnection {
   sqlite3* db = nullptr;
-  sqlite3_stmt* update = nullptr;
-  sqlite3_stmt* insert = nullptr;
+  sqlite3_stmt* upsertOne = nullptr;   ///< one key's row, made or replaced
+  sqlite3_stmt* upsertMany = nullptr;  ///< kPrefUpsertRows keys' rows in one statement
   sqlite3_stmt* deleteOne = nullptr;
 
   void Release();

@@ -36,8 +36,29 @@ namespace {
 constexpr const char* kTextExtensions[] = {".txt", ".csv", ".json", ".bytes"};
 constexpr const char* kManifestFile = "manifest.json";
 
+/// An open folder of the store, for reading its files by name alone: the
+/// kernel then walks one path component, not the whole root again, and a
+/// missing candidate costs one look-up in a folder it has at hand.
+struct Folder {
+  int fd = -1;
+  Folder() = default;
+  explicit Folder(int f) : fd(f) {}
+  Folder(Folder&& other) noexcept : fd(std::exchange(other.fd, -1)) {}
+  Folder& operator=(Folder&& other) noexcept {
+    if (this != &other) {
+      if (fd >= 0) ::close(fd);
+      fd = std::exchange(other.fd, -1);
+    }
+    return *this;
+  }
+  ~Folder() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
 struct ResourceState {
   std::filesystem::path root = Resources::DefaultRoot();
+  std::map<std::string, Folder, std::less<>> folders;  ///< relative folder -> open folder, opened on first read
   bool manifestLoaded = false;
   std::map<std::string, AssetEntry, std::less<>> manifest;
   std::map<std::string, std::shared_ptr<const Template>, std::less<>> templates;
@@ -81,7 +102,20 @@ bool readAll(int fd, std::string& text) {
   if (ok) text.resize(static_cast<std::size_t>(st.st_size));
   std::size_t done = 0;
   while (ok) {
-    if (done == text.size()) text.resize(done + 4096 + done / 2);  // a file that grew since the stat
+    if (done == text.size()) {
+      // The size the stat gave is read: a short read into a small buffer tells the
+      // end from a file that grew since, without growing the text for nothing.
+      char more[4096];
+      const ssize_t n = ::read(fd, more, sizeof more);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        ok = n == 0;
+        break;
+      }
+      text.append(more, static_cast<std::size_t>(n));
+      done = text.size();
+      continue;
+    }
     const ssize_t n = ::read(fd, text.data() + done, text.size() - done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
@@ -95,9 +129,9 @@ bool readAll(int fd, std::string& text) {
   return ok;
 }
 
-/// A regular file opened for reading, or -1.
-int openRegular(const std::filesystem::path& file) {
-  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+/// A regular file of `folder` opened for reading, or -1.
+int openRegular(int folder, const char* name) {
+  const int fd = ::openat(folder, name, O_RDONLY | O_CLOEXEC);
   if (fd < 0) return -1;
   struct stat st {};
   if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) return fd;
@@ -115,18 +149,52 @@ std::optional<std::string> ReadFile(const std::string& relative, std::string_vie
   return text;
 }
 
+/// The open folder of a store path's folder ("" for the root), or -1 when it cannot be opened.
+/// `fresh` drops a kept one first: the folder may have been removed and made again since.
+int openFolder(std::string_view folder, bool fresh) {
+  auto& folders = state().folders;
+  auto it = folders.find(folder);
+  if (it != folders.end() && !fresh) return it->second.fd;
+  const std::filesystem::path dir = folder.empty() ? state().root : state().root / std::string(folder);
+  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) {
+    if (it != folders.end()) folders.erase(it);
+    return -1;
+  }
+  if (it == folders.end()) it = folders.emplace(std::string(folder), Folder()).first;
+  it->second = Folder(fd);
+  return fd;
+}
+
+/// The first of the text extensions that is a regular file in the folder, opened; -1 when none is.
+int openText(int folder, std::string_view name, std::string& candidate) {
+  for (const char* ext : kTextExtensions) {
+    candidate.assign(name);
+    candidate += ext;
+    const int fd = openRegular(folder, candidate.c_str());
+    if (fd >= 0) return fd;
+  }
+  return -1;
+}
+
 /// A text asset's bytes: the first known extension that is a file, else the manifest's file.
 std::optional<std::string> ReadText(std::string_view path, std::string_view caller) {
-  // Each candidate is opened straight away: a miss costs one failed open, a hit no extra look-up.
-  std::string candidate(path);
-  for (const char* ext : kTextExtensions) {
-    candidate.resize(path.size());
-    candidate += ext;
-    const int fd = openRegular(state().root / candidate);
-    if (fd < 0) continue;
+  // Each candidate is opened straight away, by name in its open folder: a miss
+  // costs one failed look-up, a hit no extra one.
+  const std::size_t slash = path.rfind('/');
+  const std::string_view folder = slash == std::string_view::npos ? std::string_view{} : path.substr(0, slash);
+  const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+  std::string candidate;
+  int fd = -1;
+  if (const int dir = openFolder(folder, false); dir >= 0) fd = openText(dir, name, candidate);
+  // Nothing there: the kept folder may be stale (removed and made again), so look once more afresh.
+  if (fd < 0)
+    if (const int dir = openFolder(folder, true); dir >= 0) fd = openText(dir, name, candidate);
+  if (fd >= 0) {
     std::string text;
     if (!readAll(fd, text)) {
-      Log::Error(std::string(caller) + ": cannot read \"" + candidate + "\"");
+      Log::Error(std::string(caller) + ": cannot read \"" + std::string(folder) + (folder.empty() ? "" : "/") +
+                 candidate + "\"");
       return std::nullopt;
     }
     return text;
@@ -238,6 +306,7 @@ void ResetResources() {
   auto& s = state();
   s.pending.clear();
   s.root = Resources::DefaultRoot();
+  s.folders.clear();
   s.manifestLoaded = false;
   s.manifest.clear();
   s.templates.clear();
@@ -276,6 +345,7 @@ std::filesystem::path Resources::DefaultRoot() { return std::filesystem::path(SC
 void Resources::SetRoot(std::filesystem::path root) {
   auto& s = state();
   s.root = std::move(root);
+  s.folders.clear();
   s.manifestLoaded = false;
   s.manifest.clear();
   s.templates.clear();

@@ -7,6 +7,7 @@
 #include "engine/Log.h"
 #include "engine/Scheduler.h"
 #include "engine/Time.h"
+#include "engine/TweenCore.h"
 
 namespace engine {
 
@@ -96,6 +97,7 @@ void Scene::DestroyImmediate(GameObject& object) {
 void Scene::TearDown(Component& c) {
   // After every hook of the host: what they started or added ends here too.
   detail::Scheduler::Get().DropHost(c.GetInstanceID());
+  detail::TweenManager::Get().TargetGone(c.GetInstanceID());
 }
 
 void Scene::DontDestroyOnLoad(GameObject& object) { object.transform().root()->gameObject().persistent_ = true; }
@@ -177,6 +179,7 @@ void Scene::DestroyNow(GameObject& object) {
     if (GameObject* o = ref.Get()) {
       o->transform_->parent_ = nullptr;
       o->transform_->children_.clear();
+      o->transform_->holes_ = 0;
     }
   for (auto& ref : refs) {
     GameObject* o = ref.Get();
@@ -185,6 +188,7 @@ void Scene::DestroyNow(GameObject& object) {
       TearDown(*c);
       UnregisterComponent(*c);
     }
+    detail::TweenManager::Get().TargetGone(o->GetInstanceID());  // a tween may target the object itself
     if (o->sceneIndex_ < objects_.size() && objects_[o->sceneIndex_].get() == o) {
       auto owned = std::move(objects_[o->sceneIndex_]);
       ++deadObjects_;

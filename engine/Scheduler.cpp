@@ -14,6 +14,9 @@ constexpr int kMaxRepeatsPerFrame = 1000;
 // Stale queue entries (of stopped routines, cancelled calls) are swept once
 // they outnumber the live ones by this much: memory stays in step with the work.
 constexpr std::size_t kStaleSlack = 64;
+// Lanes for the first few rates; calls of further rates stay in the queue, so
+// choosing the next call never looks at more than these.
+constexpr std::size_t kMaxLanes = 8;
 
 std::string ExceptionText(const std::exception_ptr& e) {
   try {
@@ -311,19 +314,82 @@ void Scheduler::ResumeEndOfFrame() {
 // delayed calls
 
 void Scheduler::PushCall(InvocationPtr inv) {
-  inv->inHeap = true;
+  inv->queued = true;
   const std::int64_t due = inv->dueTicks;
   const std::uint64_t seq = inv->seq;
   calls_.push_back({due, seq, std::move(inv)});
   std::push_heap(calls_.begin(), calls_.end(), CallLater{});
 }
 
-Scheduler::InvocationPtr Scheduler::PopCall() {
-  std::pop_heap(calls_.begin(), calls_.end(), CallLater{});
-  InvocationPtr inv = std::move(calls_.back().inv);
-  calls_.pop_back();
-  inv->inHeap = false;
+void Scheduler::PushRepeat(InvocationPtr inv) {
+  CallLane* lane = nullptr;
+  for (CallLane& l : lanes_)
+    if (l.rateTicks == inv->rateTicks) lane = &l;
+  if (lane == nullptr && lanes_.size() < kMaxLanes) {
+    lane = &lanes_.emplace_back();
+    lane->rateTicks = inv->rateTicks;
+  }
+  // Calls run in due order, so each one filed lands behind the last; one that
+  // would not (it was held back a frame) waits in the queue instead.
+  if (lane == nullptr ||
+      (!lane->empty() && CallLater{}(lane->calls.back(), QueuedCall{inv->dueTicks, inv->seq, nullptr}))) {
+    PushCall(std::move(inv));
+    return;
+  }
+  inv->queued = true;
+  const std::int64_t due = inv->dueTicks;
+  const std::uint64_t seq = inv->seq;
+  lane->calls.push_back({due, seq, std::move(inv)});
+}
+
+const Scheduler::QueuedCall* Scheduler::NextCall(int& lane) const {
+  const QueuedCall* next = calls_.empty() ? nullptr : &calls_.front();
+  lane = -1;
+  for (std::size_t i = 0; i < lanes_.size(); ++i) {
+    if (lanes_[i].empty()) continue;
+    const QueuedCall& front = lanes_[i].front();
+    if (next == nullptr || CallLater{}(*next, front)) {
+      next = &front;
+      lane = static_cast<int>(i);
+    }
+  }
+  return next;
+}
+
+Scheduler::InvocationPtr Scheduler::PopCall(int lane) {
+  InvocationPtr inv;
+  if (lane < 0) {
+    std::pop_heap(calls_.begin(), calls_.end(), CallLater{});
+    inv = std::move(calls_.back().inv);
+    calls_.pop_back();
+  } else {
+    CallLane& l = lanes_[static_cast<std::size_t>(lane)];
+    inv = std::move(l.calls[l.head++].inv);
+    if (l.empty()) {
+      l.calls.clear();
+      l.head = 0;
+    } else if (l.head >= 64 && 2 * l.head >= l.calls.size()) {
+      l.calls.erase(l.calls.begin(), l.calls.begin() + static_cast<std::ptrdiff_t>(l.head));
+      l.head = 0;
+    }
+  }
+  inv->queued = false;
   return inv;
+}
+
+void Scheduler::DropStaleCalls() {
+  const auto stale = [](const QueuedCall& c) {
+    if (c.inv->cancelled) c.inv->queued = false;
+    return c.inv->cancelled;
+  };
+  std::erase_if(calls_, stale);
+  std::make_heap(calls_.begin(), calls_.end(), CallLater{});
+  for (CallLane& l : lanes_) {
+    l.calls.erase(l.calls.begin(), l.calls.begin() + static_cast<std::ptrdiff_t>(l.head));
+    l.head = 0;
+    std::erase_if(l.calls, stale);  // keeps the order
+  }
+  staleCalls_ = 0;
 }
 
 void Scheduler::Invoke(InstanceId host, std::string name, double delay, double rate, std::function<void()> call) {
@@ -346,7 +412,7 @@ void Scheduler::Retire(Invocation& inv, HostCalls& index) {
   inv.cancelled = true;
   --index.live;
   --invokeCount_;
-  if (inv.inHeap) ++staleCalls_;
+  if (inv.queued) ++staleCalls_;
 }
 
 void Scheduler::Tidy(InstanceId host) {
@@ -376,21 +442,17 @@ bool Scheduler::IsInvoking(InstanceId host, std::string_view name) const {
 }
 
 void Scheduler::RunDueInvokes() {
-  if (staleCalls_ > invokeCount_ + kStaleSlack) {
-    std::erase_if(calls_, [](const QueuedCall& c) {
-      if (c.inv->cancelled) c.inv->inHeap = false;
-      return c.inv->cancelled;
-    });
-    std::make_heap(calls_.begin(), calls_.end(), CallLater{});
-    staleCalls_ = 0;
-  }
+  if (staleCalls_ > invokeCount_ + kStaleSlack) DropStaleCalls();
   const int frame = Time::frameCount();
   const std::int64_t now = Time::timeTicks();
   std::vector<InvocationPtr> held;  // made in this frame: due from the next one
   int ran = 0;
   // The earliest due call first; ties in the order they were made.
-  while (ran < kMaxRepeatsPerFrame && !calls_.empty() && calls_.front().dueTicks <= now) {
-    InvocationPtr inv = PopCall();
+  for (;;) {
+    int lane = -1;
+    const QueuedCall* next = ran < kMaxRepeatsPerFrame ? NextCall(lane) : nullptr;
+    if (next == nullptr || next->dueTicks > now) break;
+    InvocationPtr inv = PopCall(lane);
     if (inv->cancelled) {
       if (staleCalls_ > 0) --staleCalls_;
       continue;
@@ -402,7 +464,7 @@ void Scheduler::RunDueInvokes() {
     ++ran;
     if (inv->rateTicks > 0) {
       inv->dueTicks += inv->rateTicks;
-      PushCall(inv);
+      PushRepeat(inv);
     } else if (auto it = hostCalls_.find(inv->host); it != hostCalls_.end()) {
       Retire(*inv, it->second);
       Tidy(inv->host);
@@ -426,6 +488,7 @@ void Scheduler::DropHost(InstanceId host) {
 
 void Scheduler::Clear() {
   calls_.clear();
+  lanes_.clear();
   hostCalls_.clear();
   invokeCount_ = 0;
   staleCalls_ = 0;

@@ -4,9 +4,11 @@
 // Waits on time and frames sit in timer queues, so a routine waiting long
 // costs nothing per frame; only condition waits (WaitUntil, awaiting another
 // routine) are polled. Due routines resume in start order, whatever they wait
-// on. Delayed calls sit in one queue by due time, ties in the order they were
-// made. Each host's routines and calls are indexed, so ending them with the
-// host costs what the host has.
+// on. Delayed calls run by due time, ties in the order they were made: new
+// ones wait in one queue, and a repeating call that ran waits in the lane of
+// its rate, which stays in due order by itself (every call in it moved on by
+// the same step), so a call due every frame costs no queue reordering. Each host's routines and calls are indexed, so
+// ending them with the host costs what the host has.
 
 #include <cstdint>
 #include <functional>
@@ -77,7 +79,7 @@ class Scheduler {
     std::uint64_t seq;
     std::function<void()> call;
     bool cancelled = false;  ///< cancelled, or a single call that ran
-    bool inHeap = false;
+    bool queued = false;     ///< in the queue or a lane
   };
   using InvocationPtr = std::shared_ptr<Invocation>;
   /// A call's place in the queue, its key kept inline: ordering reads no call.
@@ -85,6 +87,14 @@ class Scheduler {
     std::int64_t dueTicks;
     std::uint64_t seq;
     InvocationPtr inv;
+  };
+  /// Repeating calls of one rate that ran, in due order; the front is at `head`.
+  struct CallLane {
+    std::int64_t rateTicks = 0;
+    std::vector<QueuedCall> calls;
+    std::size_t head = 0;
+    bool empty() const { return head == calls.size(); }
+    const QueuedCall& front() const { return calls[head]; }
   };
   struct HostCalls {
     std::vector<InvocationPtr> calls;  ///< may hold ended ones; swept when they outnumber the live
@@ -101,7 +111,11 @@ class Scheduler {
   void Drain(std::vector<Timed<Key>>& queue, Reached reached, std::vector<Entry>& out);
   void SweepQueues();
   void PushCall(InvocationPtr inv);
-  InvocationPtr PopCall();
+  void PushRepeat(InvocationPtr inv);  ///< to its rate's lane when that keeps the lane in order, else the queue
+  /// The earliest queued call, nullptr when none: from the queue (`lane` -1) or a lane.
+  const QueuedCall* NextCall(int& lane) const;
+  InvocationPtr PopCall(int lane);
+  void DropStaleCalls();
   void Retire(Invocation& inv, HostCalls& index);
   void Tidy(InstanceId host);
 
@@ -121,6 +135,7 @@ class Scheduler {
 
   // delayed calls
   std::vector<QueuedCall> calls_;  ///< min-heap by (due time, seq)
+  std::vector<CallLane> lanes_;    ///< a few, one per rate
   std::unordered_map<InstanceId, HostCalls> hostCalls_;
   std::size_t invokeCount_ = 0;
   std::size_t staleCalls_ = 0;  ///< cancelled calls still in the heap

@@ -13,13 +13,11 @@ std::uint64_t hierarchyChanges = 0;
 
 }  // namespace
 
-std::uint64_t Transform::poseStamp() const {
-  if (poseStale_) {
-    // Ancestors first: a fresh stamp here must not sit below a stale one, or a later write above would stop there.
-    if (parent_ != nullptr) parent_->poseStamp();
-    poseStale_ = false;
-    poseStamp_ = ++lastPoseStamp;
-  }
+std::uint64_t Transform::RefreshPoseStamp() const {
+  // Ancestors first: a fresh stamp here must not sit below a stale one, or a later write above would stop there.
+  if (parent_ != nullptr) parent_->poseStamp();
+  poseStale_ = false;
+  poseStamp_ = ++lastPoseStamp;
   return poseStamp_;
 }
 
@@ -28,7 +26,18 @@ std::uint64_t Transform::hierarchyVersion() { return hierarchyChanges; }
 void Transform::MarkPoseStale() {
   poseStale_ = true;
   for (Transform* child : children_)
-    if (!child->poseStale_) child->MarkPoseStale();
+    if (child != nullptr && !child->poseStale_) child->MarkPoseStale();
+}
+
+void Transform::Compact() const {
+  std::size_t kept = 0;
+  for (Transform* child : children_) {
+    if (child == nullptr) continue;
+    child->slot_ = static_cast<std::uint32_t>(kept);
+    children_[kept++] = child;
+  }
+  children_.resize(kept);
+  holes_ = 0;
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
@@ -43,7 +52,10 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   const bool wasActive = gameObject().activeInHierarchy();
   Unlink();
   parent_ = parent;
-  if (parent_ != nullptr) parent_->children_.push_back(this);
+  if (parent_ != nullptr) {
+    slot_ = static_cast<std::uint32_t>(parent_->children_.size());
+    parent_->children_.push_back(this);
+  }
   ++hierarchyChanges;
   Wrote(Change::Parent);
   if (worldPositionStays) {
@@ -58,8 +70,17 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 
 void Transform::Unlink() {
   if (parent_ == nullptr) return;
-  auto& siblings = parent_->children_;
-  siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+  // A hole in place of the child, the order of the others kept; holes at the
+  // end go at once, and the list closes up once they are half of it.
+  const Transform& p = *parent_;
+  auto& siblings = p.children_;
+  siblings[slot_] = nullptr;
+  ++p.holes_;
+  while (!siblings.empty() && siblings.back() == nullptr) {
+    siblings.pop_back();
+    --p.holes_;
+  }
+  if (p.holes_ != 0 && 2 * p.holes_ > siblings.size()) p.Compact();
   parent_ = nullptr;
   ++hierarchyChanges;
 }
@@ -69,7 +90,7 @@ Transform* Transform::GetChild(int index) const {
     Log::Error("Transform::GetChild: index " + std::to_string(index) + " out of range on \"" + name() + "\"");
     return nullptr;
   }
-  return children_[static_cast<std::size_t>(index)];
+  return children()[static_cast<std::size_t>(index)];
 }
 
 Transform* Transform::root() {
@@ -86,16 +107,20 @@ bool Transform::IsChildOf(const Transform& ancestor) const {
 
 int Transform::GetSiblingIndex() const {
   if (parent_ == nullptr) return 0;
-  const auto& s = parent_->children_;
-  return static_cast<int>(std::find(s.begin(), s.end(), this) - s.begin());
+  if (parent_->holes_ != 0) parent_->Compact();
+  return static_cast<int>(slot_);
 }
 
 void Transform::SetSiblingIndex(int index) {
   if (parent_ == nullptr) return;
+  if (parent_->holes_ != 0) parent_->Compact();
   auto& s = parent_->children_;
-  s.erase(std::remove(s.begin(), s.end(), this), s.end());
+  const auto from = static_cast<std::size_t>(slot_);
+  s.erase(s.begin() + static_cast<std::ptrdiff_t>(from));
   const int clamped = std::clamp(index, 0, static_cast<int>(s.size()));
   s.insert(s.begin() + clamped, this);
+  for (std::size_t i = std::min(from, static_cast<std::size_t>(clamped)); i < s.size(); ++i)
+    s[i]->slot_ = static_cast<std::uint32_t>(i);
   ++hierarchyChanges;
   Wrote(Change::Order);
 }
@@ -114,7 +139,7 @@ Transform* Transform::Find(std::string_view path) const {
     path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
     if (part.empty()) continue;
     const Transform* next = nullptr;
-    for (Transform* child : current->children_)
+    for (Transform* child : current->children())
       if (child->name() == part) {
         next = child;
         break;
@@ -125,24 +150,42 @@ Transform* Transform::Find(std::string_view path) const {
   return const_cast<Transform*>(current);
 }
 
-Vector3 Transform::position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
+const Transform::WorldPose& Transform::world() const {
+  const std::uint64_t stamp = poseStamp();
+  if (worldStamp_ != stamp) {
+    if (parent_ == nullptr) {
+      world_ = {localPosition_, localRotation_, localScale_};
+    } else {
+      // The same products in the same order as a walk to the root: the same floats.
+      const WorldPose& p = parent_->world();
+      world_.position = p.position + p.rotation * Vector3::Scale(p.scale, localPosition_);
+      world_.rotation = p.rotation * localRotation_;
+      world_.scale = Vector3::Scale(p.scale, localScale_);
+    }
+    worldStamp_ = stamp;
+  }
+  return world_;
+}
+
+// A root's world pose is its local one: no stamp to read.
+Vector3 Transform::position() const { return parent_ ? world().position : localPosition_; }
 
 void Transform::SetPosition(Vector3 world) {
   SetLocalPosition(parent_ ? parent_->InverseTransformPoint(world) : world);
 }
 
-Quaternion Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
+Quaternion Transform::rotation() const { return parent_ ? world().rotation : localRotation_; }
 
 void Transform::SetRotation(Quaternion world) {
   SetLocalRotation(parent_ ? Quaternion::Inverse(parent_->rotation()) * world : world);
 }
 
-Vector3 Transform::lossyScale() const {
-  return parent_ ? Vector3::Scale(parent_->lossyScale(), localScale_) : localScale_;
-}
+Vector3 Transform::lossyScale() const { return parent_ ? world().scale : localScale_; }
 
 Vector3 Transform::TransformPoint(Vector3 local) const {
-  return position() + rotation() * Vector3::Scale(lossyScale(), local);
+  if (parent_ == nullptr) return localPosition_ + localRotation_ * Vector3::Scale(localScale_, local);
+  const WorldPose& w = world();
+  return w.position + w.rotation * Vector3::Scale(w.scale, local);
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {

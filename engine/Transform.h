@@ -19,8 +19,11 @@ class Transform : public Component {
   /// Re-parents (nullptr: to the scene root). With worldPositionStays the world
   /// pose is kept; otherwise the local one. Refused for a descendant of this.
   void SetParent(Transform* parent, bool worldPositionStays = true);
-  const std::vector<Transform*>& children() const { return children_; }
-  int childCount() const { return static_cast<int>(children_.size()); }
+  const std::vector<Transform*>& children() const {
+    if (holes_ != 0) Compact();
+    return children_;
+  }
+  int childCount() const { return static_cast<int>(children_.size() - holes_); }
   Transform* GetChild(int index) const;  ///< nullptr (and an error) when out of range
   Transform* root();
   bool IsChildOf(const Transform& ancestor) const;  ///< true for itself too
@@ -81,7 +84,7 @@ class Transform : public Component {
   /// Changes whenever the world pose may have changed: since the last read, the
   /// local pose or the parent of this transform or of an ancestor was written.
   /// Cheap when nothing changed.
-  std::uint64_t poseStamp() const;
+  std::uint64_t poseStamp() const { return poseStale_ ? RefreshPoseStamp() : poseStamp_; }
   /// Changes whenever any transform changes its parent or its sibling order.
   static std::uint64_t hierarchyVersion();
 
@@ -99,13 +102,31 @@ class Transform : public Component {
     OnChanged(what);
   }
   void MarkPoseStale();  ///< this and everything below; a stale transform's subtree is stale throughout
+  std::uint64_t RefreshPoseStamp() const;  ///< a stale one's new stamp, its ancestors' first
+  /// The world pose, worked out from the parent's once per pose stamp: the
+  /// getters do not walk to the root while nothing above changed.
+  struct WorldPose {
+    Vector3 position;
+    Quaternion rotation;
+    Vector3 scale;
+  };
+  const WorldPose& world() const;
+  /// Closes the holes unlinked children left, in sibling order, and renumbers the slots.
+  void Compact() const;
 
   Transform* parent_ = nullptr;
-  std::vector<Transform*> children_;  ///< owned by the scene; kept in step with their destruction
+  /// Owned by the scene; kept in step with their destruction. An unlinked child
+  /// leaves a hole (nullptr), closed before the list is read: so a parent that
+  /// loses N children pays N, not N times its list.
+  mutable std::vector<Transform*> children_;
+  mutable std::uint32_t holes_ = 0;  ///< nullptr entries in children_
+  mutable std::uint32_t slot_ = 0;   ///< index in the parent's children_, holes counted
   Vector3 localPosition_;
   Quaternion localRotation_;
   Vector3 localScale_ = Vector3::one();
   mutable std::uint64_t poseStamp_ = 0;
+  mutable WorldPose world_;
+  mutable std::uint64_t worldStamp_ = 0;  ///< the pose stamp world_ was worked out at; 0 never is one
   mutable bool poseStale_ = true;
 };
 

@@ -317,7 +317,34 @@ void TweenManager::AdvanceAll() {
   std::erase_if(tweens_, [](const std::shared_ptr<TweenCore>& c) { return c->killed || c->nested; });
 }
 
+void TweenManager::Track(const std::shared_ptr<TweenCore>& core, InstanceId targetId) {
+  Tracked& tracked = byTarget_[targetId];
+  if (tracked.tweens.size() >= tracked.pruneAt) {
+    // A target that outlives many tweens keeps only the live ones.
+    std::erase_if(tracked.tweens, [](const std::weak_ptr<TweenCore>& w) {
+      const auto c = w.lock();
+      return c == nullptr || c->killed;
+    });
+    tracked.pruneAt = std::max<std::size_t>(4, 2 * tracked.tweens.size());
+  }
+  tracked.tweens.push_back(core);
+}
+
+void TweenManager::TargetGone(InstanceId targetId) {
+  auto it = byTarget_.find(targetId);
+  if (it == byTarget_.end()) return;
+  const std::vector<std::weak_ptr<TweenCore>> tracked = std::move(it->second.tweens);
+  byTarget_.erase(it);
+  for (const auto& w : tracked) {
+    const auto core = w.lock();
+    // Retargeted since, or driven by a sequence (which drops a lost child itself): not this one's.
+    if (core == nullptr || core->killed || core->nested || core->target.id() != targetId) continue;
+    core->Kill(false);
+  }
+}
+
 void TweenManager::Clear() {
+  byTarget_.clear();
   const auto all = std::move(tweens_);
   tweens_.clear();
   for (const auto& core : all) {
@@ -543,6 +570,7 @@ Tween& Tween::SetTarget(Object& target) {
     const auto* component = dynamic_cast<const Component*>(&target);
     core->targetOwner = component != nullptr ? component->gameObject().GetInstanceID() : 0;
     core->hasTarget = true;
+    detail::TweenManager::Get().Track(core, target.GetInstanceID());
   }
   return *this;
 }

@@ -12,6 +12,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/Object.h"
@@ -126,8 +127,19 @@ class TweenManager {
   std::vector<std::shared_ptr<TweenCore>> Snapshot() const { return tweens_; }
   int ActiveCount() const;
 
+  /// Files a tween under the object it now targets, for its teardown.
+  void Track(const std::shared_ptr<TweenCore>& core, InstanceId targetId);
+  /// The target's teardown point: its top-level tweens are killed silently,
+  /// as their next advance would.
+  void TargetGone(InstanceId targetId);
+
  private:
+  struct Tracked {
+    std::vector<std::weak_ptr<TweenCore>> tweens;
+    std::size_t pruneAt = 4;  ///< the list drops its dead entries at this size: twice what was left
+  };
   std::vector<std::shared_ptr<TweenCore>> tweens_;
+  std::unordered_map<InstanceId, Tracked> byTarget_;
 };
 
 /// Creates and registers a core of kind C.

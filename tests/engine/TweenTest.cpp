@@ -370,3 +370,28 @@ TEST_F(TweenTest, UnknownComponentKindNamesTheObject) {
   EXPECT_EQ(TweenComponent::DOPlayById(*root, ""), 1);
   EXPECT_EQ(CountLogs(LogType::Error, "fadee"), 1) << "reported once, not at every call";
 }
+
+TEST_F(TweenTest, TweensOfATargetEndAtItsTeardownNotAtTheirNextAdvance) {
+  GameObject& box = CreateObject("Box");
+  GameObject& keep = CreateObject("Keep");
+  Gauge& alone = keep.AddComponent<Gauge>();
+  bool killCalled = false;
+  Tween move = DOMove(box.transform(), Vector3(10, 0, 0), 1.0f).OnKill([&] { killCalled = true; });
+  float value = 0;
+  Tween onObject = FloatTo(&value, 1.0f, 1.0f).SetTarget(box);
+  Tween onComponent = FloatTo(&value, 1.0f, 1.0f).SetTarget(alone);
+  Tween moved = FloatTo(&value, 1.0f, 1.0f).SetTarget(box).SetTarget(keep.transform());
+  Step(2);
+  ASSERT_TRUE(move.IsActive() && onObject.IsActive() && onComponent.IsActive() && moved.IsActive());
+
+  Destroy(box);
+  Destroy(alone);
+  EXPECT_TRUE(move.IsActive()) << "the target lives until the end of the frame";
+  Scene::Get().FlushDestroys();  // the teardown point, no advance since
+  EXPECT_FALSE(move.IsActive());
+  EXPECT_FALSE(onObject.IsActive());
+  EXPECT_FALSE(onComponent.IsActive()) << "a component destroyed alone";
+  EXPECT_TRUE(moved.IsActive()) << "retargeted before: it belongs to the living target";
+  EXPECT_FALSE(killCalled) << "a lost target kills without callbacks";
+  EXPECT_EQ(Tweens::ActiveCount(), 1);
+}
