@@ -1,39 +1,512 @@
 #include "characters/StudentAi.h"
 
+#include <any>
+#include <set>
+
+#include "characters/AiMgr.h"
+#include "characters/FloorAi.h"
+#include "data/ConfigMgr.h"
+#include "data/DMap.h"
+#include "engine/Animator.h"
+#include "engine/Effects.h"
 #include "engine/GameObject.h"
+#include "engine/Nav.h"
+#include "engine/Physics.h"
 #include "engine/Registry.h"
+#include "engine/Time.h"
+#include "engine/Transform.h"
+#include "shell/EventMgr.h"
 #include "shell/StandInArgs.h"
 #include "shell/StandInCalls.h"
+#include "shell/UIEventConst.h"
+#include "world/MapCreator.h"
+#include "world/MapMgr.h"
 
 REGISTER_COMPONENT(StudentAi)
 
-void StudentAi::retrun_start(bool isSpecial) {
-  StandInCalls::Record("StudentAi::retrun_start", StandInArgs(isSpecial));
+namespace {
+
+constexpr float kArrived = 0.5f;      ///< remaining path length that counts as arrived
+constexpr float kWalkLimit = 60.0f;   ///< seconds of walking before the student is put at its target
+constexpr float kRest = 30.0f;        ///< seconds hidden at the floor start
+constexpr int kMaxActivities = 3;     ///< activity places between two rests
+constexpr int kOffMeshTries = 60;     ///< failed tries off the mesh before the student is put at the start
+constexpr int kSeat = 1;              ///< npcExType of a classroom seat
+constexpr int kTalkPlayer = 12;       ///< bubble state when the avatar bumps into a student
+constexpr int kPayGoldType = 2;       ///< a student's activity payout
+constexpr float kWalkAnim = 2.0f;     ///< "Speed" while walking
+constexpr float kCrazyStep = 2.0f;    ///< seconds between two steps of a crazy student
+constexpr float kAngularSpeed = 300;  ///< the agent's turning speed
+
+DMap* FloorRecord(int floor) {
+  std::vector<DMap>& floors = ConfigMgr::Instance()._gdata.map;
+  if (floor < 1 || static_cast<std::size_t>(floor) >= floors.size()) return nullptr;
+  return &floors[static_cast<std::size_t>(floor)];
 }
+
+bool SameRecord(const DStudent& a, const DStudent& b) {
+  return a.State == b.State && a.PostX == b.PostX && a.PostY == b.PostY && a.PostZ == b.PostZ && a.sex == b.sex &&
+         a.queueNum == b.queueNum && a.SeekPostX == b.SeekPostX && a.SeekPostY == b.SeekPostY &&
+         a.SeekPostZ == b.SeekPostZ && a.actType == b.actType && a.roomId == b.roomId && a.time == b.time &&
+         a.allTime == b.allTime && a.actTimes == b.actTimes && a.sleepTime == b.sleepTime && a.Islearn == b.Islearn;
+}
+
+}  // namespace
+
+// --- set-up -------------------------------------------------------------------------
 
 void StudentAi::Init(int floor, DStudent data) {
-  CurrAIType = AIType::NorStudent;
   StandInCalls::Record("StudentAi::Init", StandInArgs(floor, data.sex, data.State));
+  Floor = floor;
+  Data = data;
+  CurrAIType = AIType::NorStudent;
+  Selftransfrom = &transform();
+  selfcollider = gameObject().GetComponent<engine::CapsuleCollider>();
+  animator = gameObject().GetComponent<engine::Animator>();
+  Nav = gameObject().GetComponent<engine::NavMeshAgent>();
+  if (engine::NavMeshAgent* agent = Nav.Get()) {
+    agent->SetEnabled(false);
+    agent->angularSpeed = kAngularSpeed;
+  }
+  fire = transform().Find("Hips_jnt/Body_jnt/Spine_jnt/Head_jnt/Hat_jnt");
+  expression = transform().Find("Hips_jnt/Body_jnt/Spine_jnt/Head_jnt/Expression");
+  if (const engine::Transform* look = transform().Find("Character_01")) {
+    if (const auto* skin = look->gameObject().GetComponent<engine::SkinnedMeshRenderer>()) {
+      mesh = skin->sharedMesh();
+      materials = skin->sharedMaterials();
+    }
+  }
+  CurrBox = gameObject().GetComponent<engine::BoxCollider>();
+  claimRecord();
+  SetAnimatorSpeed();
+  InitData();
+  SetSpeed(ConfigMgr::Instance().CurrStudentSpeed);
 }
 
-void StudentAi::Enter(engine::Vector3 post, int queueNum) {
-  StandInCalls::Record("StudentAi::Enter", StandInArgs(gameObject().name(), post, queueNum));
+void StudentAi::claimRecord() {
+  // The save record this student mirrors into: the first one of the floor's list equal to
+  // its data that no other student of the floor mirrors into already.
+  DMap* record = FloorRecord(Floor);
+  if (record == nullptr) return;
+  std::set<int> taken;
+  if (const engine::Transform* parent = transform().parent()) {
+    for (const StudentAi* other : parent->gameObject().GetComponentsInChildren<StudentAi>(true))
+      if (other != this && other->Floor == Floor) taken.insert(other->recordIndex);
+  }
+  for (std::size_t i = 0; i < record->StudentList.size(); ++i) {
+    if (taken.contains(static_cast<int>(i)) || !SameRecord(record->StudentList[i], Data)) continue;
+    recordIndex = static_cast<int>(i);
+    return;
+  }
+}
+
+void StudentAi::InitData() {
+  queueNum = 999;
+  State = Data.State;
+  FloorAi* coordinator = AiMgr::Instance().GetFloor(Floor);
+  if (coordinator == nullptr) return;
+  if (State == Waiting) {
+    coordinator->AddQueue(this);
+    return;
+  }
+  if (State == Queueing) {
+    queueNum = Data.queueNum;
+    transform().SetPosition({Data.PostX, Data.PostY, Data.PostZ});
+    coordinator->AddQueue(this);
+    return;
+  }
+  coordinator->AddAction(this);
+  time = Data.time;
+  allTime = Data.allTime;
+  actTimes = Data.actTimes;
+  sleepTime = Data.sleepTime;
+  Islearn = Data.Islearn;
+  transform().SetPosition({Data.PostX, Data.PostY, Data.PostZ});
+  const engine::Vector3 seek{Data.SeekPostX, Data.SeekPostY, Data.SeekPostZ};
+  switch (State) {
+    case ToSlot:
+    case AtSlot:
+      show(true);
+      if (Data.actType == kSeat)
+        coordinator->DataLearn(this, seek, Data.roomId);
+      else
+        coordinator->DataTarget(this, seek);
+      // A saved place that is no longer free: move on rather than walk to nowhere.
+      if ((State == ToSlot || State == AtSlot) && inflationary.Item.Get() == nullptr) HaveNext();
+      break;
+    case Crazy:
+      show(true);
+      CrazyStudent(true);
+      break;
+    case Leaving:
+      show(true);
+      Out();
+      break;
+    case Resting:
+      show(false);
+      break;
+    case Frozen:
+      show(true);
+      if (Data.actType == kSeat)
+        coordinator->DataLearn(this, seek, Data.roomId);
+      else if (Data.actType > kSeat)
+        coordinator->DataTarget(this, seek);
+      SetState(Leaving);
+      StartIce();
+      break;
+    default:
+      break;
+  }
+}
+
+// --- queue and places ---------------------------------------------------------------
+
+void StudentAi::Enter(engine::Vector3 post, int num) {
+  StandInCalls::Record("StudentAi::Enter", StandInArgs(gameObject().name(), post, num));
+  queueNum = num;
+  show(true);
+  SetTarget(post);
+  State = Queueing;
 }
 
 void StudentAi::SetInflationary(Inflationary place) {
   StandInCalls::Record("StudentAi::SetInflationary", StandInArgs(gameObject().name(), place.SeekPost));
   inflationary = place;
+  const MapCreator* item = place.Item.Get();
+  itemanme = item == nullptr ? std::string() : item->gameObject().name();
+  if (State == Frozen) return;
+  SetTarget(place.SeekPost);
+  queueNum = 999;
+  State = ToSlot;
 }
 
-void StudentAi::HaveNext() { StandInCalls::Record("StudentAi::HaveNext", StandInArgs(gameObject().name())); }
+void StudentAi::HaveNext() {
+  StandInCalls::Record("StudentAi::HaveNext", StandInArgs(gameObject().name()));
+  FloorAi* coordinator = AiMgr::Instance().GetFloor(Floor);
+  const Inflationary held = inflationary;
+  if (coordinator != nullptr && coordinator->HaveTarget() && actTimes < kMaxActivities) {
+    // Drawn before the old place goes back, so the same place is never drawn again at once.
+    const Inflationary next = coordinator->FindTarget();
+    giveBack(held);
+    SetInflationary(next);
+  } else {
+    Out();
+    giveBack(held);
+  }
+}
 
-void StudentAi::OnUpdate() { ++updateCount; }
+void StudentAi::giveBack(const Inflationary& place) {
+  if (inflationary == place) inflationary = {};
+  MapCreator* item = place.Item.Get();
+  if (item == nullptr || item->IsFire) return;  // a burning place is registered again when the fire is out
+  AiMgr& mgr = AiMgr::Instance();
+  if (item->npcExType == kSeat)
+    mgr.AddLearnInflationary(Floor, place);
+  else
+    mgr.AddInflationary(Floor, place);
+}
+
+void StudentAi::OverLearn(int classRoom) {
+  const MapCreator* item = inflationary.Item.Get();
+  if (item == nullptr || item->npcExType != kSeat || item->classRoom != classRoom) return;
+  if (State == AtSlot)
+    allTime = 0;
+  else if (State == ToSlot)
+    HaveNext();
+}
+
+void StudentAi::BuildFire() {
+  if (State == AtSlot)
+    allTime = 0;
+  else if (State == ToSlot)
+    HaveNext();
+}
+
+// --- walking ------------------------------------------------------------------------
+
+void StudentAi::AutoWalk(bool First) {
+  IsTarget = false;
+  engine::NavMeshAgent* agent = Nav.Get();
+  if (agent == nullptr) return;
+  if (agent->isActiveAndEnabled() && !agent->isOnNavMesh()) {
+    retrun_start(false);
+    return;
+  }
+  if (!agent->isActiveAndEnabled() || (is_seek && !First)) {
+    agent->SetEnabled(true);
+    return;
+  }
+  is_seek = true;
+  agent->isStopped = false;
+  agent->SetDestination(Target);
+  if (engine::Animator* anim = animator.Get()) anim->SetFloat("Speed", kWalkAnim);
+}
+
+void StudentAi::Seek() {
+  if (IsTarget) return;
+  if (SeekTime > kWalkLimit) {
+    FindOver(true);
+  } else if (HaveArriveTarget()) {
+    FindOver(false);
+  } else {
+    SeekTime += engine::Time::deltaTime();
+    AutoWalk(false);
+  }
+}
+
+bool StudentAi::HaveArriveTarget() {
+  engine::NavMeshAgent* agent = Nav.Get();
+  if (agent == nullptr || !agent->isActiveAndEnabled() || !gameObject().activeInHierarchy()) return false;
+  if (!agent->isOnNavMesh()) {
+    if (State != Leaving) retrun_start(false);
+    return false;
+  }
+  return !agent->pathPending() && is_seek && agent->remainingDistance() < kArrived;
+}
+
+void StudentAi::FindOver(bool timeOut) {
+  if (engine::Animator* anim = animator.Get()) anim->SetFloat("Speed", 0);
+  is_seek = false;
+  IsTarget = true;
+  SeekTime = 0;
+  switch (State) {
+    case ToSlot:
+      if (timeOut) transform().SetPosition(Target);
+      StartAction();
+      break;
+    case Leaving:
+      if (timeOut) transform().SetPosition(Target);
+      Sleep();
+      break;
+    case Crazy:
+      SetTarget(AiMgr::Instance().GetCrazyPost(Floor));
+      break;
+    default:
+      break;  // a queueing student just stands at its slot
+  }
+}
+
+// --- visits -------------------------------------------------------------------------
+
+float StudentAi::cycleTime() const {
+  const MapCreator* item = inflationary.Item.Get();
+  const float gap = item == nullptr ? 0.0f : item->AddGoldTime;
+  const engine::Animator* anim = animator.Get();
+  const float animSpeed = anim == nullptr || anim->speed <= 0 ? 1.0f : anim->speed;
+  return gap / animSpeed;
+}
+
+void StudentAi::showProgress() {
+  const engine::Transform* anchor = expression.Get();
+  const engine::Vector3 at = anchor == nullptr ? transform().position() : anchor->position();
+  EventMgr::Instance().Emit(UIEventConst::UIEvent_ShowProgressUI,
+                            std::vector<std::any>{at, 0.0f, time, true, engine::Ref<AIBase>(this)});
+}
+
+void StudentAi::StartAction() {
+  if (engine::NavMeshAgent* agent = Nav.Get()) agent->SetEnabled(false);
+  MapCreator* item = inflationary.Item.Get();
+  if (item == nullptr) {
+    HaveNext();
+    return;
+  }
+  allTime = static_cast<float>(item->npcExtime);
+  time = cycleTime();
+  if (item->npcExType == kSeat) {
+    item->playSkillAnimator(this, mesh, materials, 1, Data.sex);
+    show(false);
+    Islearn = true;
+  } else {
+    if (const engine::Transform* post = inflationary.Post.Get()) {
+      transform().SetPosition(post->position());
+      transform().SetLocalEulerAngles(post->eulerAngles());
+    }
+    if (engine::Animator* anim = animator.Get()) anim->SetInteger("Animation_int", item->npcExType);
+    showProgress();
+  }
+  queueNum = 999;
+  State = AtSlot;
+}
+
+void StudentAi::EndAction() {
+  if (MapCreator* item = inflationary.Item.Get()) {
+    transform().SetPosition(inflationary.SeekPost);
+    if (item->npcExType == kSeat) {
+      item->stopSkillAnimator();
+      show(true);
+    } else {
+      actTimes += 1;
+      if (engine::Animator* anim = animator.Get()) anim->SetInteger("Animation_int", 0);
+    }
+    if (State == Crazy) {
+      giveBack(inflationary);
+      return;
+    }
+  }
+  HaveNext();
+}
+
+// --- leaving and rest ---------------------------------------------------------------
+
+void StudentAi::Out() {
+  SetTarget(MapMgr::Instance().GetStartPostion(Floor));
+  queueNum = 999;
+  State = Leaving;
+}
+
+void StudentAi::Sleep() {
+  show(false);
+  State = Resting;
+  sleepTime = kRest;
+  EventMgr::Instance().Emit(UIEventConst::UIEvent_CloseExpressions, expression);
+}
+
+void StudentAi::Restart() {
+  Islearn = false;
+  State = Waiting;
+  actTimes = 0;
+  if (FloorAi* coordinator = AiMgr::Instance().GetFloor(Floor)) coordinator->DeleteAction(this);
+}
+
+// --- step ---------------------------------------------------------------------------
+
+void StudentAi::snapshot() {
+  if (Selftransfrom.Get() == nullptr) {
+    Selftransfrom = &transform();
+    return;
+  }
+  const bool holds = inflationary.Item.Get() != nullptr;
+  Data.State = (State == ToSlot || State == AtSlot) && !holds ? static_cast<int>(Leaving) : State;
+  const engine::Vector3 p = transform().position();
+  Data.PostX = p.x;
+  Data.PostY = p.y;
+  Data.PostZ = p.z;
+  Data.time = time;
+  Data.allTime = allTime;
+  Data.actTimes = actTimes;
+  Data.sleepTime = sleepTime;
+  Data.Islearn = Islearn;
+  Data.queueNum = queueNum;
+  if ((State == ToSlot || State == AtSlot) && holds) {
+    const MapCreator* item = inflationary.Item.Get();
+    Data.SeekPostX = inflationary.SeekPost.x;
+    Data.SeekPostY = inflationary.SeekPost.y;
+    Data.SeekPostZ = inflationary.SeekPost.z;
+    Data.actType = item->npcExType;
+    Data.roomId = item->classRoom;
+  }
+  DMap* record = FloorRecord(Floor);
+  if (record != nullptr && recordIndex >= 0 && static_cast<std::size_t>(recordIndex) < record->StudentList.size())
+    record->StudentList[static_cast<std::size_t>(recordIndex)] = Data;
+}
+
+void StudentAi::OnUpdate() {
+  ++updateCount;
+  const float dt = engine::Time::deltaTime();
+  saveTime -= dt;
+  if (saveTime < 0) {
+    snapshot();
+    saveTime = 1;
+  }
+  switch (State) {
+    case Queueing:
+    case ToSlot:
+    case Leaving:
+      Seek();
+      break;
+    case AtSlot: {
+      time -= dt;
+      if (allTime <= 0) {
+        EndAction();
+      } else if (time <= 0) {
+        MapCreator* item = inflationary.Item.Get();
+        if (item == nullptr) {
+          HaveNext();
+          break;
+        }
+        time = cycleTime();
+        if (allTime >= 1 && item->npcExType != kSeat) {
+          item->StartLoopAddGold(this, transform().position(), 1, Data.sex, kPayGoldType);
+          showProgress();
+        }
+        allTime -= 1;
+      }
+      break;
+    }
+    case Resting:
+      sleepTime -= dt;
+      if (sleepTime <= 0) Restart();
+      break;
+    case Crazy:
+      carzzy_time -= dt;
+      if (carzzy_time < 0) {
+        Seek();
+        carzzy_time = kCrazyStep;
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+// --- small access -------------------------------------------------------------------
+
+engine::Vector3 StudentAi::GetPost() const { return transform().position(); }
+
+void StudentAi::SetTarget(engine::Vector3 target) {
+  Target = target;
+  SeekTime = 0;
+  AutoWalk(true);
+}
+
+void StudentAi::SetState(int state) {
+  State = state;
+  if (state > Queueing) queueNum = 999;
+}
+
+void StudentAi::SetAnimatorSpeed() {
+  if (engine::Animator* anim = animator.Get()) anim->speed = 1;
+  if (engine::NavMeshAgent* agent = Nav.Get()) agent->speed = speed * 1;
+}
+
+void StudentAi::show(bool visible) {
+  if (gameObject().activeSelf() != visible) gameObject().SetActive(visible);
+}
+
+// --- floor start and contacts -------------------------------------------------------
+
+void StudentAi::retrun_start(bool isSpecial) {
+  StandInCalls::Record("StudentAi::retrun_start", StandInArgs(isSpecial));
+  show(true);
+  if (!isSpecial) {
+    if (retrun_start_num <= kOffMeshTries) {
+      ++retrun_start_num;
+      return;
+    }
+    retrun_start_num = 0;
+  }
+  const engine::Vector3 start = MapMgr::Instance().GetStartPostion(Floor);
+  if (engine::NavMeshAgent* agent = Nav.Get(); agent != nullptr && agent->isActiveAndEnabled())
+    agent->Warp(start);
+  else
+    transform().SetPosition(start);
+}
+
+void StudentAi::OnContactBegin(engine::Collider& other) {
+  if (other.gameObject().tag() == "Player") ShowRandomExpression(1, Data.sex, kTalkPlayer);
+}
+
+// --- episodes (recorded until built) ------------------------------------------------
+
+void StudentAi::CrazyStudent(bool crazyed) { StandInCalls::Record("StudentAi::CrazyStudent", StandInArgs(crazyed)); }
 
 void StudentAi::CrazyStop() { StandInCalls::Record("StudentAi::CrazyStop"); }
 
 void StudentAi::CrazyContinue() { StandInCalls::Record("StudentAi::CrazyContinue"); }
 
 void StudentAi::CrazyEnd() { StandInCalls::Record("StudentAi::CrazyEnd"); }
+
+void StudentAi::StartIce() { StandInCalls::Record("StudentAi::StartIce"); }
 
 void StudentAi::OverIce(bool isSub) { StandInCalls::Record("StudentAi::OverIce", StandInArgs(isSub)); }
 

@@ -1,16 +1,45 @@
 #pragma once
-// Stand-in until the students are built: records its calls (its step only counts itself,
-// so a floor full of stand-in students steps without text work).
+// One walking student: queue, seat, up to three activity places, out to the floor start,
+// 30 s of rest, queue again. Stepped by its floor's coordinator; mirrors itself into its
+// save record once a second and restores by the saved state.
+// The crazy and frozen episodes record their calls until they are built.
+
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "characters/AIBase.h"
 #include "characters/Inflationary.h"
 #include "data/DStudent.h"
 #include "engine/Math.h"
+#include "engine/Object.h"
+
+namespace engine {
+class Animator;
+class BoxCollider;
+class CapsuleCollider;
+class Collider;
+class GameObject;
+class Material;
+class Transform;
+}  // namespace engine
 
 class StudentAi : public AIBase {
  public:
+  /// The student's state codes, saved as DStudent.State.
+  enum StudentState : int {
+    Waiting = 0,
+    Queueing = 1,
+    ToSlot = 2,
+    AtSlot = 3,
+    Leaving = 4,
+    Resting = 5,
+    Crazy = 6,
+    Frozen = 7,
+  };
+
   // floor start
-  void retrun_start(bool isSpecial) override;  ///< back on the mesh (the fall catcher)
+  void retrun_start(bool isSpecial) override;  ///< back on the mesh; at the floor start after 61 failed tries
 
   // set-up
   void Init(int floor, DStudent data);  ///< the new or restored student of the floor
@@ -18,21 +47,78 @@ class StudentAi : public AIBase {
   // queue and places
   void Enter(engine::Vector3 post, int queueNum);  ///< walk to a queue slot
   void SetInflationary(Inflationary place);        ///< takes a place and walks to it
-  void HaveNext();                                 ///< gives its place back and moves on
+  void HaveNext();                                 ///< the next activity place, or out; then gives its place back
+  void OverLearn(int classRoom);                   ///< the lesson of that classroom has ended
+  void BuildFire();                                ///< the held place's facility burns
+  void FindOver(bool timeOut);                     ///< a walk has ended
   Inflationary inflationary;                       ///< the place held; Item empty for none
+  engine::Vector3 Target;                          ///< the current walk target
+  std::string itemanme;                            ///< object name of the held place's facility
+  float allTime = 0;                               ///< cycles left at the place
+  bool IsTarget = false;                           ///< the current walk has ended
+  float SeekTime = 0;                              ///< seconds spent on the current walk
+  bool is_seek = false;                            ///< a walk has been started on the agent
 
   // step
   virtual void OnUpdate();  ///< one step, called by the floor's coordinator
   int updateCount = 0;      ///< steps taken so far
 
-  // frenzy
+  // small access
+  engine::Vector3 GetPost() const;
+  void SetTarget(engine::Vector3 target);
+  void SetState(int state);
+  void SetAnimatorSpeed();
+  const DStudent& record() const { return Data; }  ///< the last snapshot
+
+  // contacts
+  void OnContactBegin(engine::Collider& other) override;
+
+  // frenzy (recorded until built)
+  void CrazyStudent(bool crazyed);
   void CrazyStop();
   void CrazyContinue();
   void CrazyEnd();
 
-  // ice
+  // ice (recorded until built)
+  void StartIce();
   void OverIce(bool isSub);  ///< thaws a frozen student; `isSub` also leaves the frozen list
 
   // popup
   bool ShowSelectOne();  ///< opens the popup of a berserk or frozen student; false otherwise
+
+ private:
+  int Floor = 0;
+  engine::Ref<engine::Transform> Selftransfrom;
+  engine::Ref<engine::Animator> animator;
+  float time = 0;       ///< seconds left in the current cycle at a place
+  float actTimes = 0;   ///< activities done since the last rest
+  float sleepTime = 0;  ///< seconds of rest left
+  bool Islearn = false;
+  DStudent Data;
+  float saveTime = 1;
+  int queueNum = 999;
+  engine::Ref<engine::Transform> fire;
+  engine::Ref<engine::CapsuleCollider> selfcollider;
+  int retrun_start_num = 0;
+  std::string mesh;
+  std::vector<std::shared_ptr<engine::Material>> materials;
+  engine::Ref<engine::BoxCollider> CurrBox;
+  float carzzy_time = 1;
+  int recordIndex = -1;  ///< the save record's index in the floor's student list; -1 none
+
+  void InitData();  ///< the restore by the saved state
+  void claimRecord();
+  void snapshot();
+  void show(bool visible);
+  void AutoWalk(bool First);
+  void Seek();
+  bool HaveArriveTarget();
+  void StartAction();
+  void EndAction();
+  void Out();
+  void Sleep();
+  void Restart();
+  void giveBack(const Inflationary& place);  ///< back to the floor's free lists
+  float cycleTime() const;                   ///< AddGoldTime / the animation speed
+  void showProgress();
 };
