@@ -2,6 +2,9 @@
 // the player's turn at the board.
 
 #include <any>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -11,6 +14,7 @@
 #include "engine/Animator.h"
 #include "engine/Effects.h"
 #include "engine/Random.h"
+#include "engine/Template.h"
 #include "progress/BuffData.h"
 #include "shell/EventMgr.h"
 #include "shell/GameEventConst.h"
@@ -150,4 +154,42 @@ TEST_F(TeacherTest, PlayersTurnEndsWithThePlainLookAndTheStarSkinAgain) {
   // the restore puts back the created look; the star's skin then goes on again
   EXPECT_EQ(Calls::Args("QuestMgr::LoadSkin"), (std::vector<std::string>{"Teacher_2"}));
   EXPECT_EQ(model.GetCurrLevel(), 2);
+}
+
+TEST_F(TeacherTest, RealLecternsGiveTheModelItsFigures) {
+  struct Case {
+    const char* lectern;  ///< the map template
+    const char* figure;
+    int floor, classRoom;
+    bool split;
+  };
+  const Case cases[] = {
+      {"Level2/_2_02_313", "_2_02_201", 2, 2, true},
+      {"Level3/_3_01_303", "_3_01_201", 3, 1, true},
+      {"Level4/_4_03_314", "_4_03_201", 4, 3, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lectern);
+    const std::string rel = std::string("AssetsPackage/Maps/") + c.lectern + ".json";
+    std::ifstream in(std::filesystem::path(SCHOOL_SOURCE_DIR) / "assets" / rel, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    const auto tmpl = engine::Template::Parse(text.str(), rel);
+    ASSERT_TRUE(tmpl);
+    engine::GameObject* root = engine::Instantiate(*tmpl);
+    ASSERT_NE(root, nullptr);
+    engine::Transform* figure = root->transform().Find(c.figure);
+    ASSERT_NE(figure, nullptr);
+    Teacher& model = figure->gameObject().AddComponent<Teacher>();
+    EXPECT_EQ(model.GetFloor(), c.floor);
+    EXPECT_EQ(model.ClassRoom, c.classRoom);
+    EXPECT_NE(model.StandPost.Get(), nullptr);
+    EXPECT_NE(model.teacher.Get(), nullptr);
+    EXPECT_EQ(model.teacher1.Get() != nullptr, c.split);
+    auto* anim = figure->gameObject().GetComponent<engine::Animator>();
+    ASSERT_NE(anim, nullptr);
+    for (const char* bool_name : {"build", "character", "fail"}) EXPECT_TRUE(anim->HasParameter(bool_name));
+    engine::Destroy(*root);
+    Step();
+  }
 }
