@@ -29,7 +29,6 @@ REGISTER_COMPONENT(Teacher)
 
 namespace {
 
-constexpr int kSureSuccesses = 3;
 constexpr float kFailFrom = 5;  // a draw of 1..10 at or above this fails: 5 in 9
 
 DClassRoom* ClassRecord(int floor, int classRoom) {
