@@ -106,6 +106,7 @@ class FloorAi : public engine::Component {
   void OnFrame() override;
 
   // happenings (recorded until built)
+  void StartTeach(int classroom);
   void PlayTeacher(int classroom);
   void PlayTeacherEnd(int classroom);
   void ShowEnergy(engine::Vector3 position, int index);  ///< an energy orb; index -1 asks for a new one

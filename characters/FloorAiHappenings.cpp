@@ -136,6 +136,8 @@ void FloorAi::DeleteAction(engine::Ref<VipAi_1> ai) {
 
 // --- recorded until built ---------------------------------------------------------------
 
+void FloorAi::StartTeach(int classRoom) { StandInCalls::Record("FloorAi::StartTeach", StandInArgs(classRoom)); }
+
 void FloorAi::PlayTeacher(int classRoom) { StandInCalls::Record("FloorAi::PlayTeacher", StandInArgs(classRoom)); }
 
 void FloorAi::PlayTeacherEnd(int classRoom) { StandInCalls::Record("FloorAi::PlayTeacherEnd", StandInArgs(classRoom)); }

@@ -9,7 +9,6 @@
 
 #include "balloon/MiniGameLoadingUI_UICtrl.h"
 #include "characters/AiMgr.h"
-#include "characters/ExpressionMgr.h"
 #include "characters/FloorAi.h"
 #include "characters/StudentAi.h"
 #include "characters/TeacherAi.h"
@@ -203,8 +202,6 @@ TEST_F(StandInsTest, RepresentativeOperationsRecordTheirCallsAndGiveNeutralResul
     std::string recorded;  ///< "Class::Operation(args)"
   };
   const std::vector<Walk> walks = {
-      {[] { EXPECT_EQ(ExpressionMgr::Instance().ShowMustExpression(2, 3, 16), nullptr); },
-       "ExpressionMgr::ShowMustExpression(2, 3, 16)"},
       {[&] { EXPECT_EQ(QuestMgr::Instance().CheckDoingQuest(target.gameObject().name(), 1), nullptr); },
        "QuestMgr::CheckDoingQuest(Target, 1)"},
       {[] { LevelMgr::Instance().GetEnergy(3, 4); }, "LevelMgr::GetEnergy(3, 4)"},

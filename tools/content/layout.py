@@ -401,6 +401,28 @@ def parking_animator():
     return animator(MODEL_STATES, MODEL_BOOLS + [{"name": "paomadeng"}])
 
 
+TEACHER_BOOLS = [{"name": "build"}, {"name": "character"}, {"name": "fail"}]
+TEACHER_LOOK = "Teacher_0"   # the figure's own mesh until a star skin or the avatar's look replaces it
+# Split classrooms show one figure for each outcome, each under its own path.
+TEACHER_SPLITS = {"_2_02_201": (("success",), ("fail",)), "_3_01_201": (("Success", "success"), ("Fail", "fail"))}
+
+
+def teacher_figures(figure):
+    """The lectern's teacher figure "Character_01", or the two figures of a split classroom."""
+    def body():
+        return obj("Character_01", components=[component("SkinnedMeshRenderer", mesh=TEACHER_LOOK)])
+
+    def under(path):
+        o = obj("Character", children=[body()])
+        for name in reversed(path):
+            o = obj(name, children=[o])
+        return o
+
+    if figure in TEACHER_SPLITS:
+        return [under(path) for path in TEACHER_SPLITS[figure]]
+    return [body()]
+
+
 def model(floor, s, position):
     """The model a built slot creates under the floor root, at the slot's position."""
     kind, uid = s["kind"], s["id"]
@@ -423,9 +445,10 @@ def model(floor, s, position):
     elif kind == "lectern":
         figure = uid[: uid.index("_", uid.index("_", 1) + 1)] + "_201"
         children = [nav(kind), obj(figure, (0, 0, FIGURE_BEHIND), components=[animator(
-            [{"name": "idle", "length": 1, "loop": True}] + SEAT_CLIPS, [])], children=[
+            [{"name": "idle", "length": 1, "loop": True}] + SEAT_CLIPS, TEACHER_BOOLS)], children=[
             obj("StandPost", (STAND_ASIDE, 0, 0)),
-            obj("Nav", active=False, children=[obj("box1", (0, 0.5, 0), scale=(0.5, 1, 0.5))])])]
+            obj("Nav", active=False, children=[obj("box1", (0, 0.5, 0), scale=(0.5, 1, 0.5))]),
+            *teacher_figures(figure)])]
     elif kind == "research":
         components = research_components()
         children = [obj("f1_01_3", (0, 0.2, 0), scale=(3, 1, 3))]
