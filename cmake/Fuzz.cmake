@@ -13,5 +13,5 @@ add_link_options(-fsanitize=address,undefined)
 # function check and coverage together ("Cannot represent a difference across
 # sections" from the assembler). They are built without that one check, which
 # is enough; every other check of UndefinedBehaviorSanitizer stays on.
-set_source_files_properties(online/AnalyticsSDKInit.cpp online/BuryingPoiMgr.cpp PROPERTIES
+set_source_files_properties(online/AnalyticsSDKInit.cpp online/BuryingPoiMgr.cpp world/DronesController.cpp PROPERTIES
   COMPILE_OPTIONS -fno-sanitize=function)
