@@ -4,7 +4,6 @@
 // event and the row toggles as a player presses them, and fetches cubes from the
 // floor's lift. A test helper, not a game feature: every wait is bounded in frames
 // and says what it waited for when it runs out.
-#include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
