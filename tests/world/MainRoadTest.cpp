@@ -10,6 +10,7 @@
 #include <string>
 
 #include "data/ConfigMgr.h"
+#include "data/quest.h"
 #include "engine/Prefs.h"
 #include "hud/MainUI_UICtrl.h"
 #include "shell/EventMgr.h"
@@ -79,11 +80,14 @@ TEST_F(MainRoadTest, ANewPlayerBuildsTwoSlotsFromTheLiftAndIsPaidThere) {
   if (HasFatalFailure()) return;
   MapCreator* next = OpenedBy(kFirstSlot);
   ASSERT_NE(next, nullptr);
-  // The opening quests' rewards would pay for the next; their manager stands in here, so the
-  // player is handed what is missing, as a reward would be.
+  // The first quest ("Build the reception desk") pays for the next; the quest manager stands
+  // in here, so the player collects its reward from the table as the quest panel would pay it.
   GData& gold = ConfigMgr::Instance()._gdata;
-  const double price = next->GetItemPro()->buildPay;
-  if (gold.GetCurrMoney() < price) gold.ChangeMoney(price - gold.GetCurrMoney(), "quest reward");
+  const quest* built = ConfigMgr::Instance().Get_quest("1");
+  ASSERT_NE(built, nullptr);
+  ASSERT_EQ(built->PointingItemID, kFirstSlot);
+  gold.ChangeMoney(built->questRew, "quest reward");
+  ASSERT_GE(gold.GetCurrMoney(), next->GetItemPro()->buildPay) << "the starting gold and the first reward";
   BuildThroughTheRoad(*next);
   if (HasFatalFailure()) return;
 
