@@ -1,7 +1,8 @@
 // The floor strip over the build's content, headless: from a save whose floor 1
 // meets every requirement of floor 2, the player unlocks floor 2 through the
 // panel, enters it and comes back, each change done well inside the panel's
-// 10 s watchdog and without an error in the log.
+// 10 s watchdog and without an error in the log; the pickups lying on each floor
+// are kept for it and lie there again when the player comes back.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -26,8 +27,13 @@
 #include "shell/UIEventConst.h"
 #include "shell/UI_manager.h"
 #include "support/RealGame.h"
+#include "world/BigGold.h"
+#include "world/BigGoldMgr.h"
 #include "world/ChangeSceneUI_UICtrl.h"
+#include "world/DroneMgr.h"
+#include "world/DronesController.h"
 #include "world/MapMgr.h"
+#include "world/Role.h"
 
 namespace {
 
@@ -74,6 +80,22 @@ class FloorStripRealTest : public RealGameWorld {
     RunFor(0.5);
   }
 
+  /// Throws `count` pickups from the floor's drone pad and lets them land, the avatar out of reach.
+  int DropPickups(int floor, int count) {
+    if (Role* avatar = Role::Instance.Get()) avatar->transform().SetPosition(MapMgr::Instance().GetStartPostion(floor));
+    DronesController* pad = DroneMgr::Instance().GetPad(floor);
+    engine::Transform* point = pad != nullptr ? pad->GoldPoint.Get() : nullptr;
+    EXPECT_NE(point, nullptr) << "no drone pad gold point on floor " << floor;
+    if (point == nullptr) return 0;
+    for (int i = 0; i < count; ++i) {
+      const float angle = -45.0f + 30.0f * static_cast<float>(i);
+      const engine::Vector3 direction = engine::Quaternion::AngleAxis(angle, engine::Vector3::up()) * point->forward();
+      EXPECT_NE(BigGoldMgr::Instance().CreateAddGold(point, direction, floor, 100, 1, 15), nullptr);
+    }
+    Step(180);
+    return BigGoldMgr::Instance().LyingCount(floor);
+  }
+
   /// Opens the strip, swipes to `floor` and enters it; the seconds until the panel has closed on it.
   double ChangeThroughThePanel(int floor) {
     EventMgr::Instance().Emit(UIEventConst::UIEvent_ChangeFloor);
@@ -100,17 +122,26 @@ TEST_F(FloorStripRealTest, UnlockingFloor2AndChangingThereAndBackCompletesWellIn
   Step(60);
   GData& record = ConfigMgr::Instance()._gdata;
   ASSERT_EQ(record.MaxMapLayer, 1);
+  const int lying = DropPickups(1, 3);
+  ASSERT_GT(lying, 0) << "no pickup landed on floor 1";
 
   EXPECT_LT(ChangeThroughThePanel(2), kWellInside);
   EXPECT_EQ(record.MaxMapLayer, 2);
   EXPECT_EQ(record.CurMapLayer, 2);
   EXPECT_NE(MapMgr::Instance().GetMapRoot(2), nullptr);
   EXPECT_TRUE(UI_manager::Instance().EventIsMove);
+  EXPECT_EQ(BigGoldMgr::Instance().LyingCount(1), 0) << "floor 1's pickups went with their floor";
+  const int lyingThere = DropPickups(2, 2);
+  EXPECT_GT(lyingThere, 0) << "no pickup landed on floor 2";
 
   EXPECT_LT(ChangeThroughThePanel(1), kWellInside);
   EXPECT_EQ(record.CurMapLayer, 1);
   EXPECT_NE(MapMgr::Instance().GetMapRoot(1), nullptr);
   EXPECT_EQ(MapMgr::Instance().mapList.size(), 1u);
+  // the pickups left lying on floor 1 lie there again, and floor 2's wait in its record
+  EXPECT_EQ(BigGoldMgr::Instance().LyingCount(1), lying) << "floor 1's saved pickups";
+  EXPECT_EQ(BigGoldMgr::Instance().LyingCount(2), 0);
+  EXPECT_EQ(static_cast<int>(record.map[2].CurrNoPickBigGold.size()), lyingThere) << "floor 2's saved pickups";
 }
 
 }  // namespace

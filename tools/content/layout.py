@@ -253,7 +253,10 @@ def stair_point():
 # ---------------------------------------------------------------- the cargo lift and the drone pad
 
 LIFT_DEPTH = 10.0                # the lift sinks this far below its rest height to load a trip
-LIFT_TRIGGER = (3.0, 2.5, 3.0)   # where the avatar is offered the cubes: the lift's deck and a little around it
+LIFT_WALK_TO = 2.2               # the avatar's walk-to point "Finding", east of the lift
+# Where the avatar is offered the cubes: the deck and around it, so that an avatar stopped
+# anywhere within its arrival distance (1) of the walk-to point still touches it.
+LIFT_TRIGGER = (6.0, 2.5, 6.0)
 PAD_THROW = (-60.0, 60.0)        # degrees either side of the gold point's forward (south, into the hall)
 PAD_ANIMATOR = component("Animator", controller={
     "states": [{"name": "idle", "length": 1, "loop": True}, {"name": "charging", "length": 1, "loop": True},
@@ -278,7 +281,7 @@ def cargo_lift(floor, at):
     lift = obj(f"{floor}_CargoLift", (0, 0, 0), components=[
         component("BoxCollider", isTrigger=True, size=[w, h, d], center=[0, h / 2, 0]),
         component("CargoLift")], children=[obj("CubePos", (0, 1, 0))])
-    return obj("Lift", at, children=[obj("Finding", (2.2, 0, 0)), obj("text", (0, 3, -1.2)), lift])
+    return obj("Lift", at, children=[obj("Finding", (LIFT_WALK_TO, 0, 0)), obj("text", (0, 3, -1.2)), lift])
 
 
 def drone_pad(floor):
