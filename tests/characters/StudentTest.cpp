@@ -230,7 +230,7 @@ TEST_F(StudentTest, TheRecordFollowsTheWalkOutAndTheRest) {
   StudentAi& s = Student(DStudent{});
   floor->DeleteQueue(&s);  // past the queue, as if seated
   s.transform().SetPosition({600, 0, -5});
-  s.HaveNext();            // no lesson yet: takes a free place
+  s.HaveNext();  // no lesson yet: takes a free place
   ASSERT_EQ(s.GetState(), 2);
   MapCreator* held = s.inflationary.Item.Get() == fitA ? fitA : fitB;
   AiMgr::Instance().DeleteInflationary(kFloor, held == fitA ? placeB : placeA);
