@@ -17,6 +17,16 @@
 
 namespace bench {
 
+/// A fresh engine on a fixed start date, an in-memory store and the shipped content.
+inline std::shared_ptr<engine::ManualClock> FreshGame() {
+  engine::Engine::Reset();
+  auto clock = std::make_shared<engine::ManualClock>(1767225600);
+  engine::Time::SetClock(clock);
+  engine::Prefs::OpenInMemory();
+  engine::Resources::SetRoot(engine::Resources::DefaultRoot());
+  return clock;
+}
+
 /// Every item of the floor built at level 1, as a returning player's floor record holds it.
 inline void SaveFloorFullyBuilt(int floor) {
   const std::optional<std::string> text = engine::Resources::LoadText("AssetsPackage/Excels/itemPro");

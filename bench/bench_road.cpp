@@ -12,6 +12,7 @@
 #include <string>
 
 #include "../tests/world/MainRoad.h"
+#include "BenchContent.h"
 #include "data/quest.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -56,11 +57,7 @@ void BM_MainRoad(benchmark::State& state) {
   int frames = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    Engine::Reset();
-    auto clock = std::make_shared<ManualClock>(1767225600);
-    Time::SetClock(clock);
-    Prefs::OpenInMemory();
-    Resources::SetRoot(Resources::DefaultRoot());
+    auto clock = bench::FreshGame();
     state.ResumeTiming();
 
     frames = 0;

@@ -10,6 +10,7 @@
 
 #include <memory>
 
+#include "BenchContent.h"
 #include "app/StartUp.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -32,11 +33,7 @@ void BM_StartUpToStartToGame(benchmark::State& state) {
   int frames = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    Engine::Reset();
-    auto clock = std::make_shared<ManualClock>(1767225600);
-    Time::SetClock(clock);
-    Prefs::OpenInMemory();
-    Resources::SetRoot(Resources::DefaultRoot());
+    auto clock = bench::FreshGame();
     state.ResumeTiming();
 
     if (!app::LoadStartScene()) {

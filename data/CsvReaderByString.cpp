@@ -37,6 +37,17 @@ constexpr std::uint64_t stopBytes(std::uint64_t word) {
 
 constexpr bool isStop(char c) { return c == ',' || c == kQuote || c == '\n' || c == '\r'; }
 
+#if defined(__SSE2__)
+// The sixteen bytes at `data` compared with the stop characters: a stop's lane is all ones.
+inline __m128i stopLanes(const char* data) {
+  const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data));
+  return _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(chunk, _mm_set1_epi8(',')),
+                                   _mm_cmpeq_epi8(chunk, _mm_set1_epi8(kQuote))),
+                      _mm_or_si128(_mm_cmpeq_epi8(chunk, _mm_set1_epi8('\n')),
+                                   _mm_cmpeq_epi8(chunk, _mm_set1_epi8('\r'))));
+}
+#endif
+
 // How many stop characters the text holds. Counted in byte lanes sixteen
 // bytes at a time where the machine compares that many at once (a lane holds
 // at most 255 before it is summed), else one at a time.
@@ -44,20 +55,11 @@ std::size_t countStops(const char* data, std::size_t size) {
   std::size_t count = 0;
   std::size_t pos = 0;
 #if defined(__SSE2__)
-  const __m128i comma = _mm_set1_epi8(',');
-  const __m128i quote = _mm_set1_epi8(kQuote);
-  const __m128i lineFeed = _mm_set1_epi8('\n');
-  const __m128i carriageReturn = _mm_set1_epi8('\r');
   const __m128i zero = _mm_setzero_si128();
   while (pos + 16 <= size) {
     __m128i lanes = zero;
-    for (int block = 0; block < 255 && pos + 16 <= size; ++block, pos += 16) {
-      const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + pos));
-      const __m128i stops =
-          _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(chunk, comma), _mm_cmpeq_epi8(chunk, quote)),
-                       _mm_or_si128(_mm_cmpeq_epi8(chunk, lineFeed), _mm_cmpeq_epi8(chunk, carriageReturn)));
-      lanes = _mm_sub_epi8(lanes, stops);  // a stop compares as -1
-    }
+    for (int block = 0; block < 255 && pos + 16 <= size; ++block, pos += 16)
+      lanes = _mm_sub_epi8(lanes, stopLanes(data + pos));  // a stop compares as -1
     const __m128i sums = _mm_sad_epu8(lanes, zero);
     count += static_cast<std::size_t>(_mm_cvtsi128_si32(sums)) +
              static_cast<std::size_t>(_mm_cvtsi128_si32(_mm_unpackhi_epi64(sums, sums)));
@@ -75,16 +77,8 @@ template <class VisitMask>
 void forEachStopMask(const char* data, std::size_t size, VisitMask&& visitMask) {
   std::size_t pos = 0;
 #if defined(__SSE2__)
-  const __m128i comma = _mm_set1_epi8(',');
-  const __m128i quote = _mm_set1_epi8(kQuote);
-  const __m128i lineFeed = _mm_set1_epi8('\n');
-  const __m128i carriageReturn = _mm_set1_epi8('\r');
   for (; pos + 16 <= size; pos += 16) {
-    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + pos));
-    const __m128i stops =
-        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(chunk, comma), _mm_cmpeq_epi8(chunk, quote)),
-                     _mm_or_si128(_mm_cmpeq_epi8(chunk, lineFeed), _mm_cmpeq_epi8(chunk, carriageReturn)));
-    const auto mask = static_cast<std::uint64_t>(_mm_movemask_epi8(stops));
+    const auto mask = static_cast<std::uint64_t>(_mm_movemask_epi8(stopLanes(data + pos)));
     if (mask != 0) visitMask(pos, mask);
   }
 #endif
