@@ -184,7 +184,7 @@ void Animator::BuildTransition(const AnimatorTransition& t, const std::string& w
     Log::Error(what + "no state \"" + t.from + "\" on layer " + std::to_string(layer));
     return;
   }
-  Transition resolved{from, to, {}};
+  Transition resolved{from, to, layer, {}};
   for (const AnimatorCondition& c : t.conditions) {
     const auto p = std::find_if(params_.begin(), params_.end(), [&](const Param& q) { return q.name == c.parameter; });
     if (p == params_.end()) {
@@ -385,8 +385,7 @@ bool Animator::AdvanceLayer(int layerIndex, double deltaTicks) {
   for (int pass = 0; pass < 2; ++pass) {
     bool fired = false;
     for (const Transition& t : transitions_) {
-      const int toLayer = controller.states[static_cast<std::size_t>(t.to)].layer;
-      if (toLayer != layerIndex) continue;
+      if (t.layer != layerIndex) continue;
       if (pass == 0 ? (t.from != -1 || t.to == layer.state) : (t.from == -1 || t.from != layer.state)) continue;
       if (!Holds(t)) continue;
       for (const Condition& c : t.conditions)

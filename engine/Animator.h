@@ -200,6 +200,7 @@ class Animator : public Component {
   struct Transition {
     int from;  ///< state index; -1 for any state
     int to;
+    int layer;  ///< the layer of `to`, kept beside it: the frame scan reads no state
     std::vector<Condition> conditions;
   };
   struct Layer {

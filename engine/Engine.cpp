@@ -54,17 +54,16 @@ bool Runs(const Component* c) {
 }
 
 // Calls `hook` on every started, active component that existed when the pass
-// began, in creation order. By index: the list may grow during the pass, and
-// never shrinks inside one (FlushDestroys is refused until step 8).
-// Components whose class keeps the empty default of the hook are skipped.
+// began, in creation order. By index: the lists may grow during the pass, and
+// never shrink inside one (FlushDestroys is refused until step 8).
+// Only the components whose class overrides the hook are visited.
 template <class F>
 void ForEachRunning(const char* name, std::uint8_t bit, F&& hook) {
   const auto& all = Scene::Get().AllComponents();
-  const auto& hooks = Scene::Get().ComponentHooks();
-  const std::size_t n = all.size();
+  const auto& slots = Scene::Get().SlotsWithHook(bit);
+  const std::size_t n = slots.size();
   for (std::size_t i = 0; i < n; ++i) {
-    if ((hooks[i] & bit) == 0) continue;
-    Component* c = all[i];
+    Component* c = all[slots[i]];
     if (Runs(c)) detail::GuardHook(name, *c, [&] { hook(*c); });
   }
 }
@@ -113,20 +112,29 @@ void Engine::Frame(double unscaledSeconds) {
   // 2. start
   s.step = 2;
   {
+    // Over the slots not yet started, ascending; those that start or are gone
+    // leave the list, the rest wait. Components created by OnStarted are
+    // appended past `n` and start next frame.
     const int frame = Time::frameCount();
     Scene& scene = Scene::Get();
     const auto& all = scene.AllComponents();
-    const auto& hooks = scene.ComponentHooks();
-    const std::size_t n = all.size();  // components created by OnStarted start next frame
+    auto& waiting = scene.unstarted_;
+    const std::size_t n = waiting.size();
+    std::size_t kept = 0;
     for (std::size_t i = 0; i < n; ++i) {
-      if ((hooks[i] & detail::kHookStarted) != 0) continue;  // read beside the list: no visit of started ones
-      Component* c = all[i];
-      if (c == nullptr || c->started_ || c->createdFrame_ >= frame) continue;
-      if (!c->isActiveAndEnabled() || c->IsDestroying()) continue;
+      const std::size_t slot = waiting[i];
+      Component* c = all[slot];
+      if (c == nullptr || c->started_) continue;
+      if (c->createdFrame_ >= frame || !c->isActiveAndEnabled() || c->IsDestroying()) {
+        waiting[kept++] = slot;
+        continue;
+      }
       c->started_ = true;
       scene.NoteStarted(*c);
       detail::GuardHook("OnStarted", *c, [c] { c->OnStarted(); });
     }
+    waiting.erase(waiting.begin() + static_cast<std::ptrdiff_t>(kept),
+                  waiting.begin() + static_cast<std::ptrdiff_t>(n));
   }
 
   // 3. input

@@ -36,6 +36,13 @@ struct ContactPair {
   std::uint64_t seen = 0;  ///< the last step that found it overlapping
 };
 
+/// A collider taking part in this step's contacts.
+struct ContactItem {
+  Collider* collider;
+  Rigidbody* body;
+  const detail::WorldShape* shape;
+};
+
 struct PhysicsState {
   // Registration (creation) order; a removed entry is left empty until the next compaction.
   std::vector<Collider*> colliders;
@@ -60,6 +67,7 @@ struct PhysicsState {
   std::vector<std::uint32_t> triggerItems;
   std::vector<detail::FlatBox> stillNow;  ///< this step's boxes, compared with stillFlat
   std::vector<std::uint32_t> stillNowItems;
+  std::vector<ContactItem> items;                ///< this step's colliders in the contacts, by index
   std::vector<std::vector<std::size_t>> byBody;  ///< per body slot: its solid shapes this step
   std::vector<char> inWorld;  ///< per collider slot, this step: no hook runs between the body step and the contacts
 };
@@ -706,13 +714,9 @@ void Physics::DeliverContacts() {
   auto& s = state();
   const std::uint64_t step = ++s.step;
 
-  struct Item {
-    Collider* collider;
-    Rigidbody* body;
-    const Shape* shape;
-  };
-  std::vector<Item> items;
-  items.reserve(s.colliders.size());
+  using Item = ContactItem;
+  std::vector<Item>& items = s.items;  // kept across steps: no allocation a step
+  items.clear();
   s.stillNow.clear();
   s.stillNowItems.clear();
   s.triggerFlat.clear();

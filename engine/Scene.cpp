@@ -34,6 +34,15 @@ void Scene::RegisterComponent(Component& c) {
   c.sceneIndex_ = components_.size();
   components_.push_back(&c);
   hooks_.push_back(detail::HooksOf(c.TypeId()));
+  NoteSlot(c.sceneIndex_);
+}
+
+void Scene::NoteSlot(std::size_t slot) {
+  const std::uint8_t bits = hooks_[slot];
+  for (std::uint8_t bit :
+       {detail::kHookFixedStep, detail::kHookFrame, detail::kHookLateFrame, detail::kHookImmediateGui})
+    if ((bits & bit) != 0) hookSlots_[HookList(bit)].push_back(slot);
+  if ((bits & detail::kHookStarted) == 0) unstarted_.push_back(slot);
 }
 
 void Scene::UnregisterComponent(Component& c) {
@@ -57,6 +66,9 @@ void Scene::Compact() {
     components_.resize(kept);
     hooks_.resize(kept);
     deadComponents_ = 0;
+    for (auto& slots : hookSlots_) slots.clear();
+    unstarted_.clear();
+    for (std::size_t i = 0; i < kept; ++i) NoteSlot(i);
   }
   if (deadObjects_ != 0) {
     std::erase(objects_, nullptr);
@@ -341,6 +353,8 @@ void Scene::Clear() {
   deadObjects_ = 0;
   components_.clear();
   hooks_.clear();
+  for (auto& slots : hookSlots_) slots.clear();
+  unstarted_.clear();
   deadComponents_ = 0;
 }
 

@@ -2,6 +2,8 @@
 // The scene: owner of every GameObject. One scene is current at a time; a
 // scene load replaces every root object that is not kept across loads.
 
+#include <array>
+#include <bit>
 #include <functional>
 #include <memory>
 #include <string>
@@ -77,6 +79,9 @@ class Scene {
   /// Beside AllComponents, slot for slot: the frame hooks each one's class overrides (detail::HookBits).
   const std::vector<std::uint8_t>& ComponentHooks() const { return hooks_; }
   void NoteStarted(const Component& c) { hooks_[c.sceneIndex_] |= detail::kHookStarted; }
+  /// The slots, ascending, of the components whose class overrides one frame hook
+  /// (kHookFixedStep, kHookFrame, kHookLateFrame or kHookImmediateGui): a pass visits only these.
+  const std::vector<std::size_t>& SlotsWithHook(std::uint8_t bit) const { return hookSlots_[HookList(bit)]; }
 
   /// Destroys everything now (the test world's reset and the app's shutdown).
   void Clear();
@@ -96,11 +101,15 @@ class Scene {
   void TearDown(Component& c);
   void Compact();  ///< drops the slots of destroyed objects and components
   static bool IsFindable(const Component& c, bool includeInactive);
+  static std::size_t HookList(std::uint8_t bit) { return static_cast<std::size_t>(std::countr_zero(bit)); }
+  void NoteSlot(std::size_t slot);  ///< files a slot in the hook lists and as not yet started
 
   std::vector<std::unique_ptr<GameObject>> objects_;  ///< roots and children alike, creation order; empty once destroyed
   std::vector<Component*> components_;                ///< creation order; nullptr once destroyed
   std::vector<std::uint8_t> hooks_;                   ///< per slot of components_
-  std::size_t deadObjects_ = 0;                       ///< empty slots until the next compaction
+  std::array<std::vector<std::size_t>, 4> hookSlots_;  ///< per frame hook, see SlotsWithHook
+  std::vector<std::size_t> unstarted_;                 ///< slots not yet started, ascending (kept by the start pass)
+  std::size_t deadObjects_ = 0;                        ///< empty slots until the next compaction
   std::size_t deadComponents_ = 0;
   std::vector<Ref<GameObject>> destroyQueue_;
   std::vector<Ref<Component>> componentDestroyQueue_;

@@ -1,6 +1,7 @@
 // The frame order, start rules, activation and deferred destroys.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -121,6 +122,34 @@ TEST_F(FrameTest, InactiveObjectsGetNoFrameAndStartWhenActivated) {
   EXPECT_EQ(Take(), (std::vector<std::string>{"c.OnActivated"}));
   Step(1);
   EXPECT_EQ(Take().front(), "c.OnStarted");
+}
+
+TEST_F(FrameTest, WaitingAndRunningComponentsKeepTheirHooksAcrossTheCompactionOfDestroyedOnes) {
+  auto& x = CreateObject("x");
+  AddRecorder(x, "x");
+  auto& w = CreateObject("w");
+  AddRecorder(w, "w");
+  auto& b = CreateObject("b");
+  AddRecorder(b, "b");
+  w.SetActive(false);
+  Step(1);  // x and b start, w waits inactive
+  Destroy(x);
+  Step(1);  // x goes at the end of this frame: the slots after it close up
+  Take();
+  w.SetActive(true);
+  auto& late = CreateObject("late");
+  AddRecorder(late, "late");
+  Take();
+  Step(1);
+  auto frame = Take();
+  std::erase_if(frame, [](const std::string& c) { return c.ends_with(".OnFixedStep"); });  // they ran before the start
+  EXPECT_EQ(frame, (std::vector<std::string>{"w.OnStarted", "late.OnStarted", "w.OnFrame", "b.OnFrame", "late.OnFrame",
+                                             "w.OnLateFrame", "b.OnLateFrame", "late.OnLateFrame", "w.OnImmediateGui",
+                                             "b.OnImmediateGui", "late.OnImmediateGui"}))
+      << "after the slots closed up, each runs in creation order and starts once";
+  Step(1);
+  const auto next = Take();
+  EXPECT_EQ(std::count_if(next.begin(), next.end(), [](const std::string& c) { return c.ends_with(".OnStarted"); }), 0);
 }
 
 TEST_F(FrameTest, DestroyIsDeferredAndRunsChildrenFirst) {
