@@ -92,6 +92,7 @@ void BM_CoordinatorStep(benchmark::State& state) {
     if (++frames % 600 == 0) StandInCalls::Clear();
   }
   state.counters["walkers"] = kStudents + kTeachers;
+  engine::Engine::Reset();  // the scene goes before the handle table it reads at exit
 }
 
 }  // namespace
