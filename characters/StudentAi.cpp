@@ -196,7 +196,7 @@ void StudentAi::HaveNext() {
   }
 }
 
-void StudentAi::giveBack(const Inflationary& place) {
+void StudentAi::giveBack(Inflationary place) {
   if (inflationary == place) inflationary = {};
   MapCreator* item = place.Item.Get();
   if (item == nullptr || item->IsFire) return;  // a burning place is registered again when the fire is out

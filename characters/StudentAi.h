@@ -123,7 +123,7 @@ class StudentAi : public AIBase {
   void Out();
   void Sleep();
   void Restart();
-  void giveBack(const Inflationary& place);  ///< back to the floor's free lists
-  float cycleTime() const;                   ///< AddGoldTime / the animation speed
+  void giveBack(Inflationary place);  ///< back to the floor's free lists; a copy: callers pass their own field
+  float cycleTime() const;            ///< AddGoldTime / the animation speed
   void showProgress();
 };

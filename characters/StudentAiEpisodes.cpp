@@ -149,6 +149,7 @@ void StudentAi::EndIce() {
   if (engine::GameObject* block = Ice.Get()) engine::Destroy(*block);
   Ice = {};
   if (engine::NavMeshAgent* agent = Nav.Get()) agent->SetEnabled(false);
+  is_seek = false;  // the walk stopped by the ice is over: the next one starts afresh
   State = Leaving;
   HaveNext();  // gives the kept place back; a new place or out
 }
