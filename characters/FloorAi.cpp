@@ -97,6 +97,7 @@ Inflationary TakeRandom(std::vector<T>& list) {
 
 void FloorAi::Init(int floor) {
   Floor = floor;
+  buildEnergyPool();
   // The floor's unpicked orbs come back at their saved points.
   for (const PowerData& orb : LevelMgr::Instance().GetPowerDataLst(floor)) ShowEnergy(orb.GetVector3(), orb.PowerIndex);
   item_time = Config().ConfigData.AutoAddGoldTime;

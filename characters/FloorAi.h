@@ -3,8 +3,8 @@
 // once-a-second seating of a queue head, the crazy-goods payout, and the step of every
 // student, VIP and walking teacher of the floor (they have no frame hook of their own).
 // Created and registered by AiMgr::InitFloor; reached through AiMgr::GetFloor.
-// The floor's happenings (helicopter, crazy characters, fire, teaching, orbs) are recorded
-// here until they are built.
+// The floor's happenings (helicopter, crazy characters, fire, boss targets, teaching
+// broadcasts, energy orbs) live in FloorAiHappenings.cpp.
 
 #include <map>
 #include <vector>
@@ -105,21 +105,41 @@ class FloorAi : public engine::Component {
   // step
   void OnFrame() override;
 
-  // happenings (recorded until built)
-  void StartTeach(int classroom);
-  void PlayTeacher(int classroom);
-  void PlayTeacherEnd(int classroom);
-  void ShowEnergy(engine::Vector3 position, int index);  ///< an energy orb; index -1 asks for a new one
+  // helicopter
   void AddPlane(engine::Ref<engine::Transform> planPoint, engine::Ref<engine::Transform> npcStartPoint,
                 engine::Vector3 npcfirstPoint, engine::Vector3 npcLastPoint, engine::Vector3 npcEndPoint);
   void AddPlaneParing(engine::Ref<engine::Animator> ani);
   void CreatePlane(engine::Ref<engine::GameObject> plane, int num);
-  engine::Vector3 GetCrazyPost();
-  engine::Ref<engine::GameObject> CrazyStudent();
-  engine::Ref<engine::GameObject> CheckCrazyStudent();
-  engine::Ref<engine::GameObject> CrazyTeacher(int classRoom = 0);
-  engine::Ref<engine::GameObject> BuildFire();
+
+  // crazy students and teachers
+  engine::Vector3 GetCrazyPost();                       ///< a random crazy post
+  engine::Ref<engine::GameObject> CheckCrazyStudent();  ///< the first student at a place, or none
+  engine::Ref<engine::GameObject> CrazyStudent();       ///< a random student at a place made crazy, or none
+  engine::Ref<engine::GameObject> CrazyTeacher();       ///< a random teaching or posing teacher made crazy, or none
+  void CrazyTeacher(int ClassRoom);                     ///< at load: that classroom's teachers crazy again
+
+  // fire
+  engine::Ref<engine::GameObject> BuildFire();  ///< a random built facility set on fire, or none
+  /// Sets the facility on fire, takes every burning facility's places off the free lists and
+  /// tells every active walker.
+  void Fire(engine::Ref<MapCreator> creator, bool isEvent);
+
+  // boss targets
+  engine::Ref<engine::GameObject> GetBossTarget();     ///< a random built facility's model, or none
+  engine::Ref<engine::GameObject> GetIceBossTarget();  ///< the model at a random student at a place, or none
+
+  // teaching broadcasts: every teacher hears them, the one of the classroom reacts
+  void StartTeach(int classRoom);
+  void PlayTeacher(int classRoom);
+  void PlayTeacherEnd(int classRoom);
+  void OverTeach(int classRoom);  ///< the lesson ended: its seated and arriving walkers move on
   void SetTeacherSpeed();
+
+  // energy orbs
+  static constexpr int kEnergyPool = 20;  ///< orbs a floor can show at once
+  /// Shows the first idle orb of the pool at `_xueWei`; index -1 records a new orb first.
+  /// Nothing at all while every orb is out.
+  void ShowEnergy(engine::Vector3 _xueWei, int index);
 
  private:
   engine::Routine landing();  ///< lands, then the lights and the VIPs
@@ -130,5 +150,7 @@ class FloorAi : public engine::Component {
   void seatQueueHead();
   /// The head at `p` has arrived near `first`, or has not moved since the last test.
   bool headArrived(engine::Vector3 p, engine::Vector3 first);
-  void payFreePlaces();  ///< the crazy-goods payout of every free place
+  void payFreePlaces();    ///< the crazy-goods payout of every free place
+  void buildEnergyPool();  ///< "EnergyObjs": kEnergyPool idle orbs under the floor's root
+  engine::Ref<engine::Transform> energyObjs_;
 };

@@ -1,5 +1,5 @@
-// FloorAi: the helicopter's landing and take-off, the VIPs leaving, and the happenings
-// recorded until they are built (crazy characters, fire, teaching broadcasts, orbs).
+// FloorAi's happenings: the helicopter's landing and take-off, the VIPs leaving, the crazy
+// students and teachers, fire, boss targets, teaching broadcasts and the energy orbs.
 
 #include <algorithm>
 #include <any>
@@ -8,6 +8,8 @@
 
 #include "characters/AiMgr.h"
 #include "characters/FloorAi.h"
+#include "characters/StudentAi.h"
+#include "characters/TeacherAi.h"
 #include "characters/VipAi.h"
 #include "characters/VipAi_1.h"
 #include "data/ConfigMgr.h"
@@ -15,15 +17,21 @@
 #include "data/GameData.h"
 #include "engine/Animator.h"
 #include "engine/GameObject.h"
+#include "engine/Random.h"
 #include "engine/Routine.h"
+#include "engine/Scene.h"
+#include "engine/Template.h"
 #include "engine/Transform.h"
+#include "progress/LevelMgr.h"
 #include "progress/QuestState.h"
 #include "shell/EventMgr.h"
 #include "shell/GameDataConst.h"
 #include "shell/LanguageMgr.h"
-#include "shell/StandInArgs.h"
-#include "shell/StandInCalls.h"
+#include "shell/ResMgr.h"
 #include "shell/UIEventConst.h"
+#include "world/EnergyObj.h"
+#include "world/MapCreator.h"
+#include "world/MapMgr.h"
 
 namespace {
 
@@ -32,6 +40,11 @@ constexpr const char* kTakeOff = "helicopter2";
 constexpr const char* kParkingLights = "paomadeng";
 constexpr int kTakenOffTip = 100271;
 constexpr int kTakenOffTalk = 59;
+constexpr int kAtPlace = 3;          ///< a student's state at a place
+constexpr int kTeacherTeaching = 1;  ///< a walking teacher's states that may turn crazy
+constexpr int kTeacherAtSlot = 3;
+constexpr const char* kOrbGroup = "EnergyObjs";
+constexpr const char* kOrbTemplate = "Charactors/energy";
 
 DMap* FloorRecord(int floor) {
   std::vector<DMap>& floors = ConfigMgr::Instance()._gdata.map;
@@ -53,6 +66,46 @@ void SetLights(const engine::Ref<engine::Animator>& parking, bool on) {
 }
 
 void RaiseRevenueChanged() { EventMgr::Instance().Emit(UIEventConst::UIEvent_AddRevenueData, 0.0); }
+
+template <class T>
+const T& Draw(const std::vector<T>& list) {
+  return list[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(list.size())))];
+}
+
+/// The facilities of the list still alive: a facility removed since it was built is no target.
+std::vector<MapCreator*> LiveFacilities(std::vector<engine::Ref<MapCreator>>& list) {
+  std::erase_if(list, [](const engine::Ref<MapCreator>& item) { return item.Get() == nullptr; });
+  std::vector<MapCreator*> live;
+  live.reserve(list.size());
+  for (const engine::Ref<MapCreator>& item : list) live.push_back(item.Get());
+  return live;
+}
+
+bool Burns(const Inflationary& place) {
+  const MapCreator* item = place.Item.Get();
+  return item != nullptr && item->IsFire;
+}
+
+/// Drops every burning place, from the end of the list to its start.
+void DropBurning(std::vector<Inflationary>& places) {
+  for (std::size_t i = places.size(); i-- > 0;)
+    if (Burns(places[i])) places.erase(places.begin() + static_cast<std::ptrdiff_t>(i));
+}
+
+/// Calls `tell` on every live walker of a copy of the list: a walker may change lists meanwhile.
+template <class T, class F>
+void TellAll(const std::vector<engine::Ref<T>>& list, F tell) {
+  const std::vector<engine::Ref<T>> walkers = list;
+  for (const engine::Ref<T>& walker : walkers)
+    if (T* live = walker.Get()) tell(*live);
+}
+
+std::vector<StudentAi*> StudentsAtPlaces(const std::vector<engine::Ref<StudentAi>>& list) {
+  std::vector<StudentAi*> found;
+  for (const engine::Ref<StudentAi>& walker : list)
+    if (StudentAi* live = walker.Get(); live != nullptr && live->GetState() == kAtPlace) found.push_back(live);
+  return found;
+}
 
 }  // namespace
 
@@ -134,42 +187,134 @@ void FloorAi::DeleteAction(engine::Ref<VipAi_1> ai) {
   RaiseRevenueChanged();
 }
 
-// --- recorded until built ---------------------------------------------------------------
-
-void FloorAi::StartTeach(int classRoom) { StandInCalls::Record("FloorAi::StartTeach", StandInArgs(classRoom)); }
-
-void FloorAi::PlayTeacher(int classRoom) { StandInCalls::Record("FloorAi::PlayTeacher", StandInArgs(classRoom)); }
-
-void FloorAi::PlayTeacherEnd(int classRoom) { StandInCalls::Record("FloorAi::PlayTeacherEnd", StandInArgs(classRoom)); }
-
-void FloorAi::ShowEnergy(engine::Vector3 position, int index) {
-  StandInCalls::Record("FloorAi::ShowEnergy", StandInArgs(position, index));
-}
+// --- crazy students and teachers ------------------------------------------------------
 
 engine::Vector3 FloorAi::GetCrazyPost() {
-  StandInCalls::Record("FloorAi::GetCrazyPost");
-  return {};
-}
-
-engine::Ref<engine::GameObject> FloorAi::CrazyStudent() {
-  StandInCalls::Record("FloorAi::CrazyStudent");
-  return {};
+  // A floor without posts keeps its crazy walkers on the floor: they run to its start.
+  if (CrazyPostList.empty()) return MapMgr::Instance().GetStartPostion(Floor);
+  return Draw(CrazyPostList);
 }
 
 engine::Ref<engine::GameObject> FloorAi::CheckCrazyStudent() {
-  StandInCalls::Record("FloorAi::CheckCrazyStudent");
-  return {};
+  const std::vector<StudentAi*> found = StudentsAtPlaces(StudentActList);
+  if (found.empty()) return {};
+  return &found.front()->gameObject();
 }
 
-engine::Ref<engine::GameObject> FloorAi::CrazyTeacher(int classRoom) {
-  StandInCalls::Record("FloorAi::CrazyTeacher", StandInArgs(classRoom));
-  return {};
+engine::Ref<engine::GameObject> FloorAi::CrazyStudent() {
+  const std::vector<StudentAi*> found = StudentsAtPlaces(StudentActList);
+  if (found.empty()) return {};
+  StudentAi* chosen = Draw(found);
+  chosen->CrazyStudent(false);
+  return &chosen->gameObject();
 }
+
+engine::Ref<engine::GameObject> FloorAi::CrazyTeacher() {
+  // While floor 1 has a single classroom its teacher never turns crazy.
+  if (Floor == 1 && RoomList.size() <= 1) return {};
+  std::vector<TeacherAi*> found;
+  for (const engine::Ref<TeacherAi>& walker : TeacherActList) {
+    TeacherAi* live = walker.Get();
+    if (live != nullptr && (live->State == kTeacherTeaching || live->State == kTeacherAtSlot)) found.push_back(live);
+  }
+  if (found.empty()) return {};
+  TeacherAi* chosen = Draw(found);
+  chosen->StartCrazy();
+  return &chosen->gameObject();
+}
+
+void FloorAi::CrazyTeacher(int ClassRoom) {
+  TellAll(TeacherActList, [ClassRoom](TeacherAi& teacher) {
+    const MapCreator* lectern = teacher.TeachInflationary.Item.Get();
+    if (lectern != nullptr && lectern->classRoom == ClassRoom) teacher.StartCrazy();
+  });
+}
+
+// --- fire -------------------------------------------------------------------------------
 
 engine::Ref<engine::GameObject> FloorAi::BuildFire() {
-  StandInCalls::Record("FloorAi::BuildFire");
-  return {};
+  const std::vector<MapCreator*> live = LiveFacilities(BuildList);
+  if (live.empty()) return {};
+  MapCreator* chosen = Draw(live);  // a burning one may be drawn again
+  Fire(chosen, true);
+  return &chosen->gameObject();
 }
 
-// Silent: the walking teachers carry their own speed; the call is recorded by AiMgr.
-void FloorAi::SetTeacherSpeed() {}
+void FloorAi::Fire(engine::Ref<MapCreator> creator, bool isEvent) {
+  if (MapCreator* live = creator.Get()) live->BuildFire(isEvent);
+  DropBurning(TargetList);
+  for (auto& [roomId, seats] : RoomList) DropBurning(seats);
+  // Walkers at or on their way to a burning place move on and keep it off the lists.
+  TellAll(StudentActList, [](StudentAi& walker) { walker.BuildFire(); });
+  TellAll(VipStudentActList, [](VipAi& walker) { walker.BuildFire(); });
+  TellAll(VipStudentActList_1, [](VipAi_1& walker) { walker.BuildFire(); });
+  TellAll(TeacherActList, [](TeacherAi& walker) { walker.BuildFire(); });
+}
+
+// --- boss targets -----------------------------------------------------------------------
+
+engine::Ref<engine::GameObject> FloorAi::GetBossTarget() {
+  const std::vector<MapCreator*> live = LiveFacilities(BuildList);
+  if (live.empty()) return {};
+  return Draw(live)->child;
+}
+
+engine::Ref<engine::GameObject> FloorAi::GetIceBossTarget() {
+  std::vector<MapCreator*> found;  // once per student: a busy facility draws the boss more often
+  for (StudentAi* student : StudentsAtPlaces(StudentActList))
+    if (MapCreator* item = student->inflationary.Item.Get()) found.push_back(item);
+  if (found.empty()) return {};
+  return Draw(found)->child;
+}
+
+// --- teaching broadcasts ------------------------------------------------------------------
+
+void FloorAi::StartTeach(int classRoom) {
+  TellAll(TeacherActList, [classRoom](TeacherAi& teacher) { teacher.StartTeach(classRoom); });
+}
+
+void FloorAi::PlayTeacher(int classRoom) {
+  classroom = classRoom;
+  TellAll(TeacherActList, [classRoom](TeacherAi& teacher) { teacher.PlayTeacher(classRoom); });
+}
+
+void FloorAi::PlayTeacherEnd(int classRoom) {
+  classroom = -1;
+  TellAll(TeacherActList, [classRoom](TeacherAi& teacher) { teacher.PlayTeacherEnd(classRoom); });
+}
+
+void FloorAi::OverTeach(int classRoom) {
+  TellAll(StudentActList, [classRoom](StudentAi& walker) { walker.OverLearn(classRoom); });
+  TellAll(VipStudentActList, [classRoom](VipAi& walker) { walker.OverLearn(classRoom); });
+  TellAll(VipStudentActList_1, [classRoom](VipAi_1& walker) { walker.OverLearn(classRoom); });
+}
+
+void FloorAi::SetTeacherSpeed() {
+  TellAll(TeacherActList, [](TeacherAi& teacher) { teacher.SetAnimatorSpeed(); });
+}
+
+// --- energy orbs --------------------------------------------------------------------------
+
+void FloorAi::buildEnergyPool() {
+  engine::GameObject& group = engine::CreateObject(kOrbGroup, &transform());
+  energyObjs_ = &group.transform();
+  const auto orb = ResMgr::Instance().GetAssetCache<engine::Template>(kOrbTemplate);
+  if (!orb) return;  // without the template the floor shows no orbs
+  for (int i = 0; i < kEnergyPool; ++i) {
+    if (engine::GameObject* copy = engine::Instantiate(*orb, &group.transform())) copy->SetActive(false);
+  }
+}
+
+void FloorAi::ShowEnergy(engine::Vector3 _xueWei, int index) {
+  const engine::Transform* group = energyObjs_.Get();
+  if (group == nullptr) return;
+  EnergyObj* idle = nullptr;
+  for (const engine::Transform* child : group->children()) {
+    if (child->gameObject().activeSelf()) continue;
+    idle = child->gameObject().GetComponent<EnergyObj>();
+    if (idle != nullptr) break;
+  }
+  if (idle == nullptr) return;  // all out: neither shown nor saved
+  if (index == -1) index = LevelMgr::Instance().ShowEnergy(Floor, _xueWei);
+  idle->Show(_xueWei, Floor, index);
+}

@@ -77,6 +77,7 @@ void StudentAi::Init(int floor, DStudent data) {
     }
   }
   CurrBox = gameObject().GetComponent<engine::BoxCollider>();
+  if (engine::BoxCollider* box = CurrBox.Get()) box->SetEnabled(false);  // on only while crazy or frozen
   claimRecord();
   SetAnimatorSpeed();
   InitData();
@@ -195,7 +196,7 @@ void StudentAi::HaveNext() {
   }
 }
 
-void StudentAi::giveBack(const Inflationary& place) {
+void StudentAi::giveBack(Inflationary place) {
   if (inflationary == place) inflationary = {};
   MapCreator* item = place.Item.Get();
   if (item == nullptr || item->IsFire) return;  // a burning place is registered again when the fire is out
@@ -216,6 +217,9 @@ void StudentAi::OverLearn(int classRoom) {
 }
 
 void StudentAi::BuildFire() {
+  // Every walker hears of a fire; only one whose own place burns moves on.
+  const MapCreator* item = inflationary.Item.Get();
+  if (item == nullptr || !item->IsFire) return;
   if (State == AtSlot)
     allTime = 0;
   else if (State == ToSlot)
@@ -494,23 +498,4 @@ void StudentAi::retrun_start(bool isSpecial) {
 
 void StudentAi::OnContactBegin(engine::Collider& other) {
   if (other.gameObject().tag() == "Player") ShowRandomExpression(1, Data.sex, kTalkPlayer);
-}
-
-// --- episodes (recorded until built) ------------------------------------------------
-
-void StudentAi::CrazyStudent(bool crazyed) { StandInCalls::Record("StudentAi::CrazyStudent", StandInArgs(crazyed)); }
-
-void StudentAi::CrazyStop() { StandInCalls::Record("StudentAi::CrazyStop"); }
-
-void StudentAi::CrazyContinue() { StandInCalls::Record("StudentAi::CrazyContinue"); }
-
-void StudentAi::CrazyEnd() { StandInCalls::Record("StudentAi::CrazyEnd"); }
-
-void StudentAi::StartIce() { StandInCalls::Record("StudentAi::StartIce"); }
-
-void StudentAi::OverIce(bool isSub) { StandInCalls::Record("StudentAi::OverIce", StandInArgs(isSub)); }
-
-bool StudentAi::ShowSelectOne() {
-  StandInCalls::Record("StudentAi::ShowSelectOne");
-  return false;
 }

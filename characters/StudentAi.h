@@ -2,7 +2,7 @@
 // One walking student: queue, seat, up to three activity places, out to the floor start,
 // 30 s of rest, queue again. Stepped by its floor's coordinator; mirrors itself into its
 // save record once a second and restores by the saved state.
-// The crazy and frozen episodes record their calls until they are built.
+// The crazy and frozen episodes live in StudentAiEpisodes.cpp.
 
 #include <memory>
 #include <string>
@@ -72,19 +72,21 @@ class StudentAi : public AIBase {
 
   // contacts
   void OnContactBegin(engine::Collider& other) override;
+  void OnContactEnd(engine::Collider& other) override;  ///< the avatar leaves: its popup of this student closes
 
-  // frenzy (recorded until built)
-  void CrazyStudent(bool crazyed);
-  void CrazyStop();
-  void CrazyContinue();
-  void CrazyEnd();
+  // crazy episode
+  void CrazyStudent(bool crazyed);  ///< `crazyed`: restored crazy, no visit to end
+  void CrazyStop();                 ///< its popup opens: stands still
+  void CrazyContinue();             ///< its popup closes: runs on
+  void CrazyEnd();                  ///< calmed: moves on
 
-  // ice (recorded until built)
-  void StartIce();
-  void OverIce(bool isSub);  ///< thaws a frozen student; `isSub` also leaves the frozen list
+  // frozen episode
+  void StartIce();           ///< frozen where it stands, keeping its place
+  void OverIce(bool isSub);  ///< starts the thaw; `isSub` also leaves the frozen list
+  void EndIce();             ///< the thaw's end, a second later: moves on
 
   // popup
-  bool ShowSelectOne();  ///< opens the popup of a berserk or frozen student; false otherwise
+  bool ShowSelectOne();  ///< opens the popup of a crazy or frozen student; false otherwise
 
  private:
   int Floor = 0;
@@ -98,13 +100,16 @@ class StudentAi : public AIBase {
   float saveTime = 1;
   int queueNum = 999;
   engine::Ref<engine::Transform> fire;
+  engine::Ref<engine::GameObject> fireEffect;  ///< the fire while crazy
   engine::Ref<engine::CapsuleCollider> selfcollider;
   int retrun_start_num = 0;
   std::string mesh;
   std::vector<std::shared_ptr<engine::Material>> materials;
   engine::Ref<engine::BoxCollider> CurrBox;
   float carzzy_time = 1;
-  int recordIndex = -1;  ///< the save record's index in the floor's student list; -1 none
+  engine::Ref<engine::GameObject> Ice;  ///< the ice block while frozen
+  bool is_Ice = false;                  ///< frozen and not yet thawing
+  int recordIndex = -1;                 ///< the save record's index in the floor's student list; -1 none
 
   void InitData();  ///< the restore by the saved state
   void claimRecord();
@@ -118,7 +123,7 @@ class StudentAi : public AIBase {
   void Out();
   void Sleep();
   void Restart();
-  void giveBack(const Inflationary& place);  ///< back to the floor's free lists
-  float cycleTime() const;                   ///< AddGoldTime / the animation speed
+  void giveBack(Inflationary place);  ///< back to the floor's free lists; a copy: callers pass their own field
+  float cycleTime() const;            ///< AddGoldTime / the animation speed
   void showProgress();
 };

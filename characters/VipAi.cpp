@@ -20,4 +20,10 @@ void VipAi::SetInflationary(Inflationary place) {
   StandInCalls::Record("VipAi::SetInflationary", StandInArgs(gameObject().name(), place.SeekPost));
 }
 
+void VipAi::OverLearn(int classRoom) {
+  StandInCalls::Record("VipAi::OverLearn", StandInArgs(gameObject().name(), classRoom));
+}
+
+void VipAi::BuildFire() { StandInCalls::Record("VipAi::BuildFire", StandInArgs(gameObject().name())); }
+
 void VipAi::OnUpdate() { ++updateCount; }

@@ -20,4 +20,10 @@ void VipAi_1::SetInflationary(Inflationary place) {
   StandInCalls::Record("VipAi_1::SetInflationary", StandInArgs(gameObject().name(), place.SeekPost));
 }
 
+void VipAi_1::OverLearn(int classRoom) {
+  StandInCalls::Record("VipAi_1::OverLearn", StandInArgs(gameObject().name(), classRoom));
+}
+
+void VipAi_1::BuildFire() { StandInCalls::Record("VipAi_1::BuildFire", StandInArgs(gameObject().name())); }
+
 void VipAi_1::OnUpdate() { ++updateCount; }

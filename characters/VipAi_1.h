@@ -14,6 +14,8 @@ class VipAi_1 : public AIBase {
   // queue and places
   void Enter(engine::Vector3 post, int queueNum);  ///< walk to a queue slot
   void SetInflationary(Inflationary place);        ///< takes a seat and walks to it
+  void OverLearn(int classRoom);                   ///< that classroom's lesson has ended
+  void BuildFire();                                ///< a facility of the floor caught fire
 
   // step
   virtual void OnUpdate();  ///< one step, called by the floor's coordinator

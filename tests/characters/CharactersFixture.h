@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "characters/AiMgr.h"
 #include "characters/FloorAi.h"
@@ -54,6 +55,15 @@ class CharactersFixture : public TestWorld {
     object.transform().SetParent(&floor.transform());
     object.transform().SetPosition(position);
     return object.AddComponent<T>();
+  }
+
+  /// The ground's "CrazyPost" child with one post at each point, read by the coordinator as
+  /// the floor build does.
+  void AddCrazyPosts(FloorAi& floor, engine::GameObject& ground, const std::vector<engine::Vector3>& posts) {
+    engine::GameObject& group = engine::CreateObject("CrazyPost", &ground.transform());
+    for (std::size_t i = 0; i < posts.size(); ++i)
+      engine::CreateObject("post" + std::to_string(i), &group.transform()).transform().SetPosition(posts[i]);
+    floor.AddCrazyPost(&ground);
   }
 
   /// Walkers of kind T under any floor root.

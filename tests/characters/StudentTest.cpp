@@ -145,9 +145,10 @@ TEST_P(StudentRestoreTest, TakesUpWhereItsRecordLeftOff) {
     EXPECT_EQ(s.Target, s.inflationary.SeekPost) << "it walks to the place it holds";
   }
   if (c.saved == 6) {
-    EXPECT_EQ(Calls::Args("StudentAi::CrazyStudent"), (std::vector<std::string>{"true"}));
+    EXPECT_EQ(Calls::Args("QuestMgr::SetSpecialEventTarget"), (std::vector<std::string>{"2, student"}))
+        << "crazy again: the running event's target";
   }
-  EXPECT_EQ(Calls::Count("StudentAi::StartIce"), c.saved == 7 ? 1 : 0);
+  EXPECT_EQ(MapMgr::Instance().CurrIceCount(), c.saved == 7 ? 1 : 0) << "frozen again where it stands";
 
   // No restored student walks towards the world origin.
   RunFor(2.0);
@@ -168,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RestoreCase{5, true, 5, "", false, 0, false}, RestoreCase{5, false, 5, "", false, 0, false},
                       RestoreCase{6, true, 6, "", false, 0, true}, RestoreCase{6, false, 6, "", false, 0, true},
                       // A frozen student only stores its place, then waits for the thaw.
-                      RestoreCase{7, true, 4, "A", false, 0, true}, RestoreCase{7, false, 4, "", false, 0, true}),
+                      RestoreCase{7, true, 7, "A", false, 0, true}, RestoreCase{7, false, 7, "", false, 0, true}),
     [](const auto& info) {
       return "state" + std::to_string(info.param.saved) + (info.param.placeFree ? "_free" : "_taken");
     });

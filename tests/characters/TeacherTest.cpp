@@ -10,6 +10,7 @@
 
 #include "CharactersFixture.h"
 #include "characters/Teacher.h"
+#include "characters/TeacherAi.h"
 #include "data/DClassRoom.h"
 #include "engine/Animator.h"
 #include "engine/Effects.h"
@@ -97,7 +98,9 @@ TEST_F(TeacherTest, TheFirstThreeCyclesSucceedThenADrawOfFiveOrMoreFails) {
 }
 
 TEST_F(TeacherTest, StartAndEndTeachMarkTheClassroomAndInitTellsTheFloor) {
-  LoadFloor(4);
+  FloorAi& floor = LoadFloor(4);
+  // The floor's walking teachers hear the broadcast.
+  floor.TeacherActList.push_back(&Walker<TeacherAi>(floor, "walker"));
   Teacher& model = MakeModel();
   EXPECT_EQ(model.GetFloor(), 4);
   EXPECT_EQ(model.ClassRoom, 3);
@@ -105,7 +108,7 @@ TEST_F(TeacherTest, StartAndEndTeachMarkTheClassroomAndInitTellsTheFloor) {
   model.InitTeacher();
   EXPECT_TRUE(Room().isHaveTeacher);
   EXPECT_EQ(model.GetState(), static_cast<int>(TeacherModelState::Teaching));
-  EXPECT_EQ(Calls::Args("FloorAi::StartTeach"), (std::vector<std::string>{"3"}));
+  EXPECT_EQ(Calls::Args("TeacherAi::StartTeach"), (std::vector<std::string>{"3"}));
   model.EndTeach();
   EXPECT_FALSE(Room().isHaveTeacher);
   EXPECT_EQ(model.GetState(), static_cast<int>(TeacherModelState::Idle));

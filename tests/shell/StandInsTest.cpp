@@ -215,7 +215,6 @@ TEST_F(StandInsTest, RepresentativeOperationsRecordTheirCallsAndGiveNeutralResul
        "MainUI_UICtrl::OnShowTips(UIEvent_ShowTips, tip)"},
       {[&] { teacher.CrazyStop(); }, "TeacherAi::CrazyStop()"},
       {[&] { loading.IniData(1); }, "MiniGameLoadingUI_UICtrl::IniData(1)"},
-      {[&] { EXPECT_FALSE(student.ShowSelectOne()); }, "StudentAi::ShowSelectOne()"},
       {[&] { student.retrun_start(true); }, "StudentAi::retrun_start(true)"},
   };
   for (const Walk& walk : walks) {
@@ -223,6 +222,10 @@ TEST_F(StandInsTest, RepresentativeOperationsRecordTheirCallsAndGiveNeutralResul
     walk.call();
     EXPECT_EQ(Calls::Sequence(), (std::vector<std::string>{walk.recorded}));
   }
+  // A student that is neither crazy nor frozen opens no popup.
+  Calls::Clear();
+  EXPECT_FALSE(student.ShowSelectOne());
+  EXPECT_TRUE(Calls::Sequence().empty());
 
   // The panel manager attaches panels by name.
   for (const char* panel : {"TreasureBoxUI_UICtrl", "TreasureBoxKeyUI_UICtrl", "MainUI_UICtrl", "FatherUI_UICtrl",

@@ -204,7 +204,8 @@ TEST_P(EnergyOrbTest, EveryStudyPayoutDrawsAgainstTheProbability) {
   Calls::Clear();
   seat->playSkillAnimator({}, "", {}, 1, 2);
   RunFor(16);
-  EXPECT_EQ(Calls::Count("FloorAi::ShowEnergy"), GetParam() == 0 ? 0 : 3);
+  // Each orb drawn is recorded as new and shown from the floor's pool.
+  EXPECT_EQ(Calls::Count("LevelMgr::ShowEnergy"), GetParam() == 0 ? 0 : 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(Never, EnergyOrbTest, ::testing::Values(0.0f));

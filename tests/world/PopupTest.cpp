@@ -19,6 +19,8 @@
 #include "data/teacher.h"
 #include "engine/Ads.h"
 #include "engine/Attribution.h"
+#include "engine/Nav.h"
+#include "engine/Physics.h"
 #include "engine/Ui.h"
 #include "online/AdSDKInit.h"
 #include "shell/EventPayload.h"
@@ -137,6 +139,19 @@ class PopupTest : public WorldFixture {
         if (p.key == "method") out.push_back(p.value);
     return out;
   }
+
+  /// A crazy student off any floor, with its agent and tap box.
+  static StudentAi& CrazyStudent() {
+    engine::GameObject& object = engine::CreateObject("student");
+    object.AddComponent<engine::NavMeshAgent>();
+    object.AddComponent<engine::BoxCollider>();
+    auto& student = object.AddComponent<StudentAi>();
+    student.Init(0, DStudent{});
+    student.CrazyStudent(true);
+    return student;
+  }
+  static float AgentSpeed(const StudentAi& s) { return s.gameObject().GetComponent<engine::NavMeshAgent>()->speed; }
+  static bool TapBox(const StudentAi& s) { return s.gameObject().GetComponent<engine::BoxCollider>()->enabled(); }
 
   /// Handlers of the keys the popup and its rows listen to.
   static std::map<std::string, std::size_t> Handlers() {
@@ -355,16 +370,19 @@ TEST_F(PopupTest, ARefusedRowStaysAnswerableAndBuysOnceTheMoneySuffices) {
 
 TEST_F(PopupTest, CalmingABerserkStudentPaysWithoutAnItemAndTheStudentMovesOnThenCalmsDown) {
   Record().CurrSecRevenue = 10;
-  auto& student = engine::CreateObject("student").AddComponent<StudentAi>();
+  StudentAi& student = CrazyStudent();
+  Calls::Clear();
   Open(Request(9, nullptr, false, -1, {}, &student));
+  EXPECT_EQ(AgentSpeed(student), 0) << "stopped while its list is open";
+  EXPECT_FALSE(TapBox(student));
   Confirm();
   EXPECT_EQ(Record().GetCurrMoney(), 100000 - 1200);
   EXPECT_EQ(Reasons(), (std::vector<std::string>{"交互UI：UIEvent_StuCrazy"}));
-  std::vector<std::string> calls;
-  for (const std::string& call : Calls::Sequence())
-    if (call.starts_with("StudentAi::")) calls.push_back(call);
-  EXPECT_EQ(calls, (std::vector<std::string>{"StudentAi::CrazyStop()", "StudentAi::CrazyContinue()",
-                                             "StudentAi::CrazyEnd()"}));
+  // Calmed after the list let it go: it ends with the calming's values.
+  EXPECT_NE(student.GetState(), static_cast<int>(StudentAi::Crazy));
+  EXPECT_EQ(AgentSpeed(student), 4);
+  EXPECT_FALSE(TapBox(student));
+  EXPECT_EQ(Calls::Args("QuestMgr::UpdateQuest"), (std::vector<std::string>{"10002, 0, 1"}));
   EXPECT_FALSE(Popup().StoppedCharacter());
 }
 
@@ -482,17 +500,18 @@ TEST_P(PopupLayoutTest, EveryWayAListEndsLeavesTheBusAsItWasAndReleasesTheStoppe
       SCOPED_TRACE(std::string(way.name) + " round " + std::to_string(round));
       Calls::Clear();
       const auto before = Handlers();
-      auto& student = engine::CreateObject("student").AddComponent<StudentAi>();
+      StudentAi& student = CrazyStudent();
       Open(Request(9, nullptr, false, -1, {}, &student));
       ASSERT_EQ(Popup().ctrlLst.size(), 1u);
+      EXPECT_EQ(AgentSpeed(student), 0);
       EXPECT_EQ(EventMgr::Instance().ListenerCount(UIEventConst::UIEvent_ChangeSelect),
                 before.at(UIEventConst::UIEvent_ChangeSelect) + 1);
       way.close();
       Step(20);  // past the portrait hand-over
       EXPECT_EQ(Handlers(), before);
       EXPECT_EQ(Handlers().at(UIEventConst::UIEvent_SelectItemBackPool), 1u);
-      EXPECT_EQ(Calls::Count("StudentAi::CrazyStop"), 1);
-      EXPECT_EQ(Calls::Count("StudentAi::CrazyContinue"), 1);
+      EXPECT_EQ(AgentSpeed(student), 6) << "released once the list has gone";
+      EXPECT_TRUE(TapBox(student));
       EXPECT_FALSE(Popup().StoppedCharacter());
       engine::Scene::Get().Destroy(student.gameObject());
     }
@@ -501,12 +520,11 @@ TEST_P(PopupLayoutTest, EveryWayAListEndsLeavesTheBusAsItWasAndReleasesTheStoppe
 
 TEST_P(PopupLayoutTest, AStudentGoneBeforeItsListClosesIsSkipped) {
   Ui().isHorizontal = GetParam();
-  auto& student = engine::CreateObject("student").AddComponent<StudentAi>();
+  StudentAi& student = CrazyStudent();
   Open(Request(9, nullptr, false, -1, {}, &student));
   engine::Scene::Get().Destroy(student.gameObject());
   Step();
   Ui().OneLeave(7);
-  EXPECT_EQ(Calls::Count("StudentAi::CrazyContinue"), 0);
   EXPECT_FALSE(Popup().StoppedCharacter());
 }
 

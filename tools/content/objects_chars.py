@@ -67,8 +67,47 @@ def walker(name, tag, clips):
         "children": [
             {"name": "Character_01", "components": [{"type": "SkinnedMeshRenderer"}]},
             {"name": "expression", "transform": {"position": [0, 2.4, 0]}},
+            joints(),
         ],
     }
+
+
+def student(name):
+    """A walker with the tap box, switched on only while the student is crazy or frozen. It sits
+    over the head, out of the avatar's reach: the avatar's contacts come from the body, so
+    switching the box on never opens the popup again."""
+    template = walker(name, "student", ACTIVITY_CLIPS)
+    template["components"].append(
+        {"type": "BoxCollider", "fields": {"center": [0, 2.8, 0], "size": [1.2, 1.0, 1.2], "isTrigger": True}})
+    return template
+
+
+def joints():
+    """The joint chain to the head: the hat joint carries the crazy fire, "Expression" the bubble."""
+    head = {"name": "Head_jnt", "transform": {"position": [0, 0.4, 0]}, "children": [
+        {"name": "Hat_jnt", "transform": {"position": [0, 0.3, 0]}},
+        {"name": "Expression", "transform": {"position": [0, 0.5, 0]}},
+    ]}
+    spine = {"name": "Spine_jnt", "transform": {"position": [0, 0.3, 0]}, "children": [head]}
+    body = {"name": "Body_jnt", "transform": {"position": [0, 0.2, 0]}, "children": [spine]}
+    return {"name": "Hips_jnt", "transform": {"position": [0, 1.0, 0]}, "children": [body]}
+
+
+def ice_block():
+    """Put over a frozen student; melts through "Ablation" in the second before the student goes on."""
+    return {"name": "ice_Special effects", "components": [{"type": "Animator", "fields": {"controller": {
+        "states": [state("Idle", loop=True), state("Ablation", 1.0)],
+        "parameters": [],
+        "transitions": [],
+        "defaultState": "Idle",
+    }}}]}
+
+
+def crazy_fire(c):
+    """The fire on a crazy walker's hat; "effects_1" (the puff where it is calmed) comes with the world."""
+    c.effects.add("effects_6")
+    c.files["AssetsPackage/Effect/effects_6"] = {
+        "name": "effects_6", "components": [{"type": "ParticleSystem", "fields": {"duration": 1.0, "loop": True}}]}
 
 
 def helicopter():
@@ -84,11 +123,12 @@ def helicopter():
 
 
 def add(c):
-    c.files[STUDENT_BOY] = walker("Character", "student", ACTIVITY_CLIPS)
-    c.files[STUDENT_GIRL] = walker("Character_14", "student", ACTIVITY_CLIPS)
+    c.files[STUDENT_BOY] = student("Character")
+    c.files[STUDENT_GIRL] = student("Character_14")
     c.files[VIP] = walker("Character_2", "student", ACTIVITY_CLIPS)
     c.files[TEACHER] = walker("Character_3", "teacher", [])
     c.files[FIRE_BOSS] = walker("CharacterBoss", "boss", [])
     c.files[ICE_BOSS] = walker("CharacterBoss2", "boss", [])
     c.files[HELICOPTER] = helicopter()
-    c.files[ICE_BLOCK] = {"name": "ice_Special effects", "active": False}
+    c.files[ICE_BLOCK] = ice_block()
+    crazy_fire(c)
