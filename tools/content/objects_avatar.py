@@ -12,6 +12,7 @@ TELEPORT_EFFECTS = ["effects_10", "effects_11"]
 HIT_EFFECT = "Lasereye"
 NAV_SPEED = 8          # the agent's speed before the speed goods (the avatar applies them)
 CARRY_POINT = [0, 1.2, 0.6]  # in front of the chest: cubes line up along its x
+TALK_REACH = 1.5       # radius of the "Finish" trigger that starts the visitor's talk
 
 
 def state(name, length=1.0, loop=False, layer=0):
@@ -85,8 +86,16 @@ def avatar():
             {"name": "characterPlayers",
              "components": [{"type": "SkinnedMeshRenderer", "fields": {"mesh": skins[0]}}]},
             {"name": "handle_item", "transform": {"position": CARRY_POINT}},
+            talk_trigger(),
         ],
     }
+
+
+def talk_trigger():
+    """The visitor offers her talk while this trigger touches her (the avatar's body carries it)."""
+    return {"name": "NPCTalk", "tag": "Finish",
+            "components": [{"type": "SphereCollider", "fields": {"center": [0, 1, 0], "radius": TALK_REACH,
+                                                                 "isTrigger": True}}]}
 
 
 def add(c):
