@@ -162,6 +162,21 @@ TEST_F(VisitorTest, WalkingAwayDuringTheTalkClosesThePopupAndComingBackOffersItA
   EXPECT_TRUE(PopupHers(npc));
 }
 
+TEST_F(VisitorTest, TheAvatarsOwnTemplateStartsHerTalk) {
+  NPCCtrl& npc = Visitor();
+  Step(125);
+  ASSERT_EQ(npc.GetCurrState(), NPCFSMState::Walk);
+  const auto players = ResMgr::Instance().GetAssetCache<engine::Template>("Charactors/Players");
+  ASSERT_TRUE(players != nullptr);
+  engine::GameObject* avatar = engine::Instantiate(*players);
+  avatar->transform().SetPosition(npc.transform().position() + engine::Vector3{0.8f, 0, 0});
+  Step(4);  // its colliders take part once started
+  EXPECT_EQ(npc.GetCurrState(), NPCFSMState::Talk);
+  avatar->transform().SetPosition(npc.transform().position() + engine::Vector3{6, 0, 0});
+  Step(2);
+  EXPECT_EQ(npc.GetCurrState(), NPCFSMState::Walk);
+}
+
 TEST_F(VisitorTest, WithoutTheLiftPointSheStaysUntilClosed) {
   NPCCtrl& npc = Visitor();
   const engine::Ref<engine::GameObject> her = &npc.gameObject();

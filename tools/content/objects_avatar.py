@@ -12,7 +12,6 @@ TELEPORT_EFFECTS = ["effects_10", "effects_11"]
 HIT_EFFECT = "Lasereye"
 NAV_SPEED = 8          # the agent's speed before the speed goods (the avatar applies them)
 CARRY_POINT = [0, 1.2, 0.6]  # in front of the chest: cubes line up along its x
-TALK_REACH = 1.5       # radius of the "Finish" trigger that starts the visitor's talk
 
 
 def state(name, length=1.0, loop=False, layer=0):
@@ -92,10 +91,11 @@ def avatar():
 
 
 def talk_trigger():
-    """The visitor offers her talk while this trigger touches her (the avatar's body carries it)."""
+    """The visitor offers her talk while this trigger touches her. It has the body's shape, so
+    whatever else reacts to passing colliders (doors) sees it come and go with the body."""
     return {"name": "NPCTalk", "tag": "Finish",
-            "components": [{"type": "SphereCollider", "fields": {"center": [0, 1, 0], "radius": TALK_REACH,
-                                                                 "isTrigger": True}}]}
+            "components": [{"type": "CapsuleCollider", "fields": {"center": [0, 1, 0], "radius": 0.5, "height": 2,
+                                                                  "isTrigger": True}}]}
 
 
 def add(c):
