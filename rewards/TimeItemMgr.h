@@ -1,7 +1,10 @@
 #pragma once
 // Stand-in until rewards, shop and timed events are built: records its calls.
 
+#include "engine/Object.h"
 #include "shell/SceneSingleton.h"
+
+class NPCCtrl;
 
 class TimeItemMgr : public SceneSingleton<TimeItemMgr> {
  public:
@@ -12,4 +15,5 @@ class TimeItemMgr : public SceneSingleton<TimeItemMgr> {
   // balloon girl
   bool ShowBallonGirlConditionIsOK = false;  ///< the visitor may be scheduled
   void DestroyNPC();                         ///< closes the visitor when one is present
+  engine::Ref<NPCCtrl> CurrNPC;              ///< the visitor on the floor, or none; she clears it as she closes
 };

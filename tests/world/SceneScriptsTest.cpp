@@ -229,12 +229,13 @@ TEST_F(SceneScriptsTest, TheFallCatcherPutsBackWhatFallsByItsTag) {
   lift.transform().SetPosition({20, 0, 20});
   Step();
   Role& avatar = MakeAvatar({0, -30, 0});
-  Walker("Guard", "Security", {5, -30, 0}).AddComponent<RoleCtrl>();
+  RoleCtrl& guard = Walker("Guard", "Security", {5, -30, 0}).AddComponent<RoleCtrl>();
+  guard.BirthPos = {5, 0, 0};
   Walker("Student", "student", {10, -30, 0}).AddComponent<StudentAi>();
   Walker("Gold", "Untagged", {15, -30, 0}).AddComponent<AIBase>();
   Step(2);
   EXPECT_EQ(avatar.transform().position(), (engine::Vector3{20, 5, 20}));
-  EXPECT_EQ(Calls::Count("RoleCtrl::BackToBirth"), 1);
+  EXPECT_EQ(guard.transform().position(), (engine::Vector3{5, 0, 0})) << "the guard, back at its birth point";
   EXPECT_EQ(Calls::Args("StudentAi::retrun_start"), (std::vector<std::string>{"true"})) << "once, for the student";
 }
 

@@ -85,8 +85,17 @@ def avatar():
             {"name": "characterPlayers",
              "components": [{"type": "SkinnedMeshRenderer", "fields": {"mesh": skins[0]}}]},
             {"name": "handle_item", "transform": {"position": CARRY_POINT}},
+            talk_trigger(),
         ],
     }
+
+
+def talk_trigger():
+    """The visitor offers her talk while this trigger touches her. It has the body's shape, so
+    whatever else reacts to passing colliders (doors) sees it come and go with the body."""
+    return {"name": "NPCTalk", "tag": "Finish",
+            "components": [{"type": "CapsuleCollider", "fields": {"center": [0, 1, 0], "radius": 0.5, "height": 2,
+                                                                  "isTrigger": True}}]}
 
 
 def add(c):
