@@ -13,12 +13,16 @@
 
 #include "characters/AiMgr.h"
 #include "characters/FloorAi.h"
+#include "characters/Inflationary.h"
 #include "data/ConfigMgr.h"
 #include "engine/GameObject.h"
+#include "engine/Nav.h"
 #include "engine/Scene.h"
 #include "support/Calls.h"
 #include "support/Launcher.h"
 #include "support/TestWorld.h"
+#include "world/MapCreator.h"
+#include "world/MapMgr.h"
 
 class CharactersFixture : public TestWorld {
  protected:
@@ -74,5 +78,48 @@ class CharactersFixture : public TestWorld {
       if (engine::GameObject* root = engine::Scene::Get().Find("Floor_" + std::to_string(floor)))
         n += static_cast<int>(root->GetComponentsInChildren<T>(true).size());
     return n;
+  }
+  /// A fixture floor's walkable ground: a 40 x 40 square around `centre`, under the floor's root.
+  engine::GameObject& WalkableGround(FloorAi& floor, engine::Vector3 centre) {
+    engine::GameObject& ground = engine::CreateObject("Ground", &floor.transform());
+    ground.transform().SetPosition(centre);
+    ground.transform().SetLocalScale({40, 1, 40});
+    ground.AddComponent<engine::NavMeshSource>();
+    return ground;
+  }
+
+  /// The floor's start pose and its reception, as the floor build registers them.
+  void StartAndReception(int floor, engine::Vector3 start, engine::Vector3 reception) {
+    MapMgr& map = MapMgr::Instance();
+    if (map.PostList.size() < static_cast<std::size_t>(floor)) map.PostList.resize(static_cast<std::size_t>(floor));
+    map.PostList[static_cast<std::size_t>(floor - 1)] = start;
+    AiMgr::Instance().AddReception(floor, reception);
+  }
+
+  /// The floor record's classroom `room`, with its teacher.
+  void TaughtClassroom(int floor, int room) {
+    DClassRoom classroom;
+    classroom.id = room;
+    classroom.isHaveTeacher = true;
+    FloorRecord(floor).roomList[room] = classroom;
+  }
+
+  /// A facility under the floor's root with its model child: activity type `type` (1 is a
+  /// seat of classroom `room`), `cycles` payouts a visit, `gap` seconds apart.
+  MapCreator& Facility(FloorAi& floor, const std::string& name, int type, int room, int cycles, float gap) {
+    MapCreator& item = engine::CreateObject(name, &floor.transform()).AddComponent<MapCreator>();
+    item.classRoom = type == 1 ? room : 0;
+    item.npcExType = type;
+    item.npcExtime = cycles;
+    item.AddGoldTime = gap;
+    item.child = &engine::CreateObject(name + "_model", &item.transform());
+    return item;
+  }
+
+  /// A place of the facility: where the walker stands, and its interact post half a unit aside.
+  Inflationary Place(MapCreator& item, engine::Vector3 seek) {
+    engine::GameObject& post = engine::CreateObject("Interact", &item.transform());
+    post.transform().SetPosition(seek + engine::Vector3{0.5f, 0, 0});
+    return Inflationary{seek, &post.transform(), &item};
   }
 };

@@ -40,20 +40,10 @@ class EpisodesTest : public CharactersFixture {
   void SetUp() override {
     CharactersFixture::SetUp();
     floor = &LoadFloor(kFloor);
-    engine::GameObject& ground = engine::CreateObject("Ground", &floor->transform());
-    ground.transform().SetPosition({600, 0, 0});
-    ground.transform().SetLocalScale({40, 1, 40});
-    ground.AddComponent<engine::NavMeshSource>();
-    AddCrazyPosts(*floor, ground, kPosts);
-    MapMgr& map = MapMgr::Instance();
-    if (map.PostList.size() < kFloor) map.PostList.resize(kFloor);
-    map.PostList[kFloor - 1] = kStart;
-    AiMgr::Instance().AddReception(kFloor, kReception);
+    AddCrazyPosts(*floor, WalkableGround(*floor, {600, 0, 0}), kPosts);
+    StartAndReception(kFloor, kStart, kReception);
 
-    DClassRoom room;
-    room.id = kRoom;
-    room.isHaveTeacher = true;
-    FloorRecord(kFloor).roomList[kRoom] = room;
+    TaughtClassroom(kFloor, kRoom);
     classroom = &Facility("classroom", 1, 2, 2.0f);
     for (int i = 0; i < 2; ++i)
       AiMgr::Instance().AddLearnInflationary(kFloor, Place(*classroom, {596.0f + 2.0f * static_cast<float>(i), 0, -2}));
@@ -70,20 +60,7 @@ class EpisodesTest : public CharactersFixture {
   }
 
   MapCreator& Facility(const std::string& name, int type, int cycles, float gap) {
-    MapCreator& item = engine::CreateObject(name, &floor->transform()).AddComponent<MapCreator>();
-    item.classRoom = type == 1 ? kRoom : 0;
-    item.npcExType = type;
-    item.npcExtime = cycles;
-    item.AddGoldTime = gap;
-    engine::CreateObject("model", &item.transform());
-    item.child = &item.transform().children().back()->gameObject();
-    return item;
-  }
-
-  Inflationary Place(MapCreator& item, engine::Vector3 seek) {
-    engine::GameObject& post = engine::CreateObject("Interact", &item.transform());
-    post.transform().SetPosition(seek + engine::Vector3{0.5f, 0, 0});
-    return Inflationary{seek, &post.transform(), &item};
+    return CharactersFixture::Facility(*floor, name, type, kRoom, cycles, gap);
   }
 
   /// A student as the spawner makes one, with its agent, tap box and animator.

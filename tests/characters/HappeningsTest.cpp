@@ -36,18 +36,9 @@ class HappeningsTest : public CharactersFixture {
   void SetUp() override {
     CharactersFixture::SetUp();
     floor = &LoadFloor(kFloor);
-    engine::GameObject& ground = engine::CreateObject("Ground", &floor->transform());
-    ground.transform().SetPosition({600, 0, 0});
-    ground.transform().SetLocalScale({40, 1, 40});
-    ground.AddComponent<engine::NavMeshSource>();
-    MapMgr& map = MapMgr::Instance();
-    if (map.PostList.size() < kFloor) map.PostList.resize(kFloor);
-    map.PostList[kFloor - 1] = kStart;
-    AiMgr::Instance().AddReception(kFloor, {600, 0, -10});
-    DClassRoom room;
-    room.id = kRoom;
-    room.isHaveTeacher = true;
-    FloorRecord(kFloor).roomList[kRoom] = room;
+    WalkableGround(*floor, {600, 0, 0});
+    StartAndReception(kFloor, kStart, {600, 0, -10});
+    TaughtClassroom(kFloor, kRoom);
     classroom = &Facility("classroom", 1);
     for (int i = 0; i < 2; ++i)
       AiMgr::Instance().AddLearnInflationary(kFloor, Place(*classroom, {596.0f + 2.0f * static_cast<float>(i), 0, -2}));
@@ -61,20 +52,9 @@ class HappeningsTest : public CharactersFixture {
 
   /// A built facility: in the floor's pool of fire and boss targets, with its model.
   MapCreator& Facility(const std::string& name, int type) {
-    MapCreator& item = engine::CreateObject(name, &floor->transform()).AddComponent<MapCreator>();
-    item.classRoom = type == 1 ? kRoom : 0;
-    item.npcExType = type;
-    item.npcExtime = 50;
-    item.AddGoldTime = 1.5f;
-    item.child = &engine::CreateObject(name + "_model", &item.transform());
+    MapCreator& item = CharactersFixture::Facility(*floor, name, type, kRoom, 50, 1.5f);
     AiMgr::Instance().AddCreator(kFloor, &item);
     return item;
-  }
-
-  Inflationary Place(MapCreator& item, engine::Vector3 seek) {
-    engine::GameObject& post = engine::CreateObject("Interact", &item.transform());
-    post.transform().SetPosition(seek + engine::Vector3{0.5f, 0, 0});
-    return Inflationary{seek, &post.transform(), &item};
   }
 
   StudentAi& Student(const std::string& name) {

@@ -34,19 +34,10 @@ class StudentTest : public CharactersFixture {
   void SetUp() override {
     CharactersFixture::SetUp();
     floor = &LoadFloor(kFloor);
-    engine::GameObject& ground = engine::CreateObject("Ground", &floor->transform());
-    ground.transform().SetPosition({600, 0, 0});
-    ground.transform().SetLocalScale({40, 1, 40});
-    ground.AddComponent<engine::NavMeshSource>();
-    MapMgr& map = MapMgr::Instance();
-    if (map.PostList.size() < kFloor) map.PostList.resize(kFloor);
-    map.PostList[kFloor - 1] = kStart;
-    AiMgr::Instance().AddReception(kFloor, kReception);
+    WalkableGround(*floor, {600, 0, 0});
+    StartAndReception(kFloor, kStart, kReception);
 
-    DClassRoom room;
-    room.id = kRoom;
-    room.isHaveTeacher = true;
-    FloorRecord(kFloor).roomList[kRoom] = room;
+    TaughtClassroom(kFloor, kRoom);
     classroom = &Facility("classroom", 1, 2, 2.0f);
     MapCreator& lectern = Facility("lectern", 0, 0, 5.0f);
     AiMgr::Instance().AddCreator(kFloor, &lectern);
@@ -70,19 +61,7 @@ class StudentTest : public CharactersFixture {
   }
 
   MapCreator& Facility(const std::string& name, int type, int cycles, float gap) {
-    engine::GameObject& object = engine::CreateObject(name, &floor->transform());
-    MapCreator& item = object.AddComponent<MapCreator>();
-    item.classRoom = type == 1 ? kRoom : 0;
-    item.npcExType = type;
-    item.npcExtime = cycles;
-    item.AddGoldTime = gap;
-    return item;
-  }
-
-  Inflationary Place(MapCreator& item, engine::Vector3 seek) {
-    engine::GameObject& post = engine::CreateObject("Interact", &item.transform());
-    post.transform().SetPosition(seek + engine::Vector3{0.5f, 0, 0});
-    return Inflationary{seek, &post.transform(), &item};
+    return CharactersFixture::Facility(*floor, name, type, kRoom, cycles, gap);
   }
 
   /// A student as the spawner makes one: its record joins the floor's list first.
