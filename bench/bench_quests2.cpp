@@ -83,6 +83,10 @@ void RunFrames(benchmark::State& state, bool secondCompletes) {
     StandInCalls::Clear();
     state.ResumeTiming();
   }
+  const DProjectPay* running = world.quests->GetCurrDoingProject();
+  // seconds counted per frame: 1 for the tick, 0 for the quiet frame
+  state.counters["counted"] =
+      running != nullptr ? static_cast<double>(running->currTime) / static_cast<double>(state.iterations()) : -1.0;
 }
 
 void BM_ResearchTickSecond(benchmark::State& state) { RunFrames(state, true); }
