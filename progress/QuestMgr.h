@@ -104,8 +104,8 @@ class QuestMgr : public SceneSingleton<QuestMgr> {
 
  private:
   engine::Routine OpenAnim();
-  void FinishProject(DProjectPay& project);  ///< level + 1, the done popup, the timer closed
-  void SaveResearch() const;                 ///< "GameData_CommonResearchDic"
+  void finishProject(DProjectPay& project);  ///< level + 1, the done popup, the timer closed
+  void saveResearch() const;                 ///< "GameData_CommonResearchDic"
   void closeGuard();                         ///< closes the guard held, if any, and forgets it
 
   int doingType_ = 0;  ///< TypeIndex of the running project (the record is looked up each time); 0 none

@@ -223,20 +223,20 @@ void QuestMgr::OnFrame() {
   project->currTime += 1;
   MapMgr::Instance().SetResearchAnimPlay(kPlayResearch);
   if (project->currTime >= project->targetTime) {
-    FinishProject(*project);
+    finishProject(*project);
   } else {
     Pooled<ResearchData> tick = GameLanch::Instance().DequeueClassObject<ResearchData>();
     tick->SurTime = project->targetTime - project->currTime;
     tick->Value = static_cast<float>(project->currTime) / static_cast<float>(project->targetTime);
     EventMgr::Instance().Emit(UIEventConst::UIEvent_CheckResearchTime, tick);
   }
-  SaveResearch();
+  saveResearch();
   // Looked up again: the listeners above may have finished or replaced the project.
   DProjectPay* running = GetCurrDoingProject();
   EventMgr::Instance().Emit(UIEventConst::UIEvent_CheckDoingPro, running != nullptr ? std::any(running) : std::any());
 }
 
-void QuestMgr::FinishProject(DProjectPay& project) {
+void QuestMgr::finishProject(DProjectPay& project) {
   project.isDoing = false;
   project.currTime = 0;
   const ConfigMgr::Rows<projectPay>* rows = ConfigMgr::Instance().GetProjectPays(project.payID);
@@ -253,6 +253,6 @@ void QuestMgr::FinishProject(DProjectPay& project) {
   bus.Emit(UIEventConst::UIEvent_CloseResearchTime);
 }
 
-void QuestMgr::SaveResearch() const {
+void QuestMgr::saveResearch() const {
   GameData::Instance().saveData(GameDataConst::GameData_CommonResearchDic, GameData::Text(Player().CommonResearchDic));
 }
