@@ -1,5 +1,6 @@
 #include "app/StartUp.h"
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <exception>
@@ -12,6 +13,7 @@
 #include "engine/Time.h"
 #include "engine/Ui.h"
 #include "hud/MainUI_UICtrl.h"
+#include "progress/QuestMgr.h"
 #include "shell/Game.h"
 #include "shell/GameSettings.h"
 #include "shell/LoadingUI_UICtrl.h"
@@ -175,6 +177,13 @@ std::string StatusLine() {
   const BigGoldMgr* pickups = Live<BigGoldMgr>();
   const int lying = pickups != nullptr && config != nullptr ? pickups->LyingCount(config->_gdata.CurMapLayer) : 0;
   line += " | pickups " + (config != nullptr ? std::to_string(lying) : std::string("-"));
+  // Seconds left of the running research project.
+  {
+    const QuestMgr* quests = Live<QuestMgr>();
+    const DProjectPay* project = quests != nullptr && config != nullptr ? quests->GetCurrDoingProject() : nullptr;
+    line += " | research " + (project != nullptr ? std::to_string(std::max(0, project->targetTime - project->currTime))
+                                                 : std::string("-"));
+  }
   return line;
 }
 

@@ -76,14 +76,6 @@ void QuestMgr::SetQuestItemIndex(const std::string& key, int index) {
   StandInCalls::Record("QuestMgr::SetQuestItemIndex", StandInArgs(key, index));
 }
 
-void QuestMgr::SetSpecialEventTarget(int floor, engine::Ref<engine::GameObject> target) {
-  StandInCalls::Record("QuestMgr::SetSpecialEventTarget", StandInArgs(floor, target));
-}
-
-void QuestMgr::CheckSecurity() { StandInCalls::Record("QuestMgr::CheckSecurity"); }
-
-void QuestMgr::RemoveSecurity() { StandInCalls::Record("QuestMgr::RemoveSecurity"); }
-
 std::string QuestMgr::LoadSkin(const std::string& name) {
   StandInCalls::Record("QuestMgr::LoadSkin", StandInArgs(name));
   return {};

@@ -194,7 +194,7 @@ class UIEventConst {
   static constexpr const char* UIEvent_ShowResearchTipsUI =
       "UIEvent_ShowResearchTipsUI";  ///< [bool false, none, int project name index, int 0]
   static constexpr const char* UIEvent_CheckDoingPro =
-      "UIEvent_CheckDoingPro";  ///< the DProjectPay record, or none: a project's state changed
+      "UIEvent_CheckDoingPro";  ///< DProjectPay* of the running project, or none: a project's state changed
   static constexpr const char* UIEvent_UpdateResearchItem = "UIEvent_UpdateResearchItem";  ///< int research type index
 
   // rewards, shop and timed events

@@ -69,7 +69,8 @@ COLUMNS = {name: cols.split() for name, cols in COLUMNS.items()}
 # Modules of tools/content that add panel and character templates: each has add(c), which
 # puts its documents in c.files (one module an area, so they stay apart).
 OBJECT_MODULES = ["objects_avatar", "objects_hud", "objects_lift", "objects_pickups", "objects_popup",
-                  "objects_panels", "objects_world", "objects_chars", "objects_roles"]
+                  "objects_panels", "objects_world", "objects_chars", "objects_roles",
+                  "objects_quests"]
 
 # Generated texts take ids from this base up, clear of the fixed texts.
 GENERATED_TEXT_BASE = 300000
@@ -750,6 +751,7 @@ def build():
     import lookups
     checks.check(c, system_config())
     lookups.check(c)
+    lookups.check_quest_rows(c, system_config())
     c.economy = economy.model(c, system_config(), checks.STAR_TARGETS)
     economy.check(c.economy)
     return c

@@ -346,3 +346,31 @@ def check_paths(c, manifest):
         entry = manifest.get(path)
         assert entry is not None, f"{path} is not in the manifest"
         assert entry["kind"] == kind, f"{path} is listed as {entry['kind']}, used as {kind}"
+
+
+# ---------------------------------------------------------------- quest keys, mentor lines, floor starts
+
+def check_quest_rows(c, config):
+    """A quest that waits for a key nothing sends can never finish; a mentor line that is not
+    there opens an empty dialogue; a floor whose start quest belongs elsewhere never gets it."""
+    quests = rows(c, "quest")
+    mentor_ids = {b["id"] for b in rows(c, "babayy")}
+    research = {r["projectFunction"] for r in rows(c, "projectPro")}
+    for q in quests:
+        qid, ui = q["id"], q["UIType"]
+        # event quests advance by their id (the event's ending), never through a key
+        if qid not in EVENT_QUESTS:
+            carried = MEASURED_KEYS | INTERACTION_KEYS | OPTION_KEYS
+            if q["questType"] == "3":
+                assert ui in research, f"quest {qid}: UIType {ui!r} is no research type"
+            else:
+                assert ui in carried, f"quest {qid}: UIType {ui!r} is a key no update carries and no measure reads"
+        for column in ("startYY", "endYY"):
+            assert q[column] == "0" or q[column] in mentor_ids, f"quest {qid}: {column} {q[column]} has no babayy row"
+    by_id = {q["id"]: q for q in quests}
+    for index, quest_id in enumerate(config["FloorStartQuest"]):
+        floor = index + 2  # element f - 2 is floor f's
+        row = by_id.get(quest_id)
+        assert row is not None, f"floor {floor}: start quest {quest_id} is no quest"
+        assert row["floorID"] == str(floor), f"floor {floor}: start quest {quest_id} is a quest of floor {row['floorID']}"
+    assert len(config["FloorStartQuest"]) == D.FLOORS - 1, "one start quest for each floor from 2 up"
