@@ -430,6 +430,38 @@ TEST_F(VipTest, ALessonEndedOnTheWayOrABurningPlaceSendsTheVipOnAndABurningPlace
   EXPECT_TRUE(floor->TargetList.empty()) << "a burning place is never given back";
 }
 
+// --- queue and recovery --------------------------------------------------------------------
+
+TEST_F(VipTest, TheNinthVipOfAQueueStandsStillUntilAPlaceAheadFreesUp) {
+  Build(1, 0);
+  FloorRecord(kFloor).VipNum_1 = 9;
+  std::vector<engine::Ref<VipAi_1>> queue;
+  for (int i = 0; i < 9; ++i) queue.emplace_back(&Vip<VipAi_1>("vip" + std::to_string(i)));
+  VipAi_1& ninth = *queue.back().Get();
+  EXPECT_EQ(ninth.GetState(), VipAiBase::New);
+  EXPECT_FALSE(ninth.Nav.Get()->enabled()) << "not walking";
+  RunFor(3.0);
+  EXPECT_EQ(ninth.transform().position(), kStart) << "moved before a place ahead was free";
+  floor->is_ready = true;
+  RunFor(2.0);  // the head is seated: everyone moves up one place
+  ASSERT_EQ(floor->VipStudentActList_1.size(), 1u);
+  EXPECT_EQ(ninth.GetState(), VipAiBase::Queueing);
+  EXPECT_EQ(ninth.target(), floor->VipQueueStart_1 - floor->VipQueueForward_1 * (1.5f * 7));
+}
+
+TEST_F(VipTest, AVipOffTheMeshIsPutAtTheFloorStartAfterItsSixtyFirstFailedTry) {
+  Build(1, 0);
+  VipAi_1& vip = Vip<VipAi_1>("vip");
+  floor->DeleteQueue(&vip);
+  vip.transform().SetPosition({700, 0, 0});  // far off the floor's ground
+  vip.SetTarget({600, 0, 0});                // one try at once, then two a step (the walk and its arrival test)
+  Step(29);
+  EXPECT_EQ(vip.transform().position(), (engine::Vector3{700, 0, 0})) << "put back before its 61 tries";
+  Step(3);
+  EXPECT_EQ(vip.transform().position(), kStart);
+  EXPECT_TRUE(vip.gameObject().activeSelf());
+}
+
 // --- floor change ---------------------------------------------------------------------------
 
 TEST_F(VipTest, AFloorChangeMidVisitLosesNoVipAndTheFloorBringsThemBack) {
