@@ -169,11 +169,15 @@ engine::Routine FloorAi::takeOff() {
 void FloorAi::DeleteAction(engine::Ref<VipAi> ai) {
   const auto it = std::find(VipStudentActList.begin(), VipStudentActList.end(), ai);
   if (it != VipStudentActList.end()) VipStudentActList.erase(it);
+  bool last = true;
   if (DMap* record = FloorRecord(Floor)) {
     record->VipNum -= 1;
     GameData::Instance().saveMapData(Floor, GameDataConst::GameData_VipNum, GameData::Text(record->VipNum));
+    // The helicopter's VIPs arrive one a second: empty lists alone may only mean the next
+    // has not stepped out yet.
+    last = record->VipNum <= 0;
   }
-  if (VipStudentActList.empty() && VipStudentList.empty() && is_have_plane) StartRoutine(takeOff());
+  if (VipStudentActList.empty() && VipStudentList.empty() && last && is_have_plane) StartRoutine(takeOff());
   RaiseRevenueChanged();
 }
 

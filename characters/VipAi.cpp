@@ -1,29 +1,36 @@
 #include "characters/VipAi.h"
 
+#include "characters/FloorAi.h"
 #include "engine/GameObject.h"
 #include "engine/Registry.h"
-#include "shell/StandInArgs.h"
-#include "shell/StandInCalls.h"
+#include "engine/Transform.h"
+#include "world/MapMgr.h"
 
 REGISTER_COMPONENT(VipAi)
 
-void VipAi::Init(int floor) {
-  CurrAIType = AIType::VIP;
-  StandInCalls::Record("VipAi::Init", StandInArgs(floor));
+namespace {
+constexpr VipAiBase::Kind kHelicopterVip{"VipAi", 2, 6};
+}  // namespace
+
+const VipAiBase::Kind& VipAi::kind() const { return kHelicopterVip; }
+
+void VipAi::placeAtStart(FloorAi& floor) {
+  if (const engine::Transform* start = floor.VipStartPoint.Get()) {
+    transform().SetPosition(start->position());
+    transform().SetRotation(start->rotation());
+  } else {
+    // A floor without a pad: the floor's own start keeps it on the ground.
+    transform().SetPosition(MapMgr::Instance().GetStartPostion(Floor));
+  }
 }
 
-void VipAi::Enter(engine::Vector3 post, int queueNum) {
-  StandInCalls::Record("VipAi::Enter", StandInArgs(gameObject().name(), post, queueNum));
+void VipAi::joinQueue(FloorAi& floor) { floor.AddVipQueue(this); }
+
+engine::Vector3 VipAi::exitPoint(FloorAi* floor) {
+  if (floor == nullptr || floor->VipStartPoint.Get() == nullptr) return MapMgr::Instance().GetStartPostion(Floor);
+  return floor->VipEndPoint;
 }
 
-void VipAi::SetInflationary(Inflationary place) {
-  StandInCalls::Record("VipAi::SetInflationary", StandInArgs(gameObject().name(), place.SeekPost));
-}
+void VipAi::leaveFloor(FloorAi& floor) { floor.DeleteAction(engine::Ref<VipAi>(this)); }
 
-void VipAi::OverLearn(int classRoom) {
-  StandInCalls::Record("VipAi::OverLearn", StandInArgs(gameObject().name(), classRoom));
-}
-
-void VipAi::BuildFire() { StandInCalls::Record("VipAi::BuildFire", StandInArgs(gameObject().name())); }
-
-void VipAi::OnUpdate() { ++updateCount; }
+void VipAi::greet() { ShowRandomExpression(1, 2, 12); }

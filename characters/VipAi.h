@@ -1,23 +1,15 @@
 #pragma once
-// Stand-in until the VIP students are built: records its calls (its step only counts itself).
-// A helicopter VIP of a floor.
+// A helicopter VIP: starts at the VIP pad, queues in the VIP queue, up to 2 lessons and 6
+// activities, back to the helicopter. The helicopter takes off after the last of them.
 
-#include "characters/AIBase.h"
-#include "characters/Inflationary.h"
-#include "engine/Math.h"
+#include "characters/VipAiBase.h"
 
-class VipAi : public AIBase {
- public:
-  // set-up
-  void Init(int floor);
-
-  // queue and places
-  void Enter(engine::Vector3 post, int queueNum);  ///< walk to a queue slot
-  void SetInflationary(Inflationary place);        ///< takes a seat and walks to it
-  void OverLearn(int classRoom);                   ///< that classroom's lesson has ended
-  void BuildFire();                                ///< a facility of the floor caught fire
-
-  // step
-  virtual void OnUpdate();  ///< one step, called by the floor's coordinator
-  int updateCount = 0;      ///< steps taken so far
+class VipAi : public VipAiBase {
+ protected:
+  const Kind& kind() const override;
+  void placeAtStart(FloorAi& floor) override;  ///< at the pad's VIP start point
+  void joinQueue(FloorAi& floor) override;
+  engine::Vector3 exitPoint(FloorAi* floor) override;  ///< the helicopter
+  void leaveFloor(FloorAi& floor) override;
+  void greet() override;
 };

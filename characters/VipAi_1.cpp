@@ -1,29 +1,23 @@
 #include "characters/VipAi_1.h"
 
-#include "engine/GameObject.h"
+#include "characters/FloorAi.h"
 #include "engine/Registry.h"
-#include "shell/StandInArgs.h"
-#include "shell/StandInCalls.h"
+#include "world/MapMgr.h"
 
 REGISTER_COMPONENT(VipAi_1)
 
-void VipAi_1::Init(int floor) {
-  CurrAIType = AIType::VIP;
-  StandInCalls::Record("VipAi_1::Init", StandInArgs(floor));
-}
+namespace {
+constexpr VipAiBase::Kind kRewardVip{"VipAi_1", 1, 3};
+}  // namespace
 
-void VipAi_1::Enter(engine::Vector3 post, int queueNum) {
-  StandInCalls::Record("VipAi_1::Enter", StandInArgs(gameObject().name(), post, queueNum));
-}
+const VipAiBase::Kind& VipAi_1::kind() const { return kRewardVip; }
 
-void VipAi_1::SetInflationary(Inflationary place) {
-  StandInCalls::Record("VipAi_1::SetInflationary", StandInArgs(gameObject().name(), place.SeekPost));
-}
+void VipAi_1::placeAtStart(FloorAi& /*floor*/) {}
 
-void VipAi_1::OverLearn(int classRoom) {
-  StandInCalls::Record("VipAi_1::OverLearn", StandInArgs(gameObject().name(), classRoom));
-}
+void VipAi_1::joinQueue(FloorAi& floor) { floor.AddVipQueue_1(this); }
 
-void VipAi_1::BuildFire() { StandInCalls::Record("VipAi_1::BuildFire", StandInArgs(gameObject().name())); }
+engine::Vector3 VipAi_1::exitPoint(FloorAi* /*floor*/) { return MapMgr::Instance().GetStartPostion(Floor); }
 
-void VipAi_1::OnUpdate() { ++updateCount; }
+void VipAi_1::leaveFloor(FloorAi& floor) { floor.DeleteAction(engine::Ref<VipAi_1>(this)); }
+
+void VipAi_1::greet() { ShowMustExpression(2, 2, 8); }

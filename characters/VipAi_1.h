@@ -1,23 +1,15 @@
 #pragma once
-// Stand-in until the VIP students are built: records its calls (its step only counts itself).
-// A reward VIP of a floor.
+// A reward VIP: starts at the floor's start (placed there by its spawner), queues in the
+// reward-VIP queue (served first), at most 1 lesson and 3 activities, out by the floor start.
 
-#include "characters/AIBase.h"
-#include "characters/Inflationary.h"
-#include "engine/Math.h"
+#include "characters/VipAiBase.h"
 
-class VipAi_1 : public AIBase {
- public:
-  // set-up
-  void Init(int floor);
-
-  // queue and places
-  void Enter(engine::Vector3 post, int queueNum);  ///< walk to a queue slot
-  void SetInflationary(Inflationary place);        ///< takes a seat and walks to it
-  void OverLearn(int classRoom);                   ///< that classroom's lesson has ended
-  void BuildFire();                                ///< a facility of the floor caught fire
-
-  // step
-  virtual void OnUpdate();  ///< one step, called by the floor's coordinator
-  int updateCount = 0;      ///< steps taken so far
+class VipAi_1 : public VipAiBase {
+ protected:
+  const Kind& kind() const override;
+  void placeAtStart(FloorAi& floor) override;  ///< already there
+  void joinQueue(FloorAi& floor) override;
+  engine::Vector3 exitPoint(FloorAi* floor) override;  ///< the floor's start
+  void leaveFloor(FloorAi& floor) override;
+  void greet() override;
 };

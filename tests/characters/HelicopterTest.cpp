@@ -67,7 +67,7 @@ TEST_P(HelicopterTest, LandsOnItsAnimationBringsItsVipsAndTakesOffAfterTheLastHa
   // As the VIPs do: past the queue, then leaving one after the other.
   std::vector<engine::Ref<VipAi>> vips;
   for (VipAi* vip : floor.gameObject().GetComponentsInChildren<VipAi>()) vips.emplace_back(vip);
-  for (const auto& vip : vips) floor.AddAction(vip);
+  for (const auto& vip : vips) floor.DeleteQueue(vip);
   floor.DeleteAction(vips[0]);
   Step(200);
   EXPECT_TRUE(floor.is_have_plane) << "took off while a VIP was still on the floor";

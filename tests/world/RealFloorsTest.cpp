@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "app/StartUp.h"
+#include "characters/AiMgr.h"
+#include "characters/FloorAi.h"
 #include "data/ConfigMgr.h"
 #include "engine/Animator.h"
 #include "engine/Effects.h"
@@ -364,5 +366,38 @@ TEST_P(FullyBuiltFloorTest, FireAndParkingFindTheirContent) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Floors, FullyBuiltFloorTest, ::testing::Range(1, 7));
+
+// The VIP pad of every floor, registered by the floor build: from its VIP start point a
+// helicopter VIP reaches every slot of its queue, every seat and activity place of the
+// floor, and the helicopter's exit and the floor start; the parking's lights answer.
+TEST_P(FullyBuiltFloorTest, VipsReachEverySeatPlaceAndExitFromThePad) {
+  const int floor = GetParam();
+  FullyBuiltSave(floor);
+  ASSERT_TRUE(app::LoadStartScene());
+  ASSERT_TRUE(StepUntil(Started)) << "floor " << floor << " never finished its build";
+  Step(60);
+  const FloorAi* coordinator = AiMgr::Instance().GetFloor(floor);
+  ASSERT_NE(coordinator, nullptr);
+  ASSERT_NE(coordinator->PlanPoint.Get(), nullptr) << "floor " << floor << ": no VIP pad";
+  ASSERT_NE(coordinator->VipStartPoint.Get(), nullptr);
+  const engine::Animator* lights = coordinator->planeParkingAnimator.Get();
+  ASSERT_NE(lights, nullptr) << "floor " << floor << ": no helicopter parking";
+  EXPECT_TRUE(lights->HasParameter("paomadeng"));
+
+  // Every place of the built floor (the seats and activity places among them), whether a
+  // student holds it now or not.
+  std::vector<Place> places = PlacesOf(floor, *MapMgr::Instance().GetMapRoot(floor));
+  for (int i = 0; i < coordinator->MaxQueueNum; ++i) {
+    const float back = 1.5f * static_cast<float>(i);
+    places.push_back(
+        {"VIP queue slot " + std::to_string(i), coordinator->VipQueueStart - coordinator->VipQueueForward * back});
+    places.push_back({"reward-VIP queue slot " + std::to_string(i),
+                      coordinator->VipQueueStart_1 - coordinator->VipQueueForward_1 * back});
+  }
+  places.push_back({"the helicopter's exit", coordinator->VipEndPoint});
+  places.push_back({"the floor start", MapMgr::Instance().GetStartPostion(floor)});
+  const engine::Vector3 start = NavMeshHitCheck(coordinator->VipStartPoint.Get()->position(), floor);
+  for (const Place& place : places) ExpectReached(floor, start, place);
+}
 
 }  // namespace

@@ -1,0 +1,353 @@
+#include "characters/VipAiBase.h"
+
+#include <any>
+
+#include "characters/AiMgr.h"
+#include "characters/FloorAi.h"
+#include "data/ConfigMgr.h"
+#include "engine/Animator.h"
+#include "engine/Effects.h"
+#include "engine/GameObject.h"
+#include "engine/Nav.h"
+#include "engine/Physics.h"
+#include "engine/Time.h"
+#include "engine/Transform.h"
+#include "shell/EventMgr.h"
+#include "shell/StandInArgs.h"
+#include "shell/StandInCalls.h"
+#include "shell/UIEventConst.h"
+#include "world/BigGoldMgr.h"
+#include "world/MapCreator.h"
+#include "world/MapMgr.h"
+
+namespace {
+
+constexpr float kAnimSpeed = 1.5f;   ///< VIPs play every clip this much faster
+constexpr float kArrived = 0.5f;     ///< remaining path length that counts as arrived
+constexpr float kWalkLimit = 60.0f;  ///< seconds of walking before the VIP is put at its target
+constexpr int kOffMeshTries = 61;    ///< failed tries off the mesh before the VIP is put at the start
+constexpr int kSeat = 1;             ///< npcExType of a classroom seat
+constexpr int kPayMultiple = 2;      ///< VIPs pay double
+constexpr int kTalkSex = 2;          ///< the VIPs' bubble and talk group
+constexpr int kPayGoldType = 4;      ///< a VIP's activity payout
+constexpr float kWalkAnim = 2.0f;    ///< "Speed" while walking
+constexpr float kBurstTurn = 90.0f;  ///< the gold burst flies within this many degrees of the facing
+constexpr int kBurstMultiple = 1;    ///< the manager's VIP amount, once
+constexpr int kBurstReach = 15;      ///< pick-up distance of the burst's coin
+
+}  // namespace
+
+// --- set-up -------------------------------------------------------------------------
+
+void VipAiBase::Init(int floor) {
+  StandInCalls::Record(std::string(kind().name) + "::Init", StandInArgs(floor));
+  CurrAIType = AIType::VIP;
+  Floor = floor;
+  animator = gameObject().GetComponent<engine::Animator>();
+  if (engine::Animator* anim = animator.Get()) anim->speed = kAnimSpeed;
+  Nav = gameObject().GetComponent<engine::NavMeshAgent>();
+  // Not walking until the queue sends it: the start is placed with the agent off.
+  if (engine::NavMeshAgent* agent = Nav.Get()) agent->SetEnabled(false);
+  if (const engine::Transform* look = transform().Find("Character_01")) {
+    if (const auto* skin = look->gameObject().GetComponent<engine::SkinnedMeshRenderer>()) {
+      mesh = skin->sharedMesh();
+      materials = skin->sharedMaterials();
+    }
+  }
+  expression = transform().Find("Hips_jnt/Body_jnt/Spine_jnt/Head_jnt/Expression");
+  Selftransfrom = &transform();
+  State = New;
+  FloorAi* coordinator = AiMgr::Instance().GetFloor(Floor);
+  if (coordinator != nullptr) {
+    placeAtStart(*coordinator);
+    joinQueue(*coordinator);
+  }
+  SetSpeed(ConfigMgr::Instance().CurrStudentSpeed);
+}
+
+// --- queue and places ---------------------------------------------------------------
+
+void VipAiBase::Enter(engine::Vector3 post, int queueNum) {
+  StandInCalls::Record(std::string(kind().name) + "::Enter", StandInArgs(gameObject().name(), post, queueNum));
+  show(true);
+  if (engine::NavMeshAgent* agent = Nav.Get()) agent->SetEnabled(true);
+  SetTarget(post);
+  State = Queueing;
+}
+
+void VipAiBase::SetInflationary(Inflationary place) {
+  StandInCalls::Record(std::string(kind().name) + "::SetInflationary",
+                       StandInArgs(gameObject().name(), place.SeekPost));
+  inflationary = place;
+  if (place.Item.Get() == nullptr) {
+    // A place whose facility is gone lends nothing: on to the next, or out.
+    HaveNext();
+    return;
+  }
+  SetTarget(place.SeekPost);
+  State = ToSlot;
+}
+
+void VipAiBase::HaveNext() {
+  const Kind& limits = kind();
+  FloorAi* coordinator = AiMgr::Instance().GetFloor(Floor);
+  const Inflationary old = inflationary;
+  Inflationary next;
+  bool found = false;
+  if (coordinator != nullptr) {
+    const bool free = coordinator->HaveTarget();
+    if (free && actTimes < limits.activities) {
+      next = coordinator->FindTarget();
+      found = true;
+    } else if (LearnTimes < limits.lessons) {
+      const int room = coordinator->HaveLearnTarget();
+      if (room > 0) {
+        next = coordinator->FindLearnTarget(room);
+        found = true;
+      }
+    }
+  }
+  if (found) {
+    // Drawn before the old place goes back: a VIP never draws the place it is leaving.
+    giveBack(old);
+    SetInflationary(next);
+  } else {
+    Out();
+    giveBack(old);
+  }
+}
+
+void VipAiBase::giveBack(Inflationary place) {
+  if (inflationary == place) inflationary = {};
+  MapCreator* item = place.Item.Get();
+  if (item == nullptr || item->IsFire) return;  // a burning place is listed again when the fire is out
+  AiMgr& mgr = AiMgr::Instance();
+  if (item->npcExType == kSeat)
+    mgr.AddLearnInflationary(Floor, place);
+  else
+    mgr.AddInflationary(Floor, place);
+}
+
+void VipAiBase::OverLearn(int classRoom) {
+  StandInCalls::Record(std::string(kind().name) + "::OverLearn", StandInArgs(gameObject().name(), classRoom));
+  const MapCreator* item = inflationary.Item.Get();
+  if (item == nullptr || item->npcExType != kSeat || item->classRoom != classRoom) return;
+  if (State == AtSlot)
+    allTime = 0;
+  else if (State == ToSlot)
+    HaveNext();
+}
+
+void VipAiBase::BuildFire() {
+  StandInCalls::Record(std::string(kind().name) + "::BuildFire", StandInArgs(gameObject().name()));
+  // Every walker hears of a fire; only one whose own place burns moves on.
+  const MapCreator* item = inflationary.Item.Get();
+  if (item == nullptr || !item->IsFire) return;
+  if (State == AtSlot)
+    allTime = 0;
+  else if (State == ToSlot)
+    HaveNext();
+}
+
+// --- walking ------------------------------------------------------------------------
+
+void VipAiBase::AutoWalk(bool first) {
+  IsTarget = false;
+  engine::NavMeshAgent* agent = Nav.Get();
+  if (agent == nullptr) return;  // walks end by the time limit
+  if (agent->isActiveAndEnabled() && !agent->isOnNavMesh()) {
+    recover();
+    return;
+  }
+  if (!agent->isActiveAndEnabled() || (is_seek && !first)) {
+    // A new walk on an agent that was off is issued at the next step, once it is on.
+    if (first) is_seek = false;
+    agent->SetEnabled(true);
+    return;
+  }
+  is_seek = true;
+  agent->isStopped = false;
+  agent->SetDestination(Target);
+  if (engine::Animator* anim = animator.Get()) anim->SetFloat("Speed", kWalkAnim);
+}
+
+void VipAiBase::Seek() {
+  if (IsTarget) return;
+  if (SeekTime > kWalkLimit || HaveArriveTarget()) {
+    FindOver();
+  } else {
+    SeekTime += engine::Time::deltaTime();
+    AutoWalk(false);
+  }
+}
+
+bool VipAiBase::HaveArriveTarget() {
+  engine::NavMeshAgent* agent = Nav.Get();
+  if (agent == nullptr || !agent->isActiveAndEnabled() || !gameObject().activeInHierarchy()) return false;
+  if (!agent->isOnNavMesh()) {
+    recover();
+    return false;
+  }
+  return !agent->pathPending() && is_seek && agent->remainingDistance() < kArrived;
+}
+
+void VipAiBase::FindOver() {
+  if (engine::Animator* anim = animator.Get()) anim->SetFloat("Speed", 0);
+  is_seek = false;
+  IsTarget = true;
+  SeekTime = 0;
+  if (State == ToSlot) {
+    transform().SetPosition(Target);
+    StartAction();
+  } else if (State == Leaving) {
+    transform().SetPosition(Target);
+    gone = true;
+    if (FloorAi* coordinator = AiMgr::Instance().GetFloor(Floor)) leaveFloor(*coordinator);
+    engine::Destroy(gameObject());
+  }
+}
+
+void VipAiBase::recover() {
+  show(true);
+  engine::NavMeshAgent* agent = Nav.Get();
+  if (agent != nullptr) agent->SetEnabled(true);
+  if (retrun_start_num < kOffMeshTries) {
+    ++retrun_start_num;
+    return;
+  }
+  retrun_start_num = 0;
+  const engine::Vector3 start = MapMgr::Instance().GetStartPostion(Floor);
+  if (agent != nullptr && agent->isActiveAndEnabled())
+    agent->Warp(start);
+  else
+    transform().SetPosition(start);
+}
+
+// --- stays --------------------------------------------------------------------------
+
+float VipAiBase::cycleTime() const {
+  const MapCreator* item = inflationary.Item.Get();
+  const float gap = item == nullptr ? 0.0f : item->AddGoldTime;
+  const engine::Animator* anim = animator.Get();
+  const float animSpeed = anim == nullptr || anim->speed <= 0 ? kAnimSpeed : anim->speed;
+  return gap / animSpeed;
+}
+
+void VipAiBase::payActivity(MapCreator& item) {
+  const engine::Transform* anchor = expression.Get();
+  const engine::Vector3 at = anchor == nullptr ? transform().position() : anchor->position();
+  EventMgr::Instance().Emit(UIEventConst::UIEvent_ShowProgressUI,
+                            std::vector<std::any>{at, 0.0f, time, true, engine::Ref<AIBase>(this)});
+  item.StartLoopAddGold(this, transform().position(), kPayMultiple, kTalkSex, kPayGoldType);
+}
+
+void VipAiBase::StartAction() {
+  if (engine::NavMeshAgent* agent = Nav.Get()) agent->SetEnabled(false);
+  MapCreator* item = inflationary.Item.Get();
+  if (item == nullptr) {
+    HaveNext();
+    return;
+  }
+  allTime = static_cast<float>(item->npcExtime);
+  time = cycleTime();
+  if (item->npcExType == kSeat) {
+    // The classroom's seated model takes the VIP's look and pays the doubled lesson.
+    item->playSkillAnimator(this, mesh, materials, kPayMultiple, kTalkSex);
+    show(false);
+    ++LearnTimes;
+  } else {
+    if (const engine::Transform* post = inflationary.Post.Get()) {
+      transform().SetPosition(post->position());
+      transform().SetLocalEulerAngles(post->eulerAngles());
+    }
+    if (engine::Animator* anim = animator.Get()) anim->SetInteger("Animation_int", item->npcExType);
+    payActivity(*item);
+  }
+  State = AtSlot;
+}
+
+void VipAiBase::stay(float dt) {
+  time -= dt;
+  if (allTime <= 0) {
+    EndAction();
+    return;
+  }
+  if (time > 0) return;
+  MapCreator* item = inflationary.Item.Get();
+  if (item == nullptr) {
+    EndAction();  // its facility is gone
+    return;
+  }
+  time = cycleTime();
+  if (allTime >= 1 && item->npcExType != kSeat) payActivity(*item);
+  allTime -= 1;
+}
+
+void VipAiBase::EndAction() {
+  if (MapCreator* item = inflationary.Item.Get()) {
+    if (item->npcExType == kSeat) {
+      item->stopSkillAnimator();
+    } else {
+      ++actTimes;
+      if (engine::Animator* anim = animator.Get()) anim->SetInteger("Animation_int", 0);
+    }
+    transform().SetPosition(inflationary.SeekPost);
+  }
+  show(true);
+  if (engine::NavMeshAgent* agent = Nav.Get()) agent->SetEnabled(true);
+  HaveNext();
+  burstGold();
+}
+
+void VipAiBase::burstGold() {
+  BigGoldMgr& gold = BigGoldMgr::Instance();
+  engine::Transform* from = expression.Get();
+  if (from == nullptr) from = &transform();
+  const engine::Vector3 dir = BigGoldMgr::GetRandomPos(transform().forward(), -kBurstTurn, kBurstTurn);
+  gold.CreateAddGold(from, dir, Floor, 0.0, kBurstMultiple, kBurstReach);
+}
+
+void VipAiBase::Out() {
+  State = Leaving;
+  FloorAi* coordinator = AiMgr::Instance().GetFloor(Floor);
+  SetTarget(exitPoint(coordinator));
+}
+
+// --- step ---------------------------------------------------------------------------
+
+void VipAiBase::OnUpdate() {
+  ++updateCount;
+  if (gone) return;  // left the floor this frame: only its destroy is pending
+  switch (State) {
+    case Queueing:
+    case ToSlot:
+    case Leaving:
+      Seek();
+      break;
+    case AtSlot:
+      stay(engine::Time::deltaTime());
+      break;
+    default:
+      break;
+  }
+}
+
+// --- small access -------------------------------------------------------------------
+
+engine::Vector3 VipAiBase::GetPost() const { return transform().position(); }
+
+void VipAiBase::SetTarget(engine::Vector3 target) {
+  Target = target;
+  SeekTime = 0;
+  AutoWalk(true);
+}
+
+void VipAiBase::SetState(int state) { State = state; }
+
+void VipAiBase::show(bool visible) {
+  if (gameObject().activeSelf() != visible) gameObject().SetActive(visible);
+}
+
+void VipAiBase::OnContactBegin(engine::Collider& other) {
+  if (other.gameObject().tag() == "Player") greet();
+}
