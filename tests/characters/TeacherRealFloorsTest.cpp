@@ -21,9 +21,13 @@
 #include "engine/Prefs.h"
 #include "engine/Resources.h"
 #include "shell/PrefsConst.h"
+#include "shell/UI_manager.h"
 #include "support/RealGame.h"
 #include "world/MapCreator.h"
 #include "world/MapMgr.h"
+#include "world/Role.h"
+#include "world/SelectData.h"
+#include "world/SelectUIOne_UICtrl.h"
 
 namespace {
 
@@ -104,6 +108,18 @@ TEST_P(TeacherRealFloorsTest, TeachersTeachTheSavedOneIsCrazyAgainAndEveryCalmed
     EXPECT_TRUE(teachers[i]->gameObject().GetComponent<engine::NavMeshAgent>()->isOnNavMesh());
     EXPECT_GT(engine::Vector3::Distance(teachers[i]->transform().position(), from[i]), 1.0f) << "it runs";
   }
+
+  // The avatar walking into a crazy walker opens its popup, which stops it.
+  Role* avatar = Role::Instance.Get();
+  ASSERT_NE(avatar, nullptr);
+  TeacherAi& touched = *teachers.front();
+  avatar->nav->Warp(touched.transform().position());
+  Step(2);
+  SelectUIOne_UICtrl* popup = UI_manager::Instance().SelectUIOne.Get();
+  ASSERT_NE(popup, nullptr) << "no popup";
+  ASSERT_NE(popup->selectData, nullptr);
+  EXPECT_EQ(popup->selectData->TypeID, SelectTwoType::CrazyTeacher);
+  EXPECT_EQ(popup->selectData->Data.Get(), &touched);
 
   // Calmed, each walks back and teaches, every walk ending by arrival.
   for (TeacherAi* t : teachers) t->CrazyEnd();
