@@ -98,12 +98,13 @@ TEST_F(HappeningsTest, AFireEndsTheVisitsAndWalksToItsPlacesOnlyAndTellsEveryWal
   StudentAi& bystander = With("bystander", placeB, true);
   floor->VipStudentActList.push_back(&Walker<VipAi>(*floor, "vip"));
   floor->VipStudentActList_1.push_back(&Walker<VipAi_1>(*floor, "vip_1"));
-  floor->TeacherActList.push_back(&Walker<TeacherAi>(*floor, "teacher"));
+  TeacherAi& teacher = Walker<TeacherAi>(*floor, "teacher");
+  teacher.State = TeacherAi::Teaching;
+  floor->TeacherActList.push_back(&teacher);
   Calls::Clear();
   Burn(*fitA);
-  EXPECT_EQ(Calls::Count("VipAi::BuildFire") + Calls::Count("VipAi_1::BuildFire") +
-                Calls::Count("TeacherAi::BuildFire"),
-            3);
+  EXPECT_EQ(Calls::Count("VipAi::BuildFire") + Calls::Count("VipAi_1::BuildFire"), 2);
+  EXPECT_EQ(teacher.State, TeacherAi::Teaching) << "a teacher holds no place a fire could end";
   Step();  // the visit ends at the next step
   EXPECT_EQ(visiting.GetState(), StudentAi::Leaving) << "no other place is free";
   EXPECT_EQ(visiting.inflationary.Item.Get(), nullptr);
@@ -192,10 +193,12 @@ TEST_F(HappeningsTest, ACrazyTeacherIsDrawnAmongTeachingOrPosingTeachers) {
     Calls::Clear();
     const engine::GameObject* chosen = f.CrazyTeacher().Get();
     EXPECT_EQ(chosen != nullptr, c.crazy);
-    EXPECT_EQ(Calls::Count("TeacherAi::StartCrazy"), c.crazy ? 1 : 0);
+    int crazy = 0;
+    for (const engine::Ref<TeacherAi>& walker : f.TeacherActList) crazy += walker->State == TeacherAi::Crazy ? 1 : 0;
+    EXPECT_EQ(crazy, c.crazy ? 1 : 0);
     if (chosen != nullptr) {
-      const int state = chosen->GetComponent<TeacherAi>()->State;
-      EXPECT_TRUE(state == 1 || state == 3);
+      EXPECT_EQ(chosen->GetComponent<TeacherAi>()->State, TeacherAi::Crazy);
+      EXPECT_TRUE(chosen->name() == "teacher1" || chosen->name() == "teacher3") << chosen->name();
     }
   }
 }
@@ -209,25 +212,39 @@ TEST_F(HappeningsTest, AtLoadTheSavedClassroomsTeachersAreCrazyAgain) {
     floor->TeacherActList.push_back(&teacher);
   }
   floor->CrazyTeacher(kRoom);
-  EXPECT_EQ(Calls::Count("TeacherAi::StartCrazy"), 2);
+  std::vector<int> states;
+  for (const engine::Ref<TeacherAi>& walker : floor->TeacherActList) states.push_back(walker->State);
+  EXPECT_EQ(states, (std::vector<int>{TeacherAi::Crazy, TeacherAi::Idle, TeacherAi::Crazy}));
 }
 
 // --- teaching broadcasts --------------------------------------------------------------
 
 TEST_F(HappeningsTest, LessonsAreBroadcastToTeachersAndTheirEndSendsSeatedWalkersOn) {
-  floor->TeacherActList.push_back(&Walker<TeacherAi>(*floor, "t1"));
-  floor->TeacherActList.push_back(&Walker<TeacherAi>(*floor, "t2"));
+  // Both walkers hear every broadcast; only the one of the classroom reacts.
+  MapCreator& otherLectern = Facility("otherLectern", 0);
+  otherLectern.classRoom = kRoom + 1;
+  std::vector<TeacherAi*> teachers;
+  for (MapCreator* lectern : {classroom, &otherLectern}) {
+    TeacherAi& t = Walker<TeacherAi>(*floor, "t" + std::to_string(teachers.size()));
+    t.gameObject().AddComponent<engine::NavMeshAgent>();
+    t.Init(kFloor, {}, Inflationary{{}, {}, lectern});
+    floor->TeacherActList.push_back(&t);
+    teachers.push_back(&t);
+  }
   floor->VipStudentActList.push_back(&Walker<VipAi>(*floor, "vip"));
   floor->VipStudentActList_1.push_back(&Walker<VipAi_1>(*floor, "vip_1"));
+  const auto states = [&] { return std::vector<int>{teachers[0]->State, teachers[1]->State}; };
   floor->StartTeach(kRoom);
+  EXPECT_EQ(states(), (std::vector<int>{TeacherAi::Teaching, TeacherAi::Idle}));
   floor->PlayTeacher(kRoom);
   EXPECT_EQ(floor->classroom, kRoom);
+  EXPECT_EQ(states(), (std::vector<int>{TeacherAi::StandingBy, TeacherAi::Idle}));
   floor->PlayTeacherEnd(kRoom);
   EXPECT_EQ(floor->classroom, -1);
+  EXPECT_EQ(states(), (std::vector<int>{TeacherAi::Teaching, TeacherAi::Idle}));
+  for (TeacherAi* t : teachers) t->gameObject().GetComponent<engine::NavMeshAgent>()->speed = 1;
   floor->SetTeacherSpeed();
-  for (const char* call : {"TeacherAi::StartTeach", "TeacherAi::PlayTeacher", "TeacherAi::PlayTeacherEnd"})
-    EXPECT_EQ(Calls::Args(call), (std::vector<std::string>{"1", "1"})) << call;
-  EXPECT_EQ(Calls::Count("TeacherAi::SetAnimatorSpeed"), 2);
+  for (TeacherAi* t : teachers) EXPECT_EQ(t->gameObject().GetComponent<engine::NavMeshAgent>()->speed, 4);
 
   StudentAi& seated = Student("seated");
   seated.SetInflationary(floor->FindLearnTarget(kRoom));

@@ -20,6 +20,7 @@
 #include "shell/EventMgr.h"
 #include "shell/GameEventConst.h"
 #include "shell/UIEventConst.h"
+#include "world/MapCreator.h"
 
 namespace {
 
@@ -100,15 +101,19 @@ TEST_F(TeacherTest, TheFirstThreeCyclesSucceedThenADrawOfFiveOrMoreFails) {
 TEST_F(TeacherTest, StartAndEndTeachMarkTheClassroomAndInitTellsTheFloor) {
   FloorAi& floor = LoadFloor(4);
   // The floor's walking teachers hear the broadcast.
-  floor.TeacherActList.push_back(&Walker<TeacherAi>(floor, "walker"));
+  TeacherAi& walker = Walker<TeacherAi>(floor, "walker");
+  floor.TeacherActList.push_back(&walker);
   Teacher& model = MakeModel();
+  MapCreator& lectern = model.transform().parent()->gameObject().AddComponent<MapCreator>();
+  lectern.classRoom = 3;
+  walker.Init(4, &model, Inflationary{{}, {}, &lectern});
   EXPECT_EQ(model.GetFloor(), 4);
   EXPECT_EQ(model.ClassRoom, 3);
   EXPECT_NE(model.StandPost.Get(), nullptr);
   model.InitTeacher();
   EXPECT_TRUE(Room().isHaveTeacher);
   EXPECT_EQ(model.GetState(), static_cast<int>(TeacherModelState::Teaching));
-  EXPECT_EQ(Calls::Args("TeacherAi::StartTeach"), (std::vector<std::string>{"3"}));
+  EXPECT_EQ(walker.State, TeacherAi::Teaching) << "the classroom's walker hears of it";
   model.EndTeach();
   EXPECT_FALSE(Room().isHaveTeacher);
   EXPECT_EQ(model.GetState(), static_cast<int>(TeacherModelState::Idle));

@@ -11,7 +11,6 @@
 #include "characters/AiMgr.h"
 #include "characters/FloorAi.h"
 #include "characters/StudentAi.h"
-#include "characters/TeacherAi.h"
 #include "data/ConfigMgr.h"
 #include "data/DayMgr.h"
 #include "engine/GameObject.h"
@@ -23,6 +22,7 @@
 #include "progress/LevelMgr.h"
 #include "progress/OperationStateMgr.h"
 #include "progress/QuestMgr.h"
+#include "progress/TeacherAdvancedUI_UICtrl.h"
 #include "rewards/TimeItemMgr.h"
 #include "rewards/TreasureBoxItem.h"
 #include "rewards/TreasureBoxUI_UICtrl.h"
@@ -192,7 +192,7 @@ TEST_F(StandInsTest, RepresentativeOperationsRecordTheirCallsAndGiveNeutralResul
   ExpectError("MainUI_UICtrl: panel \"MainUI");  // the main screen, made twice without its template
 #endif
   auto& hud = engine::CreateObject("MainUI").AddComponent<MainUI_UICtrl>();
-  auto& teacher = engine::CreateObject("teacher").AddComponent<TeacherAi>();
+  auto& advanced = engine::CreateObject("TeacherAdvancedUI").AddComponent<TeacherAdvancedUI_UICtrl>();
   auto& loading = engine::CreateObject("MiniGameLoadingUI").AddComponent<MiniGameLoadingUI_UICtrl>();
   auto& father = engine::CreateObject("FatherUI").AddComponent<FatherUI_UICtrl>();
   auto& student = engine::CreateObject("student").AddComponent<StudentAi>();
@@ -213,7 +213,7 @@ TEST_F(StandInsTest, RepresentativeOperationsRecordTheirCallsAndGiveNeutralResul
        "FatherUI_UICtrl::SetText(1, hello, none, npcImg1, 4)"},
       {[&] { hud.OnShowTips(UIEventConst::UIEvent_ShowTips, std::string("tip")); },
        "MainUI_UICtrl::OnShowTips(UIEvent_ShowTips, tip)"},
-      {[&] { teacher.CrazyStop(); }, "TeacherAi::CrazyStop()"},
+      {[&] { advanced.IniData({}, nullptr); }, "TeacherAdvancedUI_UICtrl::IniData(none, none)"},
       {[&] { loading.IniData(1); }, "MiniGameLoadingUI_UICtrl::IniData(1)"},
       {[&] { student.retrun_start(true); }, "StudentAi::retrun_start(true)"},
   };

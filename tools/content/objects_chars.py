@@ -122,11 +122,21 @@ def helicopter():
     }
 
 
+def teacher_walker():
+    """The walking teacher: the walker with a way from its walk into the crazy run. Going crazy
+    asks for the walk and the crazy run in the same frame, and the walk is taken first."""
+    template = walker("Character_3", "teacher", [])
+    controller = template["components"][3]["fields"]["controller"]
+    controller["transitions"].append(
+        {"from": "Run", "to": "CrazyRun", "conditions": [when("Animation_int", "equals", CRAZY_RUN)]})
+    return template
+
+
 def add(c):
     c.files[STUDENT_BOY] = student("Character")
     c.files[STUDENT_GIRL] = student("Character_14")
     c.files[VIP] = walker("Character_2", "student", ACTIVITY_CLIPS)
-    c.files[TEACHER] = walker("Character_3", "teacher", [])
+    c.files[TEACHER] = teacher_walker()
     c.files[FIRE_BOSS] = walker("CharacterBoss", "boss", [])
     c.files[ICE_BOSS] = walker("CharacterBoss2", "boss", [])
     c.files[HELICOPTER] = helicopter()
