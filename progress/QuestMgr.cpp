@@ -67,6 +67,14 @@ int LastIndexOf(const std::vector<DQuest>& list, const std::string& id) {
   return -1;
 }
 
+/// The running record of that id on a floor (the last match), or nullptr.
+const DQuest* Running(const std::string& id, int floor) {
+  const DMap* dMap = FloorRecord(floor);
+  if (dMap == nullptr) return nullptr;
+  const int at = LastIndexOf(dMap->questlst, id);
+  return at >= 0 ? &dMap->questlst[static_cast<std::size_t>(at)] : nullptr;
+}
+
 int IntOf(const std::string& text) { return engine::NumberText::ParseInt(text).value_or(0); }
 
 /// The classroom record named by an item uid's third "_" field, or nullptr.
@@ -119,7 +127,7 @@ void QuestMgr::StartQuest1(const std::string& uId, int floor, bool isShowBB, boo
   DMap* dMap = nullptr;
   engine::Ref<engine::GameObject> target;
   if (event) {
-    if (CheckDoingQuest(uId, floor) != nullptr) return;
+    if (Running(uId, floor) != nullptr) return;
     dMap = FloorRecord(floor);
     if (dMap == nullptr) return;
     if (IsBossQuest(uId)) {
@@ -148,7 +156,7 @@ void QuestMgr::StartQuest1(const std::string& uId, int floor, bool isShowBB, boo
     } else if (row->questType == 2) {
       SetQuestItemIndex("Select", row->UISelect);
     }
-    if (CheckDoingQuest(uId, row->floorID) != nullptr) return;
+    if (Running(uId, row->floorID) != nullptr) return;
     dMap = FloorRecord(row->floorID);
     if (dMap == nullptr) return;
   }
@@ -305,7 +313,7 @@ void QuestMgr::UpdateQuest(const std::string& uId, int floor, int progress) {
   const quest* row = QuestRow(uId);
   if (row == nullptr) return;
   const int layer = IsEventQuest(*row) ? floor : row->floorID;
-  if (CheckDoingQuest(uId, layer) == nullptr) return;
+  if (Running(uId, layer) == nullptr) return;
   if (row->isRepeat != 1 && CheckOverQuest(uId, layer) != nullptr) return;
   std::string video;
   double seconds = 0;

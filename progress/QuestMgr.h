@@ -14,8 +14,9 @@
 //
 // Event quests (PointingItemID "0") belong to the floor they were started for
 // and are tied to the scene object they are about (the event targets).
-// Kept from before: the opening film's routine, the entry into the tutorial,
-// the skins and the classroom animations record their calls.
+// The operations other subsystems' tests watch still record their call in
+// StandInCalls; the entry into the tutorial, the camera sequences, the skins and
+// the classroom animations keep their recording bodies.
 
 #include <map>
 #include <memory>

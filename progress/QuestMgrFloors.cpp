@@ -123,7 +123,6 @@ DQuest* QuestMgr::CheckOverQuest(const std::string& questId, int layer) {
 }
 
 int QuestMgr::CheckOverQuest(int floor) {
-  StandInCalls::Record("QuestMgr::CheckOverQuest", StandInArgs(floor));
   const DMap* dMap = FloorRecord(floor);
   return dMap != nullptr ? static_cast<int>(dMap->questOverlst.size()) : 0;
 }
@@ -143,7 +142,6 @@ bool QuestMgr::CheckInteractionQuest(const std::string& UIKey) {
 }
 
 bool QuestMgr::CheckSelectItemName(const std::string& itemName) {
-  StandInCalls::Record("QuestMgr::CheckSelectItemName", StandInArgs(itemName));
   for (const DQuest& record : Record().getCurMap().questlst)
     if (record.PointingItemID == itemName) return true;
   return false;
@@ -152,7 +150,6 @@ bool QuestMgr::CheckSelectItemName(const std::string& itemName) {
 // --- steering indexes and the arrow ----------------------------------------------------------
 
 int QuestMgr::GetQuestItemIndex(const std::string& key) {
-  StandInCalls::Record("QuestMgr::GetQuestItemIndex", StandInArgs(key));
   const auto found = QuestItemDic.find(key);
   return found != QuestItemDic.end() ? found->second : 0;
 }

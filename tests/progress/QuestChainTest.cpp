@@ -46,7 +46,9 @@ constexpr const char* kWorld =
     "162,2,,0,2,0,PlayBallon,0,5,_2_00_301,150,0,0,0,0,0,0,,\n"
     "170,1,,0,1,0,GameEvent_UpdateBuild,0,1,_1_01_101,150,0,0,0,0,0,0,,\n"
     "1,1,,0,1,0,GameEvent_UpdateBuild,0,1,_1_01_101,150,0,0,0,0,0,0,,\n"
-    "2,1,,0,2,0,GameEvent_UpdateDroneCount,0,1,_1_00_301,150,0,0,0,0,0,0,,\n";
+    "2,1,,0,2,0,GameEvent_UpdateDroneCount,0,1,_1_00_301,150,0,0,0,0,0,0,,\n"
+    "8,1,,0,2,0,GameEvent_RecuitStudent,0,1,_1_00_301,150,0,0,0,0,0,0,,\n"
+    "9,1,,0,1,0,GameEvent_UpdateBuild,0,1,_1_01_308,150,0,0,0,0,0,0,,\n";
 
 class QuestChainTest : public QuestFixture {};
 
@@ -182,19 +184,35 @@ TEST_F(QuestChainTest, PendingUpdatesOfOneQuestPayOnceAndStoppingTheRoutinesDrop
   EXPECT_EQ(Ids(Floor(1).questlst), (std::vector<std::string>{"102"})) << "the stopped update never applied";
 }
 
-TEST_F(QuestChainTest, CameraQuestsWaitBehindTheirSequence) {
+struct CameraCase {
+  const char* id;
+  const char* video;
+  double seconds;  ///< the wait behind the sequence, after its 0.1 s lead
+};
+
+std::ostream& operator<<(std::ostream& os, const CameraCase& c) { return os << "quest" << c.id; }
+
+const CameraCase kCameras[] = {{"2", "2", 8}, {"8", "8", 7}, {"9", "01", 4}};
+
+class QuestCameraTest : public QuestChainTest, public ::testing::WithParamInterface<CameraCase> {};
+
+TEST_P(QuestCameraTest, TheUpdateLandsOnlyAfterItsSequence) {
+  const CameraCase& c = GetParam();
   SetUpQuests(kWorld);
-  Quests().StartQuest1("2", 1, false, false);
+  Quests().StartQuest1(c.id, 1, false, false);
   heard.clear();
-  Quests().UpdateQuest("2", 1, 1);
-  Step(7);  // 0.1 s: the sequence opens
-  EXPECT_EQ(Calls::Args("QuestMgr::ShowVideoUI"), (std::vector<std::string>{"2, record, none"}));
-  RunFor(7.9);
+  Quests().UpdateQuest(c.id, 1, 1);
+  Step(7);  // past the 0.1 s lead: the sequence opens
+  EXPECT_EQ(Calls::Args("QuestMgr::ShowVideoUI"), (std::vector<std::string>{std::string(c.video) + ", record, none"}));
+  RunFor(c.seconds - 0.1);
   EXPECT_FALSE(Floor(1).questlst.empty()) << "still behind the sequence";
   RunFor(0.2);
   EXPECT_TRUE(Floor(1).questlst.empty());
-  EXPECT_EQ(Ids(Floor(1).questOverlst), (std::vector<std::string>{"2"}));
+  EXPECT_EQ(Ids(Floor(1).questOverlst), (std::vector<std::string>{c.id}));
 }
+
+INSTANTIATE_TEST_SUITE_P(Table, QuestCameraTest, ::testing::ValuesIn(kCameras),
+                         [](const auto& info) { return "quest" + std::string(info.param.id); });
 
 TEST_F(QuestChainTest, AQuestRunningOrFinishedDoesNotStartAgainUnlessItRepeats) {
   SetUpQuests(std::string(kChain) + "180,1,,0,2,1,PlayBallon,0,1,_1_00_301,150,5,0,0,0,0,0,,\n");
