@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -12,7 +14,10 @@
 #include "data/DItem.h"
 #include "data/DQuest.h"
 #include "data/itemPro.h"
+#include "engine/GameObject.h"
 #include "engine/Prefs.h"
+#include "engine/Resources.h"
+#include "engine/Transform.h"
 
 namespace {
 
@@ -383,6 +388,31 @@ TEST_F(QuestChainTest, BuildUpdatesTakeTheFirstMatchingRowInTableOrder) {
   Quests().UpdateBuildQuest("_1_01_101");  // 170 is finished: its row still comes first, and takes nothing
   Step();
   EXPECT_EQ(Ids(Floor(1).questlst), (std::vector<std::string>{"1"}));
+}
+
+// --- the quest arrow ---------------------------------------------------------------------------
+
+TEST_F(QuestChainTest, TheArrowIsMadeOnceShownRaisedAndHiddenByACompletion) {
+  SetUpQuests(kChain);
+  Quests().HideQuestArrow();  // none yet: nothing
+  EXPECT_EQ(Quests().QuestArrow.Get(), nullptr);
+  const std::filesystem::path store = tempDir() / "store";
+  std::filesystem::create_directories(store / "AssetsPackage/Charactors");
+  std::ofstream(store / "AssetsPackage/Charactors/Arrow.json") << R"({"name": "Arrow"})";
+  engine::Resources::SetRoot(store);
+
+  Quests().ShowQuestArrow({1, 2, 3}, 1.5f);
+  engine::GameObject* arrow = Quests().QuestArrow.Get();
+  ASSERT_NE(arrow, nullptr);
+  EXPECT_TRUE(arrow->activeSelf());
+  EXPECT_EQ(arrow->transform().position(), engine::Vector3(1, 3.5f, 3));
+  Quests().ShowQuestArrow({4, 0, 0}, 0);
+  EXPECT_EQ(Quests().QuestArrow.Get(), arrow) << "kept for the run";
+  EXPECT_EQ(arrow->transform().position(), engine::Vector3(4, 0, 0));
+
+  Floor(1).droneCount = 2;
+  Quests().StartQuest1("101", 1, false, false);  // met at once: completed
+  EXPECT_FALSE(arrow->activeSelf());
 }
 
 }  // namespace
