@@ -142,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(Table, QuestMeasureTest, ::testing::ValuesIn(kMeasures)
 
 TEST_F(QuestChainTest, AStartThatMeetsItsGoalCompletesPaysAndChainsInOneCall) {
   SetUpQuests(kChain);
-  Floor(1).droneCount = 2;
+  Floor(1).droneCount = 3;  // above the goal of 2
   const double money = Record().Money;
   Quests().StartQuest1("101", 1, true, true);
   EXPECT_EQ(heard, (std::vector<std::string>{"AddTask 101", "SubTask 101", "Reward 10", "AddTask 102", "ShowFinger 9",
@@ -150,7 +150,7 @@ TEST_F(QuestChainTest, AStartThatMeetsItsGoalCompletesPaysAndChainsInOneCall) {
   EXPECT_EQ(Record().Money, money + 10);
   EXPECT_EQ(Ids(Floor(1).questlst), (std::vector<std::string>{"102"}));
   EXPECT_EQ(Ids(Floor(1).questOverlst), (std::vector<std::string>{"101"}));
-  EXPECT_EQ(Floor(1).questOverlst[0].progress, 2);
+  EXPECT_EQ(Floor(1).questOverlst[0].progress, 2) << "stored as the goal";
   EXPECT_EQ(StoredIds(1, "GameData_questlst"), (std::vector<std::string>{"102"}));
   EXPECT_EQ(StoredIds(1, "GameData_questOverlst"), (std::vector<std::string>{"101"}));
   EXPECT_EQ(engine::Prefs::GetString("1_GameData_WaitQuestLst"), "[\"102\"]");

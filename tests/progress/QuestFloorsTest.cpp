@@ -31,7 +31,13 @@ class QuestFloorsTest : public QuestFixture {
   void SetUp() override {
     TestWorld::SetUp();
     SetUpQuests(kFloors);
+    EventMgr::Instance().AddListener(UIEventConst::UIEvent_ShowResearchTime,
+                                     [this](const std::string&, const std::any& u) {
+                                       if (const bool* b = PayloadAs<bool>(u)) researchTimers.push_back(*b);
+                                     });
   }
+
+  std::vector<bool> researchTimers;  ///< "UIEvent_ShowResearchTime": the project lasts a minute or more
 
   static DQuest Saved(const std::string& id, int progress, bool dialogueOpen) {
     DQuest q;
@@ -84,6 +90,9 @@ TEST_F(QuestFloorsTest, TheRestoreRestartsRunningAndWaitingQuestsOnceWithoutThei
   floor.WaitQuestLst = {"111"};
   floor.CurrSpecialEvent = "3";
   floor.WaitSpecialEvent = {"4"};
+  Record().CommonResearchDic[12].isDoing = true;  // a research project was running
+  Record().CommonResearchDic[12].targetTime = 90;
+  Record().CommonResearchDic[13].targetTime = 90;
   const double money = Record().Money;
 
   Quests().ShowDoingQuest();
@@ -101,6 +110,8 @@ TEST_F(QuestFloorsTest, TheRestoreRestartsRunningAndWaitingQuestsOnceWithoutThei
   EXPECT_TRUE(floor.WaitSpecialEvent.empty());
   EXPECT_EQ(Calls::Count("QuestMgr::CheckEventQuest"), 1);
   EXPECT_EQ(Calls::Count("QuestMgr::CheckSecurity"), 1);
+  EXPECT_EQ(Calls::Args("QuestMgr::AddProjectItem"), (std::vector<std::string>{"record"})) << "the running one only";
+  EXPECT_EQ(researchTimers, (std::vector<bool>{true}));
 
   heard.clear();
   Quests().ShowDoingQuest();
