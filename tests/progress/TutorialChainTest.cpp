@@ -103,11 +103,12 @@ class TutorialChainTest : public TestWorld {
     ASSERT_TRUE(player.SupplyUntilBuilt(*slot)) << player.failure;
   }
 
-  /// The lists in memory are the lists in the store.
+  /// The lists and the money in memory are those in the store.
   void ExpectStored() {
     EXPECT_EQ(Stored("GameData_questlst"), Ids(Floor1().questlst));
     EXPECT_EQ(Stored("GameData_questOverlst"), Ids(Floor1().questOverlst));
     EXPECT_EQ(engine::Prefs::GetString("1_GameData_WaitQuestLst"), GameData::Text(Floor1().WaitQuestLst));
+    EXPECT_EQ(engine::Prefs::GetString("GameData_Money"), GameData::Text(Record().Money));
   }
 };
 
