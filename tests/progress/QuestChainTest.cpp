@@ -36,7 +36,8 @@ constexpr const char* kNext =
     "130,1,,0,4,0,0,0,1,_1_00_301,150,0,5,131,0,0,0,,\n"
     "131,1,,0,2,0,PlayBallon,0,1,_1_00_301,150,0,0,0,0,0,0,,\n"
     "140,1,,0,4,0,0,0,1,_1_00_301,150,0,0,141,0,0,0,,\n"
-    "141,1,,0,2,0,PlayBallon,0,1,_1_00_301,150,0,0,0,12,0,0,,\n";
+    "141,1,,0,2,0,PlayBallon,0,1,_1_00_301,150,0,0,0,12,0,0,,\n"
+    "145,1,,0,4,0,0,0,1,_1_00_301,150,0,99,141,0,0,0,,\n";
 
 // steering: research (type 3, research type 4 in tab 2), popup option 3 (type 2), build (type 1)
 constexpr const char* kSteer =
@@ -249,6 +250,7 @@ struct NextCase {
   bool firstDialogue;  ///< the first quest opens with a dialogue, which the test closes
   std::vector<std::string> afterCompletion;
   std::vector<std::string> running;
+  const char* error = nullptr;  ///< a log error the case expects
 };
 
 std::ostream& operator<<(std::ostream& os, const NextCase& c) { return os << c.name; }
@@ -266,12 +268,19 @@ const NextCase kNexts[] = {
      false,
      {"SubTask 140", "AddTask 141", "UpdateTask 141 0"},
      {"141"}},
+    {"anOfferWithoutItsRowGoesOnToTheNextQuest",
+     "145",
+     false,
+     {"SubTask 145", "AddTask 141", "UpdateTask 141 0"},
+     {"141"},
+     "gameEvent no key:99"},
 };
 
 class QuestNextTest : public QuestChainTest, public ::testing::WithParamInterface<NextCase> {};
 
 TEST_P(QuestNextTest, TheChainGoesOnByTheFirstRuleThatApplies) {
   const NextCase& c = GetParam();
+  if (c.error != nullptr) ExpectError(c.error);  // the lookup names the missing row
   SetUpQuests(kNext);
   Record().MaxMapLayer = 1;
   Quests().StartQuest1(c.first, 1, true, true);
