@@ -7,6 +7,8 @@
 #include <random>
 
 #include "data/ConfigMgr.h"
+#include "data/DQuest.h"
+#include "data/quest.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/Template.h"
@@ -177,6 +179,20 @@ std::string StatusLine() {
   const BigGoldMgr* pickups = Live<BigGoldMgr>();
   const int lying = pickups != nullptr && config != nullptr ? pickups->LyingCount(config->_gdata.CurMapLayer) : 0;
   line += " | pickups " + (config != nullptr ? std::to_string(lying) : std::string("-"));
+  // The current floor's running quests as id:progress/goal.
+  std::string quests;
+  if (config != nullptr) {
+    const GData& record = config->_gdata;
+    const int floor = record.CurMapLayer;
+    if (floor >= 1 && static_cast<std::size_t>(floor) < record.map.size())
+      for (const DQuest& running : record.map[static_cast<std::size_t>(floor)].questlst) {
+        std::string goal = "?";
+        for (const quest* row : config->_quest)
+          if (row != nullptr && row->id == running.uid) goal = std::to_string(row->questReqCount);
+        quests += (quests.empty() ? "" : ",") + running.uid + ":" + std::to_string(running.progress) + "/" + goal;
+      }
+  }
+  line += " | quests " + (quests.empty() ? std::string("-") : quests);
   // Seconds left of the running research project.
   {
     const QuestMgr* quests = Live<QuestMgr>();

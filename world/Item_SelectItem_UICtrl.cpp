@@ -467,7 +467,12 @@ void Item_SelectItem_UICtrl::OnClickButton() {
                keep->selectData ? keep->selectData->mapCreator : engine::Ref<MapCreator>());
     return;
   }
-  if (act) dispatch();
+  if (act) {
+    dispatch();
+  } else {
+    // The tutorial's first drone or student skips only the action: its quest still counts it.
+    questSteps(*keep);
+  }
 }
 
 bool Item_SelectItem_UICtrl::refused() {
@@ -665,7 +670,11 @@ void Item_SelectItem_UICtrl::dispatch() {
   } else {
     Bus().Emit(key);  // students, drones, cubes, the gift box, the balloon game and its girl
   }
-  if (!quests) return;
+  if (quests) questSteps(data);
+}
+
+void Item_SelectItem_UICtrl::questSteps(const SelectItemData& data) {
+  const std::string& key = data.EventKey;
   QuestMgr& questMgr = QuestMgr::Instance();
   if (questMgr.CheckDoingQuest("17", 1) != nullptr || questMgr.CheckDoingQuest("7", 1) != nullptr)
     Bus().Emit(UIEventConst::UIEvent_HideFinger, FingerType::ConfirmFinger);

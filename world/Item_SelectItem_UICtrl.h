@@ -114,6 +114,7 @@ class Item_SelectItem_UICtrl : public UI_ctrl {
   void pay();
   bool countedPurchase();  ///< false: the tutorial's first purchase skips the dispatch
   void dispatch();
+  void questSteps(const SelectItemData& data);  ///< the quest pointer and the interaction update
   /// Starts the option's video; its reward acts while the row's ask is still due.
   void watchThen();
   void videoReward();

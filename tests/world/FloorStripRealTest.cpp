@@ -20,6 +20,7 @@
 #include "engine/Time.h"
 #include "engine/UiEvents.h"
 #include "engine/UiWidgets.h"
+#include "progress/FatherUI_UICtrl.h"
 #include "shell/EventMgr.h"
 #include "shell/Lister.h"
 #include "shell/LoadingUI_UICtrl.h"
@@ -96,6 +97,17 @@ class FloorStripRealTest : public RealGameWorld {
     return BigGoldMgr::Instance().LyingCount(floor);
   }
 
+  /// Closes the open mentor dialogue by its button, as a player does.
+  void CloseMentorDialogue() {
+    if (FatherUI_UICtrl* dialogue = engine::Scene::Get().FindObjectOfType<FatherUI_UICtrl>()) {
+      const auto close = dialogue->view.find("Btn_Close");
+      ASSERT_NE(close, dialogue->view.end());
+      ASSERT_NE(close->second.Get(), nullptr);
+      close->second.Get()->GetComponent<engine::Button>()->Press();
+      Step();
+    }
+  }
+
   /// Opens the strip, swipes to `floor` and enters it; the seconds until the panel has closed on it.
   double ChangeThroughThePanel(int floor) {
     EventMgr::Instance().Emit(UIEventConst::UIEvent_ChangeFloor);
@@ -133,6 +145,8 @@ TEST_F(FloorStripRealTest, UnlockingFloor2AndChangingThereAndBackCompletesWellIn
   EXPECT_EQ(BigGoldMgr::Instance().LyingCount(1), 0) << "floor 1's pickups went with their floor";
   const int lyingThere = DropPickups(2, 2);
   EXPECT_GT(lyingThere, 0) << "no pickup landed on floor 2";
+  // floor 2's start quest opens with the mentor, who keeps the strip shut until closed
+  CloseMentorDialogue();
 
   EXPECT_LT(ChangeThroughThePanel(1), kWellInside);
   EXPECT_EQ(record.CurMapLayer, 1);

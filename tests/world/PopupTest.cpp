@@ -22,6 +22,7 @@
 #include "engine/Nav.h"
 #include "engine/Physics.h"
 #include "engine/Ui.h"
+#include "engine/UiWidgets.h"
 #include "online/AdSDKInit.h"
 #include "shell/EventPayload.h"
 #include "shell/GameEventConst.h"
@@ -407,6 +408,27 @@ TEST_F(PopupTest, FreeRecruitsUseUpTheDailyAllowanceAndTheNextOneIsPaidWithoutLo
     EXPECT_EQ(Record().GetCurrMoney(), step.money);
   }
   EXPECT_EQ(Floor1().studentCount, 9);
+}
+
+TEST_F(PopupTest, TheTutorialsFirstStudentAndDroneSkipOnlyTheirActionAndStillCountForTheQuest) {
+  Record().SetIsOver("isCanGetStudent", true);
+  struct Buy {
+    std::size_t row;
+    const char* quest;  ///< what the interaction update hears
+  };
+  for (const Buy& buy : {Buy{0, "GameEvent_RecuitStudent, none, 1"}, Buy{1, "GameEvent_UpdateDroneCount, none, 1"}}) {
+    SCOPED_TRACE(buy.quest);
+    Calls::Clear();
+    Open(Request(1, kReception, true, 1));
+    ASSERT_EQ(Popup().ctrlLst.size(), 2u);
+    if (engine::Toggle* toggle = Row(buy.row).Item_SelectItem.Get(); toggle != nullptr && !toggle->isOn())
+      toggle->OnPointerClick({});
+    Confirm();
+    EXPECT_EQ(Calls::Args("QuestMgr::UpdateInteractionQuest"), (std::vector<std::string>{buy.quest}));
+    Leave();
+  }
+  EXPECT_EQ(Floor1().studentCount, 1);
+  EXPECT_EQ(Floor1().droneCount, 1);
 }
 
 TEST_F(PopupTest, ARowReusedForAnOptionThatCountsNothingReportsNoStaleProgress) {
