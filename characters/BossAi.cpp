@@ -15,4 +15,6 @@ void BossAi::underAttack() { StandInCalls::Record("BossAi::underAttack"); }
 
 void BossAi::underAttackEnd() { StandInCalls::Record("BossAi::underAttackEnd"); }
 
+void BossAi::DeleteHp(bool isSecurity) { StandInCalls::Record("BossAi::DeleteHp", StandInArgs(isSecurity)); }
+
 void BossAi::saveData() { StandInCalls::Record("BossAi::saveData"); }

@@ -18,6 +18,7 @@ class BossAi : public AIBase {
   engine::Ref<engine::Transform> HitPost;  ///< the point the avatar's laser aims at
   void underAttack();                      ///< starts taking the laser damage
   void underAttackEnd();                   ///< stops taking it
+  void DeleteHp(bool isSecurity);          ///< a hit: by the laser's end, or a guard's blow (true)
 
   // save
   void saveData();  ///< stores the boss as the player record's boss

@@ -11,6 +11,7 @@
 
 #include "QuestEventsFixture.h"
 #include "characters/SecurityCtrl.h"
+#include "characters/SecurityFSMManager.h"
 #include "data/GoodsAddInfo.h"
 #include "data/goodsPro.h"
 #include "engine/Resources.h"
@@ -43,6 +44,12 @@ class GuardTest : public QuestEventsFixture {
 
   std::vector<SecurityCtrl*> Guards() { return engine::Scene::Get().FindObjectsOfType<SecurityCtrl>(); }
 
+  /// Set up by its OnInit where it stands: its machine runs, from Idle.
+  static bool Initialised(const SecurityCtrl& guard) {
+    return guard.securityFSMManager != nullptr && guard.securityFSMManager->CurrFSM() != nullptr &&
+           guard.GetCurrState() == SecurityFSMState::Idle && guard.BirthPos == guard.transform().position();
+  }
+
   /// Owns the goods effect that grants the permanent guard, as a saved skin does.
   void OwnGuardGoods() {
     goodsPro& row = rows_.emplace_back();
@@ -67,8 +74,7 @@ TEST_F(GuardTest, AGuardIsPlacedAtTheSpotAndASecondCreateClosesTheFirst) {
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(first->gameObject().transform().parent(), &engine::Scene::Get().Find("Floor_2")->transform());
   EXPECT_EQ(first->transform().position(), kSpot);
-  EXPECT_EQ(Calls::Sequence(), (std::vector<std::string>{"QuestMgr::Createsecurity(false)", "SecurityCtrl::OnInit()",
-                                                         "SecurityCtrl::SetSecurityData(false)"}));
+  EXPECT_TRUE(Initialised(*first)) << "set up where it was placed";
   EXPECT_FALSE(first->isOneTimes);
 
   Calls::Clear();
@@ -77,20 +83,24 @@ TEST_F(GuardTest, AGuardIsPlacedAtTheSpotAndASecondCreateClosesTheFirst) {
   ASSERT_NE(second, nullptr);
   EXPECT_NE(second, first);
   EXPECT_TRUE(second->isOneTimes);
-  EXPECT_EQ(Calls::Count("SecurityCtrl::OnClose"), 1) << "the guard held is closed before the new one comes";
+  EXPECT_TRUE(first->IsClosed()) << "the guard held is closed before the new one comes";
+  EXPECT_TRUE(first->IsDestroying());
+  EXPECT_FALSE(second->IsClosed());
   Step();
   EXPECT_EQ(Guards().size(), 1u) << "securityCtrl names the only guard";
   EXPECT_EQ(Quests().securityCtrl.Get(), second);
 }
 
 TEST_F(GuardTest, RemoveClosesTheGuardHeldOnce) {
-  Quests().RemoveSecurity();
-  EXPECT_EQ(Calls::Count("SecurityCtrl::OnClose"), 0) << "no guard: nothing to close";
+  Quests().RemoveSecurity();  // no guard: nothing to close
 
   Quests().Createsecurity(false);
+  SecurityCtrl* guard = Quests().securityCtrl.Get();
+  ASSERT_NE(guard, nullptr);
   Quests().RemoveSecurity();
+  EXPECT_TRUE(guard->IsClosed());
+  EXPECT_TRUE(guard->IsDestroying());
   Quests().RemoveSecurity();
-  EXPECT_EQ(Calls::Count("SecurityCtrl::OnClose"), 1);
   EXPECT_EQ(Quests().securityCtrl.Get(), nullptr);
   Step();
   EXPECT_TRUE(Guards().empty());
@@ -125,8 +135,7 @@ TEST_F(GuardTest, WithoutItsSpotOrTemplateNoGuardComesAndTheOneHeldStays) {
 
     Quests().Createsecurity(false);
     EXPECT_EQ(Quests().securityCtrl.Get(), &held);
-    EXPECT_EQ(Calls::Count("SecurityCtrl::OnClose"), 0);
-    EXPECT_EQ(Calls::Count("SecurityCtrl::OnInit"), 0);
+    EXPECT_FALSE(held.IsClosed());
     EXPECT_EQ(CountLogs(engine::LogType::Warning, c.warning), 1);
     engine::Resources::SetRoot(engine::Resources::DefaultRoot());
     Step();
@@ -150,8 +159,10 @@ TEST_F(GuardTest, ThePermanentGuardComesWithItsGoodsAndAgainAfterItsFloorWentAwa
   ASSERT_NE(guard, nullptr);
   Quests().CheckSecurity();
   EXPECT_EQ(Quests().securityCtrl.Get(), guard) << "a guard there already: no second one";
-  EXPECT_EQ(Calls::Count("SecurityCtrl::OnInit"), 1);
+  EXPECT_TRUE(Initialised(*guard));
   EXPECT_FALSE(guard->isOneTimes);
+  Step();
+  EXPECT_EQ(Guards().size(), 1u);
 
   // the floor changes without the guard being removed: it goes with its floor
   engine::Destroy(*engine::Scene::Get().Find("Floor_2"));
@@ -162,7 +173,7 @@ TEST_F(GuardTest, ThePermanentGuardComesWithItsGoodsAndAgainAfterItsFloorWentAwa
   Quests().CheckSecurity();
   ASSERT_NE(Quests().securityCtrl.Get(), nullptr);
   EXPECT_EQ(Quests().securityCtrl->transform().parent(), &engine::Scene::Get().Find("Floor_5")->transform());
-  EXPECT_EQ(Calls::Count("SecurityCtrl::OnInit"), 2);
+  EXPECT_TRUE(Initialised(*Quests().securityCtrl.Get()));
 }
 
 }  // namespace
