@@ -108,9 +108,10 @@ TEST_F(QuestFloorsTest, TheRestoreRestartsRunningAndWaitingQuestsOnceWithoutThei
   EXPECT_EQ(StoredIds(1, "GameData_questlst"), (std::vector<std::string>{"112", "111"}));
   EXPECT_EQ(floor.CurrSpecialEvent, "") << "the event quest lost its target: its event goes";
   EXPECT_TRUE(floor.WaitSpecialEvent.empty());
-  EXPECT_EQ(Calls::Count("QuestMgr::CheckEventQuest"), 1);
+  EXPECT_TRUE(engine::Prefs::HasKey("1_GameData_CurrFloorEvent")) << "the event check stores both event fields";
   EXPECT_EQ(Calls::Count("QuestMgr::CheckSecurity"), 1);
-  EXPECT_EQ(Calls::Args("QuestMgr::AddProjectItem"), (std::vector<std::string>{"record"})) << "the running one only";
+  EXPECT_EQ(Quests().GetCurrDoingProject(), &Record().CommonResearchDic[12]) << "the running one only";
+  EXPECT_TRUE(Quests().isStart);
   EXPECT_EQ(researchTimers, (std::vector<bool>{true}));
 
   heard.clear();
