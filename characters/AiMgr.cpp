@@ -263,6 +263,10 @@ void AiMgr::AddReception(int floor, engine::Vector3 post) {
 
 void AiMgr::AddTeacher(int floor, engine::Ref<Teacher> model, Inflationary place) {
   StandInCalls::Record("AiMgr::AddTeacher", StandInArgs(floor, model, place.SeekPost, place.Post, place.Item));
+  CreateTeacherAi(floor, model, place);
+}
+
+void AiMgr::CreateTeacherAi(int floor, engine::Ref<Teacher> model, const Inflationary& place) {
   loadTemplates();
   FloorAi* coordinator = GetFloor(floor);
   if (coordinator == nullptr || !teacher) return;

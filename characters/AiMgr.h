@@ -95,6 +95,8 @@ class AiMgr : public SceneSingleton<AiMgr> {
   void SetTeacherSpeed(int floor);                           ///< the teachers' animation speed
 
  private:
+  /// The lectern's walking teacher: the teacher template under the floor's root, appended to its list.
+  void CreateTeacherAi(int floor, engine::Ref<Teacher> model, const Inflationary& place);
   std::map<int, engine::Ref<FloorAi>> FloorDic;  ///< coordinators by floor number
   int randomNum = 0;                             ///< the last roll
   int sex = 2;                                   ///< the next new student: 2 boy, 3 girl; not saved
