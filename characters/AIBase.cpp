@@ -3,6 +3,7 @@
 #include <any>
 #include <vector>
 
+#include "characters/AiMgr.h"
 #include "characters/ExpressionMgr.h"
 #include "data/talkNote.h"
 #include "engine/Camera.h"
@@ -11,10 +12,22 @@
 #include "engine/Transform.h"
 #include "shell/EventMgr.h"
 #include "shell/UIEventConst.h"
+#include "world/MapCreator.h"
 
 REGISTER_COMPONENT(AIBase)
 
 void AIBase::retrun_start(bool /*isSpecial*/) {}
+
+void AIBase::ReturnPlace(int floor, const Inflationary& place) {
+  constexpr int kSeat = 1;  // npcExType of a classroom seat
+  MapCreator* item = place.Item.Get();
+  if (item == nullptr || item->IsFire) return;
+  AiMgr& mgr = AiMgr::Instance();
+  if (item->npcExType == kSeat)
+    mgr.AddLearnInflationary(floor, place);
+  else
+    mgr.AddInflationary(floor, place);
+}
 
 bool AIBase::CheckInView() const {
   const engine::Transform* anchor = expression.Get();

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "characters/Inflationary.h"
 #include "engine/Component.h"
 #include "engine/Object.h"
 
@@ -39,6 +40,10 @@ class AIBase : public engine::Component {
   int GetState() const { return State; }
 
  protected:
+  /// Gives a held place back to the floor's free lists, a seat or an activity place, unless its
+  /// facility is gone or burning (a burning facility lists its places again when the fire is out).
+  static void ReturnPlace(int floor, const Inflationary& place);
+
   int State = 0;                              ///< the kind's state code
   engine::Ref<engine::Transform> expression;  ///< anchor of the talk bubble
   float speed = 4;                            ///< base walking speed

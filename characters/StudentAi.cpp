@@ -198,13 +198,7 @@ void StudentAi::HaveNext() {
 
 void StudentAi::giveBack(Inflationary place) {
   if (inflationary == place) inflationary = {};
-  MapCreator* item = place.Item.Get();
-  if (item == nullptr || item->IsFire) return;  // a burning place is registered again when the fire is out
-  AiMgr& mgr = AiMgr::Instance();
-  if (item->npcExType == kSeat)
-    mgr.AddLearnInflationary(Floor, place);
-  else
-    mgr.AddInflationary(Floor, place);
+  ReturnPlace(Floor, place);
 }
 
 void StudentAi::OverLearn(int classRoom) {

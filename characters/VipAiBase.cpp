@@ -119,13 +119,7 @@ void VipAiBase::HaveNext() {
 
 void VipAiBase::giveBack(Inflationary place) {
   if (inflationary == place) inflationary = {};
-  MapCreator* item = place.Item.Get();
-  if (item == nullptr || item->IsFire) return;  // a burning place is listed again when the fire is out
-  AiMgr& mgr = AiMgr::Instance();
-  if (item->npcExType == kSeat)
-    mgr.AddLearnInflationary(Floor, place);
-  else
-    mgr.AddInflationary(Floor, place);
+  ReturnPlace(Floor, place);
 }
 
 void VipAiBase::OverLearn(int classRoom) {
