@@ -80,6 +80,20 @@ void QuestMgr::SetSpecialEventTarget(int floor, engine::Ref<engine::GameObject> 
   StandInCalls::Record("QuestMgr::SetSpecialEventTarget", StandInArgs(floor, target));
 }
 
+void QuestMgr::SetFloorEventTarget(int floor, engine::Ref<engine::GameObject> target) {
+  StandInCalls::Record("QuestMgr::SetFloorEventTarget", StandInArgs(floor, target));
+  if (floor >= 1 && static_cast<std::size_t>(floor) < FloorEventTarget.size())
+    FloorEventTarget[static_cast<std::size_t>(floor)] = target;
+}
+
+engine::Ref<engine::GameObject> QuestMgr::GetFloorEventTarget(int floor) {
+  StandInCalls::Record("QuestMgr::GetFloorEventTarget", StandInArgs(floor));
+  if (floor < 1 || static_cast<std::size_t>(floor) >= FloorEventTarget.size()) return {};
+  return FloorEventTarget[static_cast<std::size_t>(floor)];
+}
+
+void QuestMgr::Createsecurity(bool isOne) { StandInCalls::Record("QuestMgr::Createsecurity", StandInArgs(isOne)); }
+
 void QuestMgr::CheckSecurity() { StandInCalls::Record("QuestMgr::CheckSecurity"); }
 
 void QuestMgr::RemoveSecurity() { StandInCalls::Record("QuestMgr::RemoveSecurity"); }

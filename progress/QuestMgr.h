@@ -4,6 +4,7 @@
 // ShowDoingQuest of a run, which ends the loading screen. The loading screen
 // sees to it that IntoTheGame is called once a run.
 
+#include <array>
 #include <memory>
 #include <string>
 
@@ -52,10 +53,14 @@ class QuestMgr : public SceneSingleton<QuestMgr> {
   void SetQuestItemIndex(const std::string& key, int index);
   /// The floor's special-event target (a burning building, a crazy character), or none.
   void SetSpecialEventTarget(int floor, engine::Ref<engine::GameObject> target);
+  /// The floor's boss, or none.
+  void SetFloorEventTarget(int floor, engine::Ref<engine::GameObject> target);
+  engine::Ref<engine::GameObject> GetFloorEventTarget(int floor);
 
   // security guard
-  void CheckSecurity();   ///< a permanent guard when its goods effect is owned
-  void RemoveSecurity();  ///< closes the guard the buff placed on the current floor
+  void CheckSecurity();             ///< a permanent guard when its goods effect is owned
+  void Createsecurity(bool isOne);  ///< a guard at the floor's guard spot; `isOne`: leaves after its first pause
+  void RemoveSecurity();            ///< closes the guard the buff placed on the current floor
 
   // skins and classroom animations
   std::string LoadSkin(const std::string& name);                            ///< the skin's mesh name; empty for none
@@ -66,5 +71,6 @@ class QuestMgr : public SceneSingleton<QuestMgr> {
  private:
   engine::Routine OpenAnim();
 
-  bool doingQuestShown_ = false;  ///< ShowDoingQuest ran in this run
+  bool doingQuestShown_ = false;                                    ///< ShowDoingQuest ran in this run
+  std::array<engine::Ref<engine::GameObject>, 7> FloorEventTarget;  ///< the boss of each floor (1..6)
 };
