@@ -25,6 +25,8 @@
 #include "shell/PrefsConst.h"
 #include "shell/PrefsMgr.h"
 #include "shell/SoundMgr.h"
+#include "shell/StandInArgs.h"
+#include "shell/StandInCalls.h"
 #include "shell/UIEventConst.h"
 #include "world/MapCreator.h"
 #include "world/MapMgr.h"
@@ -81,6 +83,7 @@ void BossAi::OnCreated() {
 }
 
 void BossAi::Init(int floor, DBoss Data, bool isFirst) {
+  StandInCalls::Record("BossAi::Init", StandInArgs(floor, Data.Type, isFirst));
   data = Data;
   data.floor = floor;
   // A saved walk has no destination: it starts over by finding a target. A record written
@@ -314,6 +317,7 @@ void BossAi::Freeze() {
 // --- hits and defeat ----------------------------------------------------------------
 
 void BossAi::underAttack() {
+  StandInCalls::Record("BossAi::underAttack");
   if (State >= BossState::Defeated) return;  // a defeated boss keeps falling and sinking
   State = BossState::Injured;
   if (engine::NavMeshAgent* agent = Nav.Get();
@@ -322,7 +326,10 @@ void BossAi::underAttack() {
   play("bossInjured2");
 }
 
-void BossAi::underAttackEnd() { DeleteHp(false); }
+void BossAi::underAttackEnd() {
+  StandInCalls::Record("BossAi::underAttackEnd");
+  DeleteHp(false);
+}
 
 void BossAi::DeleteHp(bool isSecurity) {
   ++HitNum;

@@ -237,4 +237,14 @@ TEST_F(BossPanelTest, AChoiceAfterTheBossWentWithItsFloorIsAnnouncedAndClosesWit
   EXPECT_EQ(Calls::Count("QuestMgr::UpdateQuest"), 0);
 }
 
+TEST_F(BossPanelTest, TheQueueOfSpecialPanelsMovesOnOnceAClosingEvenWhenThePooledPanelIsDestroyed) {
+  ShowBossUI_UICtrl* panel = Open();
+  ASSERT_NE(panel, nullptr);
+  Press(*panel, "Btn_Close");
+  EXPECT_EQ(heard, (std::vector<std::string>{"fight", "leave"}));
+  engine::Destroy(panel->gameObject());  // the pool goes, as when the scene is torn down
+  Step();
+  EXPECT_EQ(heard, (std::vector<std::string>{"fight", "leave"})) << "a second leave would open the next event early";
+}
+
 }  // namespace

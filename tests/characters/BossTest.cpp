@@ -123,8 +123,8 @@ class BossTest : public CharactersFixture {
 // --- the cycle ------------------------------------------------------------------------
 
 TEST_F(BossTest, AFloorEventBossWaitsForThePanelThenAttacksFiveTimesAndBurnsWhatItReaches) {
-  MapCreator& seat = Facility("seat", 1, {603, 0, 4});
-  MapCreator& activity = Facility("activity", 14, {609, 0, 4});
+  Facility("seat", 1, {603, 0, 4});
+  Facility("activity", 14, {609, 0, 4});
   Facility("twelve", 12, {606, 0, 1.5f});
   Facility("other", 5, {603, 0, 7});
   Facility("unbuilt", 13, {609, 0, 7}, 2);
@@ -154,8 +154,6 @@ TEST_F(BossTest, AFloorEventBossWaitsForThePanelThenAttacksFiveTimesAndBurnsWhat
   EXPECT_EQ(Calls::Count("TeacherAi::BuildFire"), 3)
       << "the target, the seat and the activity above 12 burn; not 12, not other kinds, not unbuilt, not far";
   EXPECT_EQ(boss.GetAttackNum(), 0);
-  (void)seat;
-  (void)activity;
 }
 
 TEST_F(BossTest, AnIceBossFreezesTheStudentsAtTheFacilityItAttacks) {
@@ -207,7 +205,7 @@ TEST_F(BossTest, AWalkThatNeverArrivesCountsAsArrivedAfterAMinute) {
 // --- save -------------------------------------------------------------------------------
 
 TEST_F(BossTest, TheBossSavesAtOnceAndThenEveryFiveSeconds) {
-  BossAi& boss = Boss(kFire, true);
+  Boss(kFire, true);
   DBoss stored = Stored();
   const float spawnedX = stored.PostX;  // saved in Init, before the test put it at its spot
   EXPECT_EQ(stored.floor, kFloor);
@@ -223,7 +221,6 @@ TEST_F(BossTest, TheBossSavesAtOnceAndThenEveryFiveSeconds) {
   EXPECT_EQ(stored.State, BossAi::BossState::Seek);
   EXPECT_NE(stored.PostX, spawnedX);
   EXPECT_EQ(stored.Type, kFire);
-  (void)boss;
 }
 
 // --- defeat -----------------------------------------------------------------------------
