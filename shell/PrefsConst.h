@@ -34,4 +34,5 @@ class PrefsConst {
   static constexpr const char* PPConst_ABTestGroup = "ABTEST_GROUP";             ///< int: A/B test group
   static constexpr const char* PPConst_EvalutionFirstDay = "PPConst_EvalutionFirstDay";  ///< int: sum of flags
   static constexpr const char* PPConst_EvalutionFinish = "EvalutionFinish";              ///< int: 1 once rated
+  static constexpr const char* PPConst_isFirstBoss = "isFirstBoss";  ///< int: 100 once a boss was defeated
 };

@@ -70,7 +70,7 @@ COLUMNS = {name: cols.split() for name, cols in COLUMNS.items()}
 # puts its documents in c.files (one module an area, so they stay apart).
 OBJECT_MODULES = ["objects_avatar", "objects_hud", "objects_lift", "objects_pickups", "objects_popup",
                   "objects_panels", "objects_world", "objects_chars", "objects_roles",
-                  "objects_quests"]
+                  "objects_quests", "objects_bosses"]
 
 # Generated texts take ids from this base up, clear of the fixed texts.
 GENERATED_TEXT_BASE = 300000

@@ -426,12 +426,19 @@ def teacher_figures(figure):
     return [body()]
 
 
+def boss_seek(kind):
+    """Where an invading boss stands to attack a model that has no "Seek" points of its own:
+    the walk-to spot in front of it (students read "Seek" only on activity models, the rest
+    fittings, which have theirs)."""
+    return obj("Seek", children=[obj("Seek1", (0, 0, WALK_TO + 0.3 if kind == "study" else WALK_TO))])
+
+
 def model(floor, s, position):
     """The model a built slot creates under the floor root, at the slot's position."""
     kind, uid = s["kind"], s["id"]
-    plain = obj(uid, position)
+    plain = obj(uid, position, children=[boss_seek(kind)])
     if kind in ("vip_pad", "balloon", "sealed"):
-        return plain   # nothing reads their models yet: their own issues bring them
+        return plain   # nothing else reads their models yet: their own issues bring them
     children = []
     components = [animator(MODEL_STATES, MODEL_BOOLS)]
     if kind == "parking":
@@ -457,6 +464,8 @@ def model(floor, s, position):
         children = [obj("f1_01_3", (0, 0.2, 0), scale=(3, 1, 3))]
     elif kind in FOOTPRINTS:
         children = [nav(kind)]
+    if kind != "rest":
+        children = children + [boss_seek(kind)]
     return obj(uid, position, components=components, children=children)
 
 

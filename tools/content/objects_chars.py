@@ -1,7 +1,7 @@
 """The walking characters' templates under "Charactors/": the boy and girl students (the boy's
 controller carries the activity clips whose lengths the spawner reads), the VIP student
 shared by both VIP kinds, the walking teacher, the helicopter with its landing and take-off
-states, the two bosses and the ice block put over a frozen student. Each walker has a
+states, the two bosses (each with its own trigger and states) and the ice block put over a frozen student. Each walker has a
 capsule trigger on a kinematic body for its contacts, a navigation agent at the base walking
 speed, a talk-bubble anchor and the figure "Character_01"."""
 
@@ -132,13 +132,44 @@ def teacher_walker():
     return template
 
 
+# ---------------------------------------------------------------- bosses
+
+BOSS_REACH = 3.0  # radius of the boss's trigger: what it burns or freezes, where the avatar's laser reaches it
+BOSS_LAYER = 1    # the layer its states cross-fade on
+
+
+def boss(name, ice):
+    """A boss: its trigger is its reach, on a kinematic body; the laser aims at "Hips_jnt",
+    the bubble sits on "Expression"; the walk and attack states differ by kind."""
+    walk, attack = ("boss2Walk2", "boss2Attack") if ice else ("bossWalk2", "bossAttack")
+    states = [state("Idle", loop=True),
+              state("bossIdle1", loop=True, layer=BOSS_LAYER), state(walk, 0.8, loop=True, layer=BOSS_LAYER),
+              state(attack, 3.0, layer=BOSS_LAYER), state("bossInjured2", loop=True, layer=BOSS_LAYER),
+              state("bossDie", 2.0, layer=BOSS_LAYER), state("bossDie_2", 2.0, layer=BOSS_LAYER)]
+    return {
+        "name": name, "tag": "boss",
+        "components": [
+            {"type": "SphereCollider", "fields": {"center": [0, 1, 0], "radius": BOSS_REACH, "isTrigger": True}},
+            {"type": "Rigidbody", "fields": {"isKinematic": True}},
+            {"type": "NavMeshAgent", "fields": {"speed": WALK_SPEED, "angularSpeed": 720, "stoppingDistance": 0.1}},
+            {"type": "Animator", "fields": {"controller": {
+                "states": states, "parameters": [], "transitions": [], "defaultState": "Idle"}}},
+        ],
+        "children": [
+            {"name": "Character_01", "components": [{"type": "SkinnedMeshRenderer"}]},
+            {"name": "Hips_jnt", "transform": {"position": [0, 1.2, 0]}},
+            {"name": "Expression", "transform": {"position": [0, 3.2, 0]}},
+        ],
+    }
+
+
 def add(c):
     c.files[STUDENT_BOY] = student("Character")
     c.files[STUDENT_GIRL] = student("Character_14")
     c.files[VIP] = walker("Character_2", "student", ACTIVITY_CLIPS)
     c.files[TEACHER] = teacher_walker()
-    c.files[FIRE_BOSS] = walker("CharacterBoss", "boss", [])
-    c.files[ICE_BOSS] = walker("CharacterBoss2", "boss", [])
+    c.files[FIRE_BOSS] = boss("CharacterBoss", False)
+    c.files[ICE_BOSS] = boss("CharacterBoss2", True)
     c.files[HELICOPTER] = helicopter()
     c.files[ICE_BLOCK] = ice_block()
     crazy_fire(c)
