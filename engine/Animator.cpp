@@ -97,6 +97,14 @@ void FireEvents(GameObject& object, const std::vector<AnimationEvent>& events, d
   }
 }
 
+constexpr std::size_t kFetchAhead = 4;
+
+/// Starts loading what the frame step reads of an animator: its first two cache lines.
+void Fetch(const Animator* a) {
+  __builtin_prefetch(a);
+  __builtin_prefetch(reinterpret_cast<const char*>(a) + 64);
+}
+
 }  // namespace
 
 void detail::AdvanceAnimators() {
@@ -104,6 +112,11 @@ void detail::AdvanceAnimators() {
   AnimatorList& list = animators();
   const std::size_t n = list.entries.size();  // those that join during the walk wait for the next one
   for (std::size_t i = 0; i < n; ++i) {
+    // The walk waits on memory, not on work: the animators a few places on
+    // are fetched meanwhile (their state, then their objects).
+    if (i + 2 * kFetchAhead < n) Fetch(list.entries[i + 2 * kFetchAhead]);
+    if (i + kFetchAhead < n)
+      if (const Animator* ahead = list.entries[i + kFetchAhead]) __builtin_prefetch(ahead->object_);
     Animator* a = list.entries[i];  // by index: a handler may add animators
     if (a == nullptr || !a->isActiveAndEnabled() || a->IsDestroying()) continue;
     a->Advance(delta);
@@ -135,7 +148,10 @@ Animator::~Animator() {
   }
 }
 
-void Animator::OnCreated() { EnsureBuilt(); }
+void Animator::OnCreated() {
+  object_ = &gameObject();
+  EnsureBuilt();
+}
 
 void Animator::SetController(AnimatorController replacement) {
   controller = std::move(replacement);

@@ -168,9 +168,9 @@ class Animator : public Component {
     }
 
    private:
+    std::size_t size_ = 0;
     Layer first_;
     std::vector<Layer> rest_;
-    std::size_t size_ = 0;
   };
 
  public:
@@ -183,6 +183,10 @@ class Animator : public Component {
   float speed = 1;  ///< multiplies every state's speed; 0 freezes the animator
 
  private:
+  // What the frame step reads, beside `speed` (in the object's first two cache lines).
+  mutable bool built_ = false;
+  mutable std::uint32_t builds_ = 0;    ///< counts rebuilds: an event handler may replace the controller
+  const GameObject* object_ = nullptr;  ///< its object from OnCreated on, fetched ahead by the frame step
   mutable LayerList layers_;
 
  public:
@@ -256,8 +260,6 @@ class Animator : public Component {
 
   AnimatorController controller;  ///< as declared; the runtime below is built from it
 
-  mutable bool built_ = false;
-  mutable std::uint32_t builds_ = 0;  ///< counts rebuilds: an event handler may replace the controller
   mutable std::vector<Param> params_;
   mutable std::vector<Transition> transitions_;
   mutable std::set<std::string, std::less<>> warned_;
