@@ -97,29 +97,32 @@ void FireEvents(GameObject& object, const std::vector<AnimationEvent>& events, d
   }
 }
 
-constexpr std::size_t kFetchAhead = 4;
+}  // namespace
 
-/// Starts loading what the frame step reads of an animator: its first two cache lines.
-void Fetch(const Animator* a) {
-  __builtin_prefetch(a);
-  __builtin_prefetch(reinterpret_cast<const char*>(a) + 64);
+// A layer with nothing to switch to and nothing to call: only its time moves, as in AdvanceLayer.
+void Animator::AdvanceTime(Layer& layer, double deltaTicks) const {
+  if (layer.state < 0) return;
+  const double step = deltaTicks * static_cast<double>(speed) * static_cast<double>(layer.stateSpeed);
+  layer.ticks = std::max(0.0, layer.ticks + step);
+  layer.entered = false;
 }
 
-}  // namespace
+bool Animator::AdvanceTimeOnly(double deltaTicks) {
+  if (!built_ || layers_.size() != 1) return false;
+  Layer& layer = layers_[0];
+  if (layer.transitions || layer.events) return false;
+  AdvanceTime(layer, deltaTicks);
+  return true;
+}
 
 void detail::AdvanceAnimators() {
   const double delta = static_cast<double>(Time::deltaTicks());
   AnimatorList& list = animators();
   const std::size_t n = list.entries.size();  // those that join during the walk wait for the next one
   for (std::size_t i = 0; i < n; ++i) {
-    // The walk waits on memory, not on work: the animators a few places on
-    // are fetched meanwhile (their state, then their objects).
-    if (i + 2 * kFetchAhead < n) Fetch(list.entries[i + 2 * kFetchAhead]);
-    if (i + kFetchAhead < n)
-      if (const Animator* ahead = list.entries[i + kFetchAhead]) __builtin_prefetch(ahead->object_);
     Animator* a = list.entries[i];  // by index: a handler may add animators
     if (a == nullptr || !a->isActiveAndEnabled() || a->IsDestroying()) continue;
-    a->Advance(delta);
+    if (!a->AdvanceTimeOnly(delta)) a->Advance(delta);
   }
   if (list.holes > 0) {
     std::erase(list.entries, nullptr);
@@ -148,10 +151,7 @@ Animator::~Animator() {
   }
 }
 
-void Animator::OnCreated() {
-  object_ = &gameObject();
-  EnsureBuilt();
-}
+void Animator::OnCreated() { EnsureBuilt(); }
 
 void Animator::SetController(AnimatorController replacement) {
   controller = std::move(replacement);
@@ -432,11 +432,7 @@ void Animator::Advance(double deltaTicks) {
   for (int i = 0; i < static_cast<int>(layers_.size()); ++i) {
     Layer& layer = layers_[static_cast<std::size_t>(i)];
     if (!layer.transitions && !layer.events) {
-      // Nothing to switch to and nothing to call: only the time moves (as below).
-      if (layer.state < 0) continue;
-      const double step = deltaTicks * static_cast<double>(speed) * static_cast<double>(layer.stateSpeed);
-      layer.ticks = std::max(0.0, layer.ticks + step);
-      layer.entered = false;
+      AdvanceTime(layer, deltaTicks);
       continue;
     }
     // Only an event handler can destroy it or replace the controller.

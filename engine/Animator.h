@@ -183,10 +183,9 @@ class Animator : public Component {
   float speed = 1;  ///< multiplies every state's speed; 0 freezes the animator
 
  private:
-  // What the frame step reads, beside `speed` (in the object's first two cache lines).
+  // What the frame step reads, beside `speed`.
   mutable bool built_ = false;
-  mutable std::uint32_t builds_ = 0;    ///< counts rebuilds: an event handler may replace the controller
-  const GameObject* object_ = nullptr;  ///< its object from OnCreated on, fetched ahead by the frame step
+  mutable std::uint32_t builds_ = 0;  ///< counts rebuilds: an event handler may replace the controller
   mutable LayerList layers_;
 
  public:
@@ -254,6 +253,9 @@ class Animator : public Component {
   Param* FindParam(std::string_view name, AnimatorParameterType wanted, const char* call) const;
   bool Holds(const Transition& t) const;
   void Advance(double deltaTicks);
+  /// Advance for the common animator of one layer that only moves its time; false, doing nothing, for any other.
+  bool AdvanceTimeOnly(double deltaTicks);
+  void AdvanceTime(Layer& layer, double deltaTicks) const;
   /// True when it called out (an event handler ran).
   bool AdvanceLayer(int layerIndex, double deltaTicks);
   void WarnOnce(const std::string& key, const std::string& text) const;
