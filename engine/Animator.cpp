@@ -22,9 +22,16 @@ namespace {
 
 constexpr double kTicks = static_cast<double>(Time::kTicksPerSecond);
 
-detail::Roster<Animator>& animators() {
-  static detail::Roster<Animator> roster;
-  return roster;
+/// The animators in creation order, by plain pointer: each one leaves its slot
+/// empty in its destructor, so the frame step reads no handle; the gaps close
+/// after the walk that finds one.
+struct AnimatorList {
+  std::vector<Animator*> entries;
+  std::size_t holes = 0;
+};
+AnimatorList& animators() {
+  static AnimatorList list;
+  return list;
 }
 detail::Roster<Animation>& animations() {
   static detail::Roster<Animation> roster;
@@ -32,7 +39,8 @@ detail::Roster<Animation>& animations() {
 }
 
 void ResetAnimation() {
-  animators().Clear();
+  animators().entries.clear();
+  animators().holes = 0;
   animations().Clear();
 }
 
@@ -91,9 +99,36 @@ void FireEvents(GameObject& object, const std::vector<AnimationEvent>& events, d
 
 }  // namespace
 
+// A layer with nothing to switch to and nothing to call: only its time moves, as in AdvanceLayer.
+void Animator::AdvanceTime(Layer& layer, double deltaTicks) const {
+  if (layer.state < 0) return;
+  const double step = deltaTicks * static_cast<double>(speed) * static_cast<double>(layer.stateSpeed);
+  layer.ticks = std::max(0.0, layer.ticks + step);
+  layer.entered = false;
+}
+
+bool Animator::AdvanceTimeOnly(double deltaTicks) {
+  if (!built_ || layers_.size() != 1) return false;
+  Layer& layer = layers_[0];
+  if (layer.transitions || layer.events) return false;
+  AdvanceTime(layer, deltaTicks);
+  return true;
+}
+
 void detail::AdvanceAnimators() {
   const double delta = static_cast<double>(Time::deltaTicks());
-  animators().ForEachRunning([delta](Animator& a) { a.Advance(delta); });
+  AnimatorList& list = animators();
+  const std::size_t n = list.entries.size();  // those that join during the walk wait for the next one
+  for (std::size_t i = 0; i < n; ++i) {
+    Animator* a = list.entries[i];  // by index: a handler may add animators
+    if (a == nullptr || !a->isActiveAndEnabled() || a->IsDestroying()) continue;
+    if (!a->AdvanceTimeOnly(delta)) a->Advance(delta);
+  }
+  if (list.holes > 0) {
+    std::erase(list.entries, nullptr);
+    for (std::size_t i = 0; i < list.entries.size(); ++i) list.entries[i]->slot_ = i;
+    list.holes = 0;
+  }
   animations().ForEachRunning([delta](Animation& a) { a.Advance(delta); });
 }
 
@@ -103,7 +138,18 @@ ENGINE_FRAME_HOOK(FramePhase::Reset, 20, "Animator", &ResetAnimation)
 // ---------------------------------------------------------------------------
 // Animator
 
-Animator::Animator() { animators().Add(this); }
+Animator::Animator() {
+  slot_ = animators().entries.size();
+  animators().entries.push_back(this);
+}
+
+Animator::~Animator() {
+  AnimatorList& list = animators();
+  if (slot_ < list.entries.size() && list.entries[slot_] == this) {
+    list.entries[slot_] = nullptr;
+    ++list.holes;
+  }
+}
 
 void Animator::OnCreated() { EnsureBuilt(); }
 
@@ -122,11 +168,20 @@ void Animator::Build() const {
   ++builds_;
   params_.clear();
   transitions_.clear();
-  layers_.clear();
+  layers_.Reset(0);
   const std::string where = "Animator on \"" + name() + "\": ";
   BuildParameters(where);
   BuildLayers(where);
   for (const AnimatorTransition& t : controller.transitions) BuildTransition(t, where);
+  for (const Transition& t : transitions_) layers_[static_cast<std::size_t>(t.layer)].transitions = true;
+  for (std::size_t i = 0; i < layers_.size(); ++i) Remember(layers_[i]);
+}
+
+void Animator::Remember(Layer& layer) const {
+  if (layer.state < 0) return;
+  const AnimatorState& s = controller.states[static_cast<std::size_t>(layer.state)];
+  layer.events = !s.events.empty();
+  layer.stateSpeed = s.speed;
 }
 
 void Animator::BuildParameters(const std::string& where) const {
@@ -156,7 +211,7 @@ void Animator::BuildParameters(const std::string& where) const {
 void Animator::BuildLayers(const std::string& where) const {
   int layers = 1;
   for (const AnimatorState& s : controller.states) layers = std::max(layers, s.layer + 1);
-  layers_.resize(static_cast<std::size_t>(layers));
+  layers_.Reset(static_cast<std::size_t>(layers));
   for (std::size_t i = 0; i < controller.states.size(); ++i) {
     const AnimatorState& s = controller.states[i];
     if (s.layer < 0) {
@@ -233,6 +288,7 @@ void Animator::Enter(int layerIndex, int state, double normalizedTime) {
   layer.ticks = std::max(0.0, normalizedTime) * static_cast<double>(s.length) * kTicks;
   layer.entered = true;
   ++layer.generation;
+  Remember(layer);
 }
 
 void Animator::Play(std::string_view state, int layer, float normalizedTime) {
@@ -374,6 +430,11 @@ void Animator::Advance(double deltaTicks) {
   const Ref<Animator> self(this);
   const std::uint32_t builds = builds_;
   for (int i = 0; i < static_cast<int>(layers_.size()); ++i) {
+    Layer& layer = layers_[static_cast<std::size_t>(i)];
+    if (!layer.transitions && !layer.events) {
+      AdvanceTime(layer, deltaTicks);
+      continue;
+    }
     // Only an event handler can destroy it or replace the controller.
     if (AdvanceLayer(i, deltaTicks) && (self.Get() == nullptr || builds_ != builds)) return;
   }

@@ -143,14 +143,52 @@ struct AnimatorParameter {
 };
 
 class Animator : public Component {
+ private:
+  struct Layer {
+    int state = -1;
+    double ticks = 0;              ///< clip time in Time ticks (exact at speed 1)
+    bool entered = true;           ///< events at the entry time still fire
+    bool transitions = false;      ///< a transition leads into this layer
+    bool events = false;           ///< the playing state has events
+    float stateSpeed = 1;          ///< the playing state's speed, kept beside its time
+    std::uint32_t generation = 0;  ///< changes with each switch of state
+  };
+  /// The layers, the first one in place: most animators have one, and the
+  /// frame step reads it beside `speed`.
+  class LayerList {
+   public:
+    std::size_t size() const { return size_; }
+    Layer& operator[](std::size_t i) { return i == 0 ? first_ : rest_[i - 1]; }
+    const Layer& operator[](std::size_t i) const { return i == 0 ? first_ : rest_[i - 1]; }
+    /// `n` fresh layers.
+    void Reset(std::size_t n) {
+      first_ = Layer();
+      rest_.assign(n > 1 ? n - 1 : 0, Layer());
+      size_ = n;
+    }
+
+   private:
+    std::size_t size_ = 0;
+    Layer first_;
+    std::vector<Layer> rest_;
+  };
+
  public:
   /// Play's default: a state that is already playing goes on, another one starts at 0.
   static constexpr float kKeepTime = -std::numeric_limits<float>::infinity();
 
   Animator();
+  ~Animator() override;
 
   float speed = 1;  ///< multiplies every state's speed; 0 freezes the animator
 
+ private:
+  // What the frame step reads, beside `speed`.
+  mutable bool built_ = false;
+  mutable std::uint32_t builds_ = 0;  ///< counts rebuilds: an event handler may replace the controller
+  mutable LayerList layers_;
+
+ public:
   // controller
   /// Replaces the controller: parameters back to their defaults, layers to their default states.
   void SetController(AnimatorController replacement);
@@ -203,13 +241,6 @@ class Animator : public Component {
     int layer;  ///< the layer of `to`, kept beside it: the frame scan reads no state
     std::vector<Condition> conditions;
   };
-  struct Layer {
-    int state = -1;
-    double ticks = 0;              ///< clip time in Time ticks (exact at speed 1)
-    bool entered = true;           ///< events at the entry time still fire
-    std::uint32_t generation = 0;  ///< changes with each switch of state
-  };
-
   void EnsureBuilt() const;
   void Build() const;
   void BuildParameters(const std::string& where) const;
@@ -217,21 +248,24 @@ class Animator : public Component {
   void BuildTransition(const AnimatorTransition& t, const std::string& where) const;
   int FindState(std::string_view name, int layer) const;
   void Enter(int layer, int state, double normalizedTime);
+  /// The playing state's facts the frame step reads, kept in the layer.
+  void Remember(Layer& layer) const;
   Param* FindParam(std::string_view name, AnimatorParameterType wanted, const char* call) const;
   bool Holds(const Transition& t) const;
   void Advance(double deltaTicks);
+  /// Advance for the common animator of one layer that only moves its time; false, doing nothing, for any other.
+  bool AdvanceTimeOnly(double deltaTicks);
+  void AdvanceTime(Layer& layer, double deltaTicks) const;
   /// True when it called out (an event handler ran).
   bool AdvanceLayer(int layerIndex, double deltaTicks);
   void WarnOnce(const std::string& key, const std::string& text) const;
 
   AnimatorController controller;  ///< as declared; the runtime below is built from it
 
-  mutable bool built_ = false;
-  mutable std::uint32_t builds_ = 0;  ///< counts rebuilds: an event handler may replace the controller
   mutable std::vector<Param> params_;
   mutable std::vector<Transition> transitions_;
-  mutable std::vector<Layer> layers_;
   mutable std::set<std::string, std::less<>> warned_;
+  std::size_t slot_ = 0;  ///< index in the animators' frame list
 };
 
 // ---------------------------------------------------------------------------

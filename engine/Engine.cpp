@@ -39,8 +39,12 @@ std::vector<Hook>& hooks() {
 }
 
 void RunHooks(FramePhase phase) {
-  for (const Hook& h : hooks()) {
-    if (h.phase != phase) continue;
+  // The list is sorted by phase: only this phase's stretch is walked.
+  const std::vector<Hook>& all = hooks();
+  const auto first =
+      std::lower_bound(all.begin(), all.end(), phase, [](const Hook& h, FramePhase p) { return h.phase < p; });
+  for (auto it = first; it != all.end() && it->phase == phase; ++it) {
+    const Hook& h = *it;
     try {
       h.fn();
     } catch (const std::exception& ex) {

@@ -213,9 +213,11 @@ NavMeshObstacle::~NavMeshObstacle() {
   const auto it = std::find_if(s.obstacles.begin(), s.obstacles.end(),
                                [this](const ObstacleEntry& e) { return e.obstacle == this; });
   if (it == s.obstacles.end()) return;
+  // Its tiles are rebuilt with the next sync, which every query and step makes
+  // first: a floor's teardown rebuilds each tile once, not once per obstacle.
   if (it->placed) {
     s.mesh->SetObstacle(GetInstanceID(), false, {});
-    s.mesh->Commit();
+    NavMesh::MarkDirty();
   }
   s.obstacles.erase(it);
 }

@@ -302,6 +302,17 @@ struct SolidShape {
   }
 };
 
+/// The body step's lists, kept from step to step for their storage.
+struct SolidScratch {
+  std::vector<SolidShape> solids;  ///< this step's solid shapes
+  std::vector<SolidShape> own;     ///< the moving body's shapes
+};
+
+SolidScratch& solidScratch() {
+  static SolidScratch scratch;
+  return scratch;
+}
+
 /// The solid shapes binned as they were at the start of the step; shapes
 /// moved since are found by widening each query by the largest move.
 struct SolidIndex {
@@ -658,7 +669,8 @@ void Physics::Integrate() {
   const float dt = Time::fixedDeltaTime();
 
   // Every solid collider's shape once; a body that moves carries its own along.
-  std::vector<SolidShape> solids;
+  std::vector<SolidShape>& solids = solidScratch().solids;  // no allocation a step
+  solids.clear();
   auto& byBody = s.byBody;
   if (byBody.size() < s.bodies.size()) byBody.resize(s.bodies.size());
   for (std::size_t i = 0; i < s.bodies.size(); ++i) byBody[i].clear();
@@ -691,7 +703,8 @@ void Physics::Integrate() {
 
     const std::vector<std::size_t>& mine = byBody[body->slot_];
     if (!body->isKinematic && !mine.empty()) {
-      std::vector<SolidShape> own;
+      std::vector<SolidShape>& own = solidScratch().own;
+      own.clear();
       for (std::size_t i : mine) {
         own.push_back(solids[i]);
         own.back().Move(to - from);

@@ -188,6 +188,44 @@ TEST_F(AnimatorTest, EventsFireOncePerPassInTimeOrderEvenInOneLongFrame) {
   EXPECT_EQ(gCalls, (std::vector<std::string>{"Mid", "Mid"})) << "every receiver on the object is called once";
 }
 
+TEST_F(AnimatorTest, AnimatorsFreedBetweenFramesLeaveTheWalkAndAQuietStateWakesOnASwitch) {
+  std::vector<GameObject*> objects;
+  std::vector<Animator*> animators;
+  for (int i = 0; i < 6; ++i) {
+    GameObject& o = CreateObject("Seat");
+    o.AddComponent<StepSounds>();
+    auto& animator = o.AddComponent<Animator>();
+    AnimatorState wave{.name = "Wave", .length = 1};
+    wave.events = {{0.5f, "Mid"}};
+    animator.SetController(Controller({{.name = "Idle", .length = 2, .loop = true}, wave}));
+    objects.push_back(&o);
+    animators.push_back(&animator);
+  }
+  Step(30);
+  Scene::Get().Destroy(*objects[1]);
+  Scene::Get().Destroy(*objects[4]);
+  Step();  // freed at the end of this frame
+  auto& late = CreateObject("Late").AddComponent<Animator>();
+  late.SetController(Controller({{.name = "Idle", .length = 1, .loop = true}}));
+  Step(29);
+  for (int i : {0, 2, 3, 5})
+    EXPECT_NEAR(animators[static_cast<std::size_t>(i)]->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.5f, 1e-5f)
+        << "animator " << i << " after the gaps closed";
+  EXPECT_NEAR(late.GetCurrentAnimatorStateInfo(0).normalizedTime, 29.0f / 60.0f, 1e-5f);
+
+  // A state with nothing to call or switch to only moves its time; playing one with events calls them.
+  animators[0]->Play("Wave");
+  Step(30);
+  EXPECT_EQ(gCalls, (std::vector<std::string>{"Mid"}));
+  gCalls.clear();
+  AnimatorState cheer{.name = "Cheer", .length = 1, .loop = true, .speed = 2};
+  cheer.events = {{0.25f, "Begin"}};
+  animators[2]->SetController(Controller({cheer}));
+  Step(30);  // 1 s of the clip at the state's speed
+  EXPECT_EQ(gCalls, (std::vector<std::string>{"Begin"})) << "a new controller's state brings its events and speed";
+  EXPECT_NEAR(animators[2]->GetCurrentAnimatorStateInfo(0).normalizedTime, 1.0f, 1e-5f);
+}
+
 TEST_F(AnimatorTest, ClipAnimationPlaysOnceFiresItsEndEventAndStops) {
   GameObject& overlay = CreateObject("Overlay");
   overlay.AddComponent<StepSounds>();

@@ -349,6 +349,21 @@ TEST_F(NavTest, CarvingObstacleAcrossThePathIsWalkedRoundUntilItGoes) {
   EXPECT_NEAR(hit.distance, 0.8f, 1e-4f);
 }
 
+TEST_F(NavTest, ObstaclesFreedTogetherLeaveTheMeshAtTheNextQuery) {
+  // As a floor's teardown does: several freed in one frame, their tiles rebuilt once.
+  std::vector<NavMeshObstacle*> desks;
+  for (float x : {-4.0f, 0.0f, 4.0f}) desks.push_back(&Obstacle({x, 1, 0}, {1, 2, 1}));
+  for (const NavMeshObstacle* desk : desks) EXPECT_FALSE(NavMesh::IsWalkable(desk->transform().position()));
+  auto& agent = Agent({-8, 0, 0}, 4.0f);
+  for (NavMeshObstacle* desk : desks) Scene::Get().Destroy(desk->gameObject());
+  Step(1);  // freed at the end of the frame
+  for (float x : {-4.0f, 0.0f, 4.0f}) EXPECT_TRUE(NavMesh::IsWalkable({x, 0, 0})) << x;
+  ASSERT_TRUE(agent.SetDestination({8, 0, 0}));
+  Step(1);
+  EXPECT_NEAR(agent.remainingDistance(), FlatDistance(agent.transform().position(), {8, 0, 0}), 1e-3f)
+      << "straight through where they stood";
+}
+
 TEST_F(NavTest, ObstacleThatMovesStopsCarvingUntilItRests) {
   auto& obstacle = Obstacle({0, 1, 0}, {2, 2, 2});
   Step(1);
