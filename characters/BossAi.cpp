@@ -332,6 +332,7 @@ void BossAi::underAttackEnd() {
 }
 
 void BossAi::DeleteHp(bool isSecurity) {
+  StandInCalls::Record("BossAi::DeleteHp", StandInArgs(isSecurity));  // the guards' tests count the blows
   ++HitNum;
   const char* fall = isSecurity ? "bossDie_2" : "bossDie";
   if (HitNum > 1) {

@@ -89,6 +89,7 @@ engine::Ref<engine::GameObject> QuestMgr::GetSpecialEventTarget(int floor) const
 }
 
 void QuestMgr::SetFloorEventTarget(int floor, engine::Ref<engine::GameObject> target) {
+  StandInCalls::Record("QuestMgr::SetFloorEventTarget", StandInArgs(floor, target));
   auto* slot = SlotOf(FloorEventTarget, floor, "SetFloorEventTarget");
   if (slot == nullptr) return;
   *slot = target;

@@ -10,7 +10,7 @@
 #include "CharactersFixture.h"
 #include "characters/BossAi.h"
 #include "characters/StudentAi.h"
-#include "characters/TeacherAi.h"
+#include "characters/VipAi.h"
 #include "data/GameData.h"
 #include "engine/Animator.h"
 #include "engine/Nav.h"
@@ -129,7 +129,7 @@ TEST_F(BossTest, AFloorEventBossWaitsForThePanelThenAttacksFiveTimesAndBurnsWhat
   Facility("other", 5, {603, 0, 7});
   Facility("unbuilt", 13, {609, 0, 7}, 2);
   Facility("far", 13, {580, 0, -15});
-  floor->TeacherActList.push_back(&Walker<TeacherAi>(*floor, "teacher"));  // hears every fire once
+  floor->VipStudentActList.push_back(&Walker<VipAi>(*floor, "vip"));  // hears every fire once
   BossAi& boss = Boss(kFire, true);
   EXPECT_EQ(Calls::Args("QuestMgr::SetFloorEventTarget").back(), "2, " + boss.gameObject().name());
   RunFor(3);
@@ -148,10 +148,10 @@ TEST_F(BossTest, AFloorEventBossWaitsForThePanelThenAttacksFiveTimesAndBurnsWhat
   Calls::Clear();
   // 5 attacks of 3 s with 4 pauses of 1 s: 19 s at the target
   RunFor(18.5);
-  EXPECT_EQ(Calls::Count("TeacherAi::BuildFire"), 0) << "nothing burns before the fifth attack ends";
+  EXPECT_EQ(Calls::Count("VipAi::BuildFire"), 0) << "nothing burns before the fifth attack ends";
   EXPECT_EQ(boss.GetAttackNum(), 4);
   ASSERT_TRUE(StepUntil(boss, BossAi::BossState::Seek, 1));
-  EXPECT_EQ(Calls::Count("TeacherAi::BuildFire"), 3)
+  EXPECT_EQ(Calls::Count("VipAi::BuildFire"), 3)
       << "the target, the seat and the activity above 12 burn; not 12, not other kinds, not unbuilt, not far";
   EXPECT_EQ(boss.GetAttackNum(), 0);
 }

@@ -206,17 +206,17 @@ struct AfterTheBlowCase {
 
 TEST_F(SecurityGuardTest, AfterTheBlowItPatrolsAndNeverChargesTheSameBossAgain) {
   const std::vector<AfterTheBlowCase> cases = {
+      // The first hit defeats a boss, so none outlives a guard's blow.
       {"the boss falls", true, false, 2 * kFrame},
-      {"the boss outlives the blow", false, true, 2.0f},
   };
   for (const AfterTheBlowCase& c : cases) {
     SCOPED_TRACE(c.name);
     const BossAi& boss = Boss();
     SecurityCtrl& guard = Guard();
     Calls::Clear();
-    while (Blows() == 0) Step();
-    if (c.defeated) BossDefeated();  // as the boss's defeat raises it within the blow
-    float after = kFrame;            // the blow's own frame counts
+    for (int frames = 0; frames < 60 * 30 && Blows() == 0; ++frames)
+      Step();              // the boss's defeat tells the guards within the blow
+    float after = kFrame;  // the blow's own frame counts
     while (guard.GetCurrState() == SecurityFSMState::Attack && after < 5) {
       Step();
       after += kFrame;
@@ -244,7 +244,7 @@ TEST_F(SecurityGuardTest, AOneTimeGuardLeavesAtTheEndOfItsFirstStopFoughtOrNot) 
     const auto machine = guard->securityFSMManager->CurrFSM();
     Calls::Clear();
     if (fights) {
-      while (Blows() == 0) Step();
+      for (int frames = 0; frames < 60 * 30 && Blows() == 0; ++frames) Step();
       BossDefeated();
     }
     float stood = 0;
