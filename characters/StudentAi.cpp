@@ -245,6 +245,7 @@ void StudentAi::AutoWalk(bool First) {
 void StudentAi::Seek() {
   if (IsTarget) return;
   if (SeekTime > kWalkLimit) {
+    AiMgr::Instance().CountWalkTimeOut(Floor);
     FindOver(true);
   } else if (HaveArriveTarget()) {
     FindOver(false);
@@ -484,6 +485,7 @@ void StudentAi::retrun_start(bool isSpecial) {
       return;
     }
     retrun_start_num = 0;
+    AiMgr::Instance().CountOffMeshRecovery(Floor);
   }
   const engine::Vector3 start = MapMgr::Instance().GetStartPostion(Floor);
   if (engine::NavMeshAgent* agent = Nav.Get(); agent != nullptr && agent->isActiveAndEnabled())
