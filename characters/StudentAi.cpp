@@ -127,6 +127,10 @@ void StudentAi::InitData() {
     case ToSlot:
     case AtSlot:
       show(true);
+      // Saved at its place, the student stands on the fitting, off the mesh: it walks to the
+      // place again from the place's walk-to point, where a visit ends anyway.
+      if (const engine::NavMeshAgent* agent = Nav.Get(); agent != nullptr && !agent->isOnNavMesh())
+        transform().SetPosition(seek);
       if (Data.actType == kSeat)
         coordinator->DataLearn(this, seek, Data.roomId);
       else
