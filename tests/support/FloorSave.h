@@ -51,9 +51,11 @@ inline int StudentCapacity(int floor) {
   return capacity;
 }
 
-/// Stores one floor record under every per-floor key of the save.
-inline void StoreFloor(const DMap& record) {
-  for (const FloorSaveKey& entry : GameData::FloorKeys()) entry.Save(record.CurrFloor, record);
+/// Stores the named per-floor keys of a floor record.
+inline void StoreFloorKeys(const DMap& record, const std::vector<const char*>& keys) {
+  for (const FloorSaveKey& entry : GameData::FloorKeys())
+    for (const char* key : keys)
+      if (std::strcmp(entry.key, key) == 0) entry.Save(record.CurrFloor, record);
 }
 
 /// Stores the named global keys of `record`.
@@ -77,7 +79,8 @@ inline void SaveReturningPlayer(int floor, int maxFloor = GData::kFloorSlots - 1
 
 /// Every item of `floor` built at level 1, each lectern's teacher present and every
 /// classroom taught; with `students`, the floor is also at its student capacity (none
-/// saved yet: the floor's build spawns them).
+/// saved yet: the floor's build spawns them). Only the keys it changes are stored, so
+/// several floors can be saved in turn.
 inline DMap SaveFloorBuilt(int floor, bool students) {
   DMap record;
   record.CurrFloor = floor;
@@ -90,11 +93,12 @@ inline DMap SaveFloorBuilt(int floor, bool students) {
     record.setBuild(row.classID, item);
   }
   for (auto& [id, room] : record.getRoomList()) room.isHaveTeacher = true;
+  StoreFloorKeys(record, {GameDataConst::GameData_roomList});
   if (students) {
     record.studentMaxCount = StudentCapacity(floor);
     record.studentCount = record.studentMaxCount;
+    StoreFloorKeys(record, {GameDataConst::GameData_studentMaxCount, GameDataConst::GameData_studentCount});
   }
-  StoreFloor(record);
   return record;
 }
 
