@@ -232,7 +232,7 @@ void StudentAi::AutoWalk(bool First) {
   IsTarget = false;
   engine::NavMeshAgent* agent = Nav.Get();
   if (agent == nullptr) return;
-  if (agent->isActiveAndEnabled() && !agent->isOnNavMesh()) {
+  if (agent->isActiveAndEnabled() && !onMesh(*agent)) {
     retrun_start(false);
     return;
   }
@@ -262,11 +262,24 @@ void StudentAi::Seek() {
 bool StudentAi::HaveArriveTarget() {
   engine::NavMeshAgent* agent = Nav.Get();
   if (agent == nullptr || !agent->isActiveAndEnabled() || !gameObject().activeInHierarchy()) return false;
-  if (!agent->isOnNavMesh()) {
+  if (!onMesh(*agent)) {
     if (State != Leaving) retrun_start(false);
     return false;
   }
   return !agent->pathPending() && is_seek && agent->remainingDistance() < kArrived;
+}
+
+bool StudentAi::onMesh(const engine::NavMeshAgent& agent) {
+  // A step tests it when it checks the arrival and again as it walks on: nothing moves
+  // the student or changes the mesh in between, unless a recovery moves it.
+  const engine::Vector3 p = transform().position();
+  const int frame = engine::Time::frameCount();
+  if (frame != onMeshFrame || p.x != onMeshAt.x || p.y != onMeshAt.y || p.z != onMeshAt.z) {
+    onMeshFrame = frame;
+    onMeshAt = p;
+    onMeshWas = agent.isOnNavMesh();
+  }
+  return onMeshWas;
 }
 
 void StudentAi::FindOver(bool timeOut) {
