@@ -194,9 +194,18 @@ void BM_FullFloorHour(benchmark::State& state) {
       break;
     }
     state.ResumeTiming();
+    // The first and the last ten minutes on their own: a frame must not cost more as the hour goes on.
+    constexpr int kSixth = kHourFrames / 6;
+    auto sixthStart = std::chrono::steady_clock::now();
     for (int frame = 0; frame < kHourFrames; ++frame) {
       Frame(*clock);
       if (frame % kClearEvery == 0) StandInCalls::Clear();
+      if ((frame + 1) % kSixth != 0) continue;
+      const auto now = std::chrono::steady_clock::now();
+      const double seconds = std::chrono::duration<double>(now - sixthStart).count();
+      if (frame + 1 == kSixth) state.counters["first10min_s"] = seconds;
+      if (frame + 1 == kHourFrames) state.counters["last10min_s"] = seconds;
+      sixthStart = now;
     }
     state.PauseTiming();
     CountStudents(state, *floor);
