@@ -6,6 +6,9 @@
 #include <exception>
 #include <random>
 
+#include "characters/AiMgr.h"
+#include "characters/FloorAi.h"
+#include "characters/StudentAi.h"
 #include "data/ConfigMgr.h"
 #include "data/DQuest.h"
 #include "data/quest.h"
@@ -27,6 +30,7 @@
 #include "world/CargoLiftMgr.h"
 #include "world/DroneMgr.h"
 #include "world/DronesController.h"
+#include "world/MapCreator.h"
 #include "world/Role.h"
 
 namespace app {
@@ -117,6 +121,40 @@ bool GameStarted() {
   return game != nullptr && game->Started();
 }
 
+namespace {
+
+constexpr int kSeat = 1;  ///< npcExType of a classroom seat
+
+/// The current floor's students by what they do (queued; seated or on the way to a seat;
+/// at or on the way to an activity place; the rest: leaving, resting, in an episode), and
+/// the floor's walks ended by the time limit or recovered off the mesh (expected none).
+std::string StudentsField(int floor) {
+  AiMgr* ai = Live<AiMgr>();
+  FloorAi* coordinator = ai != nullptr ? ai->GetFloor(floor) : nullptr;
+  if (coordinator == nullptr) return " | students - | limits -";
+  int queue = 0, inClass = 0, place = 0, away = 0;
+  for (const engine::Ref<StudentAi>& ref : coordinator->StudentList)
+    if (ref.Get() != nullptr) ++queue;
+  for (const engine::Ref<StudentAi>& ref : coordinator->StudentActList) {
+    const StudentAi* student = ref.Get();
+    if (student == nullptr) continue;
+    const int state = student->GetState();
+    const MapCreator* item = student->inflationary.Item.Get();
+    if (state <= StudentAi::Queueing)
+      ++queue;
+    else if ((state == StudentAi::ToSlot || state == StudentAi::AtSlot) && item != nullptr)
+      ++(item->npcExType == kSeat ? inClass : place);
+    else
+      ++away;
+  }
+  const AiMgr::WalkFaults faults = ai->GetWalkFaults(floor);
+  return " | students " + std::to_string(queue + inClass + place + away) + " (queue " + std::to_string(queue) +
+         ", class " + std::to_string(inClass) + ", place " + std::to_string(place) + ", away " + std::to_string(away) +
+         ") | limits " + std::to_string(faults.timeOuts + faults.offMesh);
+}
+
+}  // namespace
+
 std::string StatusLine() {
   char head[64];
   std::snprintf(head, sizeof head, "time %.2f s | frame %d", engine::Time::time(), engine::Time::frameCount());
@@ -179,6 +217,7 @@ std::string StatusLine() {
   const BigGoldMgr* pickups = Live<BigGoldMgr>();
   const int lying = pickups != nullptr && config != nullptr ? pickups->LyingCount(config->_gdata.CurMapLayer) : 0;
   line += " | pickups " + (config != nullptr ? std::to_string(lying) : std::string("-"));
+  line += StudentsField(config != nullptr ? config->_gdata.CurMapLayer : 0);
   // The current floor's running quests as id:progress/goal.
   std::string quests;
   if (config != nullptr) {

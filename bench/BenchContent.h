@@ -5,15 +5,13 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
-#include <optional>
-#include <sstream>
-#include <string>
 
 #include "engine/Engine.h"
 #include "engine/Prefs.h"
 #include "engine/Resources.h"
 #include "engine/Time.h"
 #include "shell/StandInCalls.h"
+#include "support/FloorSave.h"
 
 namespace bench {
 
@@ -28,27 +26,7 @@ inline std::shared_ptr<engine::ManualClock> FreshGame() {
 }
 
 /// Every item of the floor built at level 1, as a returning player's floor record holds it.
-inline void SaveFloorFullyBuilt(int floor) {
-  const std::optional<std::string> text = engine::Resources::LoadText("AssetsPackage/Excels/itemPro");
-  std::istringstream lines(text.value_or(""));
-  const std::string prefix = "_" + std::to_string(floor) + "_";
-  std::string rooms = "{";
-  int open = -1;
-  for (std::string line; std::getline(lines, line);) {
-    if (line.rfind(prefix, 0) != 0) continue;
-    const std::string id = line.substr(0, line.find(','));
-    const int classroom = std::stoi(id.substr(prefix.size(), 2));
-    if (classroom != open) {
-      rooms += (open < 0 ? "\"" : "}},\"") + std::to_string(classroom) + "\":{\"buildItemList\":{";
-      open = classroom;
-    } else {
-      rooms += ",";
-    }
-    rooms += "\"" + id + "\":{\"uid\":\"" + id + "\",\"lv\":1}";
-  }
-  rooms += open < 0 ? "}" : "}}}";
-  engine::Prefs::SetString(std::to_string(floor) + "_GameData_roomList", rooms);
-}
+inline void SaveFloorFullyBuilt(int floor) { floor_save::SaveFloorBuilt(floor, false); }
 
 /// Times one headless frame an iteration; the stand-ins' call records, which the
 /// built subsystems will not keep, are cleared now and then outside the timing.

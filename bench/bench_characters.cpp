@@ -3,12 +3,21 @@
 // seats in 8 taught classrooms: what the coordinator itself costs a frame, with the
 // once-a-second seating test and the crazy-goods timer running. Target: 20 us with
 // the walkers' own steps.
+//
+// Then the real thing: a returning player's floor 6, every slot built, every classroom
+// taught and its 80 real students (the shipped templates) going about their day, a few
+// minutes into the game: the coordinator's step with its walkers' steps (target 20 us),
+// the whole frame (target 50 us) and one hour of game time headless (target 12 s).
 #include <benchmark/benchmark.h>
+
+#include <chrono>
 
 #include <memory>
 #include <string>
 
+#include "BenchContent.h"
 #include "BenchWorld.h"
+#include "app/StartUp.h"
 #include "characters/AiMgr.h"
 #include "characters/FloorAi.h"
 #include "characters/StudentAi.h"
@@ -16,12 +25,14 @@
 #include "data/ConfigMgr.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "shell/StandInCalls.h"
 #include "world/MapCreator.h"
+#include "world/MapMgr.h"
 
 namespace {
 
@@ -95,6 +106,117 @@ void BM_CoordinatorStep(benchmark::State& state) {
   engine::Engine::Reset();  // the scene goes before the handle table it reads at exit
 }
 
+constexpr int kStartFrames = 3600;    ///< the most frames the start and the floor's build may take
+constexpr int kSettleSeconds = 180;   ///< game time before the timing: students seated, visiting, resting
+constexpr int kHourFrames = 216'000;  ///< one hour of headless frames
+constexpr int kClearEvery = 4096;     ///< frames between two clears of the stand-ins' record
+
+void Frame(engine::ManualClock& clock) {
+  clock.Advance(engine::Time::kHeadlessFrame);
+  engine::Engine::Frame(engine::Time::kHeadlessFrame);
+}
+
+/// The game started on a fully built floor 6 at capacity, its students settled in;
+/// nullptr when the floor never got ready.
+FloorAi* StartFullFloor(engine::ManualClock& clock) {
+  engine::Log::SetEcho(false);
+  floor_save::SaveFloorAtCapacity(kFloor);
+  if (!app::LoadStartScene()) return nullptr;
+  app::StartWatch watch(true, true);
+  const auto ready = [] {
+    const FloorAi* floor = AiMgr::Instance().GetFloor(kFloor);
+    return app::GameStarted() && floor != nullptr && floor->is_ready;
+  };
+  for (int frame = 0; frame < kStartFrames && !ready(); ++frame) {
+    Frame(clock);
+    watch.PressStartButtons();
+  }
+  if (!ready()) return nullptr;
+  for (int frame = 0; frame < kSettleSeconds * 60; ++frame) {
+    Frame(clock);
+    if (frame % kClearEvery == 0) StandInCalls::Clear();
+  }
+  return AiMgr::Instance().GetFloor(kFloor);
+}
+
+void CountStudents(benchmark::State& state, const FloorAi& floor) {
+  state.counters["students"] = static_cast<double>(floor.StudentList.size() + floor.StudentActList.size());
+  state.counters["limits"] =
+      AiMgr::Instance().GetWalkFaults(kFloor).timeOuts + AiMgr::Instance().GetWalkFaults(kFloor).offMesh;
+}
+
+/// The coordinator's step with its walkers' steps, in real frames: the frame does not step
+/// the coordinator itself; the benchmark does, between frames, and times that alone.
+void BM_FullFloorCoordinatorStep(benchmark::State& state) {
+  auto clock = bench::FreshGame();
+  FloorAi* floor = StartFullFloor(*clock);
+  if (floor == nullptr) {
+    state.SkipWithError("floor 6 never got ready");
+    engine::Engine::Reset();
+    return;
+  }
+  floor->SetEnabled(false);
+  long frames = 0;
+  for (auto _ : state) {
+    Frame(*clock);
+    const auto start = std::chrono::steady_clock::now();
+    floor->OnFrame();
+    const auto end = std::chrono::steady_clock::now();
+    state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+    if (++frames % kClearEvery == 0) StandInCalls::Clear();
+  }
+  CountStudents(state, *floor);
+  engine::Engine::Reset();
+}
+
+/// The whole headless frame on that floor.
+void BM_FullFloorFrame(benchmark::State& state) {
+  auto clock = bench::FreshGame();
+  FloorAi* floor = StartFullFloor(*clock);
+  if (floor == nullptr) {
+    state.SkipWithError("floor 6 never got ready");
+    engine::Engine::Reset();
+    return;
+  }
+  bench::TimeFrames(state, *clock);
+  CountStudents(state, *floor);
+  engine::Engine::Reset();
+}
+
+/// One hour of game time headless from the save, once: 216,000 frames, in seconds.
+void BM_FullFloorHour(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto clock = bench::FreshGame();
+    FloorAi* floor = StartFullFloor(*clock);
+    if (floor == nullptr) {
+      state.SkipWithError("floor 6 never got ready");
+      break;
+    }
+    state.ResumeTiming();
+    // The first and the last ten minutes on their own: a frame must not cost more as the hour goes on.
+    constexpr int kSixth = kHourFrames / 6;
+    auto sixthStart = std::chrono::steady_clock::now();
+    for (int frame = 0; frame < kHourFrames; ++frame) {
+      Frame(*clock);
+      if (frame % kClearEvery == 0) StandInCalls::Clear();
+      if ((frame + 1) % kSixth != 0) continue;
+      const auto now = std::chrono::steady_clock::now();
+      const double seconds = std::chrono::duration<double>(now - sixthStart).count();
+      if (frame + 1 == kSixth) state.counters["first10min_s"] = seconds;
+      if (frame + 1 == kHourFrames) state.counters["last10min_s"] = seconds;
+      sixthStart = now;
+    }
+    state.PauseTiming();
+    CountStudents(state, *floor);
+    state.ResumeTiming();
+  }
+  engine::Engine::Reset();
+}
+
 }  // namespace
 
 BENCHMARK(BM_CoordinatorStep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FullFloorCoordinatorStep)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(BM_FullFloorFrame)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(BM_FullFloorHour)->Iterations(1)->Unit(benchmark::kSecond);

@@ -155,6 +155,11 @@ FloorAi* AiMgr::GetFloor(int floor) {
   return live;
 }
 
+AiMgr::WalkFaults AiMgr::GetWalkFaults(int floor) const {
+  const auto it = walkFaults.find(floor);
+  return it == walkFaults.end() ? WalkFaults{} : it->second;
+}
+
 float AiMgr::GetAnimationTime(int Type) {
   loadTemplates();
   const auto it = AnimatorTimeDic.find(Type);

@@ -94,12 +94,22 @@ class AiMgr : public SceneSingleton<AiMgr> {
   void SetCurrStudentMoveSpeed(int floor, float tempValue);  ///< every walking student's speed factor
   void SetTeacherSpeed(int floor);                           ///< the teachers' animation speed
 
+  // walks gone wrong, by floor: expected none; the headless runs and the status line read them
+  struct WalkFaults {
+    int timeOuts = 0;  ///< walks ended by the time limit (the walker put at its target)
+    int offMesh = 0;   ///< walkers put back at the floor start after leaving the mesh
+  };
+  void CountWalkTimeOut(int floor) { ++walkFaults[floor].timeOuts; }
+  void CountOffMeshRecovery(int floor) { ++walkFaults[floor].offMesh; }
+  WalkFaults GetWalkFaults(int floor) const;
+
  private:
   /// The lectern's walking teacher: the teacher template under the floor's root, appended to its list.
   void CreateTeacherAi(int floor, engine::Ref<Teacher> model, const Inflationary& place);
   std::map<int, engine::Ref<FloorAi>> FloorDic;  ///< coordinators by floor number
-  int randomNum = 0;                             ///< the last roll
-  int sex = 2;                                   ///< the next new student: 2 boy, 3 girl; not saved
+  std::map<int, WalkFaults> walkFaults;
+  int randomNum = 0;  ///< the last roll
+  int sex = 2;        ///< the next new student: 2 boy, 3 girl; not saved
 
   void loadTemplates();  ///< once: the templates and the activity clip lengths
   void loadClipLengths();

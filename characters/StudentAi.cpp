@@ -128,6 +128,10 @@ void StudentAi::InitData() {
     case ToSlot:
     case AtSlot:
       show(true);
+      // Saved at its place, the student stands on the fitting, off the mesh: it walks to the
+      // place again from the place's walk-to point, where a visit ends anyway.
+      if (const engine::NavMeshAgent* agent = Nav.Get(); agent != nullptr && !agent->isOnNavMesh())
+        transform().SetPosition(seek);
       if (Data.actType == kSeat)
         coordinator->DataLearn(this, seek, Data.roomId);
       else
@@ -226,7 +230,7 @@ void StudentAi::AutoWalk(bool First) {
   IsTarget = false;
   engine::NavMeshAgent* agent = Nav.Get();
   if (agent == nullptr) return;
-  if (agent->isActiveAndEnabled() && !agent->isOnNavMesh()) {
+  if (agent->isActiveAndEnabled() && !onMesh(*agent)) {
     retrun_start(false);
     return;
   }
@@ -243,6 +247,7 @@ void StudentAi::AutoWalk(bool First) {
 void StudentAi::Seek() {
   if (IsTarget) return;
   if (SeekTime > kWalkLimit) {
+    AiMgr::Instance().CountWalkTimeOut(Floor);
     FindOver(true);
   } else if (HaveArriveTarget()) {
     FindOver(false);
@@ -255,11 +260,24 @@ void StudentAi::Seek() {
 bool StudentAi::HaveArriveTarget() {
   engine::NavMeshAgent* agent = Nav.Get();
   if (agent == nullptr || !agent->isActiveAndEnabled() || !gameObject().activeInHierarchy()) return false;
-  if (!agent->isOnNavMesh()) {
+  if (!onMesh(*agent)) {
     if (State != Leaving) retrun_start(false);
     return false;
   }
   return !agent->pathPending() && is_seek && agent->remainingDistance() < kArrived;
+}
+
+bool StudentAi::onMesh(const engine::NavMeshAgent& agent) {
+  // A step tests it when it checks the arrival and again as it walks on: nothing moves
+  // the student or changes the mesh in between, unless a recovery moves it.
+  const engine::Vector3 p = transform().position();
+  const int frame = engine::Time::frameCount();
+  if (frame != onMeshFrame || p.x != onMeshAt.x || p.y != onMeshAt.y || p.z != onMeshAt.z) {
+    onMeshFrame = frame;
+    onMeshAt = p;
+    onMeshWas = agent.isOnNavMesh();
+  }
+  return onMeshWas;
 }
 
 void StudentAi::FindOver(bool timeOut) {
@@ -482,6 +500,7 @@ void StudentAi::retrun_start(bool isSpecial) {
       return;
     }
     retrun_start_num = 0;
+    AiMgr::Instance().CountOffMeshRecovery(Floor);
   }
   const engine::Vector3 start = MapMgr::Instance().GetStartPostion(Floor);
   if (engine::NavMeshAgent* agent = Nav.Get(); agent != nullptr && agent->isActiveAndEnabled())

@@ -124,6 +124,11 @@ class StudentAi : public AIBase {
   void Sleep();
   void Restart();
   void giveBack(Inflationary place);  ///< back to the floor's free lists; a copy: callers pass their own field
-  float cycleTime() const;            ///< AddGoldTime / the animation speed
+  /// The agent is on the mesh; asked once a step however often the step tests it.
+  bool onMesh(const engine::NavMeshAgent& agent);
+  int onMeshFrame = -1;      ///< the frame of the last answer
+  engine::Vector3 onMeshAt;  ///< the position it was asked at
+  bool onMeshWas = false;
+  float cycleTime() const;  ///< AddGoldTime / the animation speed
   void showProgress();
 };

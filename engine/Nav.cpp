@@ -276,7 +276,12 @@ void NavMeshAgent::ResetPath() {
   movedDt_ = 0;
 }
 
-bool NavMeshAgent::isOnNavMesh() const { return UpToDate().OnMesh(transform().position()); }
+// Where its own step left it on the mesh it planned on, the agent stands on its path: no query.
+bool NavMeshAgent::isOnNavMesh() const {
+  const nav::Mesh& mesh = UpToDate();
+  const Vector3 at = transform().position();
+  return (hasPath() && meshVersion_ == mesh.version() && Same(at, leftAt_)) || mesh.OnMesh(at);
+}
 
 bool NavMeshAgent::Warp(Vector3 position) {
   transform().SetPosition(position);

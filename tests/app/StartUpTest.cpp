@@ -139,7 +139,9 @@ TEST_F(HeadlessStartTest, ANewPlayerWaitsOnTheStartButtonAndSkippingTheFilmEnter
   EXPECT_NE(line.find(built + " | income 0/s shown 0/s | avatar idle 0"), std::string::npos)
       << line << "\nshould hold: " << built << ", then no income yet and the avatar standing idle with no cubes";
   EXPECT_NE(line.find("| avatar idle 0 | lift 0 0 +0 | drones 0/0"), std::string::npos) << line;
-  EXPECT_TRUE(line.ends_with("| drones 0/0 | pickups 0 | quests - | research -")) << line;
+  EXPECT_TRUE(line.ends_with(
+      "| drones 0/0 | pickups 0 | students 0 (queue 0, class 0, place 0, away 0) | limits 0 | quests - | research -"))
+      << line;
 }
 
 TEST_F(HeadlessStartTest, APlayerPastTheFilmNeverSeesTheStartButton) {
