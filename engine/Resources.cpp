@@ -95,54 +95,55 @@ bool IsFile(const std::filesystem::path& p) {
   return std::filesystem::is_regular_file(p, ec);
 }
 
-/// The rest of an open file; false on a read error. Closes `fd`.
-bool readAll(int fd, std::string& text) {
-  struct stat st {};
-  bool ok = ::fstat(fd, &st) == 0;
-  if (ok) text.resize(static_cast<std::size_t>(st.st_size));
+/// The whole of an open file whose size a stat gave as `size`; false on a
+/// read error. Closes `fd`. One byte more than the size is asked for: a read
+/// that stops at the size is the end, told without another read, and a file
+/// that grew since the stat is read on to its new end.
+bool readAll(int fd, std::size_t size, std::string& text) {
+  text.resize(size + 1);
   std::size_t done = 0;
-  while (ok) {
-    if (done == text.size()) {
-      // The size the stat gave is read: a short read into a small buffer tells the
-      // end from a file that grew since, without growing the text for nothing.
-      char more[4096];
-      const ssize_t n = ::read(fd, more, sizeof more);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) {
-        ok = n == 0;
-        break;
-      }
-      text.append(more, static_cast<std::size_t>(n));
-      done = text.size();
-      continue;
-    }
+  bool ok = true;
+  for (;;) {
+    if (done == text.size()) text.resize(text.size() + 4096);
     const ssize_t n = ::read(fd, text.data() + done, text.size() - done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       ok = n == 0;
       break;
     }
+    const std::size_t asked = text.size() - done;
     done += static_cast<std::size_t>(n);
+    // Short of what was asked, and no shorter than the stat said: the end.
+    if (static_cast<std::size_t>(n) < asked && done >= size) break;
   }
   text.resize(done);
   ::close(fd);
   return ok;
 }
 
-/// A regular file of `folder` opened for reading, or -1.
-int openRegular(int folder, const char* name) {
+/// An open file's size; false, with `fd` closed, when it is not a regular file.
+bool regularSize(int fd, std::size_t& size) {
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+    size = static_cast<std::size_t>(st.st_size);
+    return true;
+  }
+  ::close(fd);
+  return false;
+}
+
+/// A regular file of `folder` opened for reading, with its size; -1 when there is none.
+int openRegular(int folder, const char* name, std::size_t& size) {
   const int fd = ::openat(folder, name, O_RDONLY | O_CLOEXEC);
   if (fd < 0) return -1;
-  struct stat st {};
-  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) return fd;
-  ::close(fd);
-  return -1;
+  return regularSize(fd, size) ? fd : -1;
 }
 
 std::optional<std::string> ReadFile(const std::string& relative, std::string_view caller) {
   std::string text;
   const int fd = ::open((state().root / relative).c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0 || !readAll(fd, text)) {
+  std::size_t size = 0;
+  if (fd < 0 || !regularSize(fd, size) || !readAll(fd, size, text)) {
     Log::Error(std::string(caller) + ": cannot read \"" + relative + "\"");
     return std::nullopt;
   }
@@ -167,11 +168,11 @@ int openFolder(std::string_view folder, bool fresh) {
 }
 
 /// The first of the text extensions that is a regular file in the folder, opened; -1 when none is.
-int openText(int folder, std::string_view name, std::string& candidate) {
+int openText(int folder, std::string_view name, std::string& candidate, std::size_t& size) {
   for (const char* ext : kTextExtensions) {
     candidate.assign(name);
     candidate += ext;
-    const int fd = openRegular(folder, candidate.c_str());
+    const int fd = openRegular(folder, candidate.c_str(), size);
     if (fd >= 0) return fd;
   }
   return -1;
@@ -185,14 +186,15 @@ std::optional<std::string> ReadText(std::string_view path, std::string_view call
   const std::string_view folder = slash == std::string_view::npos ? std::string_view{} : path.substr(0, slash);
   const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
   std::string candidate;
+  std::size_t size = 0;
   int fd = -1;
-  if (const int dir = openFolder(folder, false); dir >= 0) fd = openText(dir, name, candidate);
+  if (const int dir = openFolder(folder, false); dir >= 0) fd = openText(dir, name, candidate, size);
   // Nothing there: the kept folder may be stale (removed and made again), so look once more afresh.
   if (fd < 0)
-    if (const int dir = openFolder(folder, true); dir >= 0) fd = openText(dir, name, candidate);
+    if (const int dir = openFolder(folder, true); dir >= 0) fd = openText(dir, name, candidate, size);
   if (fd >= 0) {
     std::string text;
-    if (!readAll(fd, text)) {
+    if (!readAll(fd, size, text)) {
       Log::Error(std::string(caller) + ": cannot read \"" + std::string(folder) + (folder.empty() ? "" : "/") +
                  candidate + "\"");
       return std::nullopt;

@@ -59,7 +59,7 @@ RoutineId Scheduler::Start(InstanceId host, Routine routine) {
   state->handle = h;
   RoutineState& ref = *state;
   const RoutineId id = ref.id;
-  routines_.emplace(id, std::move(state));
+  routines_[id] = std::move(state);
   HostRoutines& index = hostRoutines_[host];
   index.ids.push_back(id);
   ++index.live;
@@ -68,8 +68,8 @@ RoutineId Scheduler::Start(InstanceId host, Routine routine) {
 }
 
 Scheduler::RoutineState* Scheduler::FindRoutine(RoutineId id) {
-  auto it = routines_.find(id);
-  return it == routines_.end() ? nullptr : it->second.get();
+  const std::unique_ptr<RoutineState>* state = routines_.Find(id);
+  return state == nullptr ? nullptr : state->get();
 }
 
 Scheduler::RoutineState* Scheduler::Valid(const Entry& e) {
@@ -77,7 +77,7 @@ Scheduler::RoutineState* Scheduler::Valid(const Entry& e) {
   return s != nullptr && s->waitSeq == e.seq && !s->running ? s : nullptr;
 }
 
-bool Scheduler::IsRunning(RoutineId id) const { return routines_.count(id) != 0; }
+bool Scheduler::IsRunning(RoutineId id) const { return routines_.Contains(id); }
 
 void Scheduler::Resume(RoutineState& state) {
   const RoutineId id = state.id;
@@ -133,16 +133,16 @@ void Scheduler::Enqueue(RoutineState& state) {
 }
 
 void Scheduler::Finish(RoutineId id) {
-  auto it = routines_.find(id);
-  if (it == routines_.end()) return;
-  auto owned = std::move(it->second);
-  routines_.erase(it);
+  std::unique_ptr<RoutineState>* state = routines_.Find(id);
+  if (state == nullptr) return;
+  std::unique_ptr<RoutineState> owned = std::move(*state);
+  routines_.Erase(id);
   if (owned->indexed) {
-    auto host = hostRoutines_.find(owned->host);
-    if (host != hostRoutines_.end() && --host->second.live == 0) {
-      hostRoutines_.erase(host);
-    } else if (host != hostRoutines_.end() && host->second.ids.size() > 2 * host->second.live + 8) {
-      std::erase_if(host->second.ids, [this](RoutineId r) { return routines_.count(r) == 0; });
+    HostRoutines* host = hostRoutines_.Find(owned->host);
+    if (host != nullptr && --host->live == 0) {
+      hostRoutines_.Erase(owned->host);
+    } else if (host != nullptr && host->ids.size() > 2 * host->live + 8) {
+      std::erase_if(host->ids, [this](RoutineId r) { return !routines_.Contains(r); });
     }
   }
   owned->handle.destroy();
@@ -160,10 +160,10 @@ void Scheduler::Stop(RoutineId id) {
 }
 
 void Scheduler::StopHost(InstanceId host) {
-  auto it = hostRoutines_.find(host);
-  if (it == hostRoutines_.end()) return;
-  const std::vector<RoutineId> ids = std::move(it->second.ids);
-  hostRoutines_.erase(it);
+  HostRoutines* index = hostRoutines_.Find(host);
+  if (index == nullptr) return;
+  const std::vector<RoutineId> ids = std::move(index->ids);
+  hostRoutines_.Erase(host);
   for (RoutineId id : ids)
     if (RoutineState* s = FindRoutine(id)) s->indexed = false;
   for (RoutineId id : ids) Stop(id);
@@ -416,28 +416,27 @@ void Scheduler::Retire(Invocation& inv, HostCalls& index) {
 }
 
 void Scheduler::Tidy(InstanceId host) {
-  auto it = hostCalls_.find(host);
-  if (it == hostCalls_.end()) return;
-  HostCalls& index = it->second;
-  if (index.live == 0) {
-    hostCalls_.erase(it);
-  } else if (index.calls.size() > 2 * index.live + 8) {
-    std::erase_if(index.calls, [](const InvocationPtr& c) { return c->cancelled; });
+  HostCalls* index = hostCalls_.Find(host);
+  if (index == nullptr) return;
+  if (index->live == 0) {
+    hostCalls_.Erase(host);
+  } else if (index->calls.size() > 2 * index->live + 8) {
+    std::erase_if(index->calls, [](const InvocationPtr& c) { return c->cancelled; });
   }
 }
 
 void Scheduler::Cancel(InstanceId host, std::string_view name) {
-  auto it = hostCalls_.find(host);
-  if (it == hostCalls_.end()) return;
-  for (const InvocationPtr& inv : it->second.calls)
-    if (!inv->cancelled && (name.empty() || inv->name == name)) Retire(*inv, it->second);
+  HostCalls* index = hostCalls_.Find(host);
+  if (index == nullptr) return;
+  for (const InvocationPtr& inv : index->calls)
+    if (!inv->cancelled && (name.empty() || inv->name == name)) Retire(*inv, *index);
   Tidy(host);
 }
 
 bool Scheduler::IsInvoking(InstanceId host, std::string_view name) const {
-  auto it = hostCalls_.find(host);
-  if (it == hostCalls_.end()) return false;
-  return std::any_of(it->second.calls.begin(), it->second.calls.end(),
+  const HostCalls* index = hostCalls_.Find(host);
+  if (index == nullptr) return false;
+  return std::any_of(index->calls.begin(), index->calls.end(),
                      [&](const InvocationPtr& inv) { return !inv->cancelled && (name.empty() || inv->name == name); });
 }
 
@@ -465,8 +464,8 @@ void Scheduler::RunDueInvokes() {
     if (inv->rateTicks > 0) {
       inv->dueTicks += inv->rateTicks;
       PushRepeat(inv);
-    } else if (auto it = hostCalls_.find(inv->host); it != hostCalls_.end()) {
-      Retire(*inv, it->second);
+    } else if (HostCalls* index = hostCalls_.Find(inv->host)) {
+      Retire(*inv, *index);
       Tidy(inv->host);
     }
     try {
@@ -489,7 +488,7 @@ void Scheduler::DropHost(InstanceId host) {
 void Scheduler::Clear() {
   calls_.clear();
   lanes_.clear();
-  hostCalls_.clear();
+  hostCalls_.Clear();
   invokeCount_ = 0;
   staleCalls_ = 0;
   frameQueue_.clear();
@@ -498,12 +497,11 @@ void Scheduler::Clear() {
   realQueue_.clear();
   polled_.clear();
   endOfFrame_.clear();
-  hostRoutines_.clear();
+  hostRoutines_.Clear();
   staleEntries_ = 0;
   // Destroying a frame runs the destructors of its locals; none may start routines.
   auto routines = std::move(routines_);
-  routines_.clear();
-  for (auto& [id, r] : routines) r->handle.destroy();
+  routines.ForEach([](RoutineId, std::unique_ptr<RoutineState>& r) { r->handle.destroy(); });
 }
 
 }  // namespace engine::detail

@@ -15,9 +15,9 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
+#include "engine/IdMap.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
 
@@ -120,8 +120,8 @@ class Scheduler {
   void Tidy(InstanceId host);
 
   // routines
-  std::unordered_map<RoutineId, std::unique_ptr<RoutineState>> routines_;
-  std::unordered_map<InstanceId, HostRoutines> hostRoutines_;
+  IdMap<RoutineId, std::unique_ptr<RoutineState>> routines_;
+  IdMap<InstanceId, HostRoutines> hostRoutines_;
   RoutineId nextRoutine_ = 1;
   std::uint64_t nextWait_ = 1;
   std::vector<Timed<std::int64_t>> scaledQueue_;  ///< min-heaps by the time the wait ends
@@ -136,7 +136,7 @@ class Scheduler {
   // delayed calls
   std::vector<QueuedCall> calls_;  ///< min-heap by (due time, seq)
   std::vector<CallLane> lanes_;    ///< a few, one per rate
-  std::unordered_map<InstanceId, HostCalls> hostCalls_;
+  IdMap<InstanceId, HostCalls> hostCalls_;
   std::size_t invokeCount_ = 0;
   std::size_t staleCalls_ = 0;  ///< cancelled calls still in the heap
   std::uint64_t nextSeq_ = 1;

@@ -19,7 +19,9 @@
 // reaches the emitter. A text literal payload is passed on as std::string.
 // Main thread only; the bus takes no lock. Adding and removing a handler
 // costs the same however many a key holds: each key indexes its handlers by
-// identity, and a removed one leaves an empty slot, swept once they pile up.
+// identity in one open-addressed array, and a removed one leaves an empty
+// slot, swept once they pile up. A key whose last handler goes keeps its room
+// for the next wave of handlers.
 
 #include <any>
 #include <array>
@@ -31,9 +33,9 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
-#include <unordered_map>
 #include <vector>
 
+#include "engine/IdMap.h"
 #include "engine/Log.h"
 #include "engine/Object.h"
 #include "shell/SceneSingleton.h"
@@ -79,10 +81,41 @@ class EventMgr : public SceneSingleton<EventMgr> {
     std::uintptr_t owner = 0;    ///< the owner's instance id, its address for a plain owner, or the token
     bool byId = false;
     std::array<unsigned char, 2 * sizeof(void*)> method{};
-    friend bool operator==(const Identity&, const Identity&) = default;
+    friend bool operator==(const Identity& a, const Identity& b) {
+      if (a.kind != b.kind || a.owner != b.owner || a.byId != b.byId) return false;
+      std::uint64_t x[2];
+      std::uint64_t y[2];
+      static_assert(sizeof x == sizeof a.method);
+      std::memcpy(x, a.method.data(), sizeof x);
+      std::memcpy(y, b.method.data(), sizeof y);
+      return x[0] == y[0] && x[1] == y[1];
+    }
+    std::size_t hash() const noexcept;
   };
-  struct IdentityHash {
-    std::size_t operator()(const Identity& id) const noexcept;
+  /// The latest filled slot of each identity: open addressing over one array,
+  /// at most half full, so adding a handler allocates nothing of its own.
+  class LatestIndex {
+   public:
+    /// The slot kept for `id`, or nullptr; valid until the next change of the index.
+    std::size_t* Find(const Identity& id);
+    /// The entry of `id`, made holding `slot` when there was none (then second is true).
+    std::pair<std::size_t*, bool> TryEmplace(const Identity& id, std::size_t slot);
+    /// Drops the entry of `id`, if any.
+    void Erase(const Identity& id);
+    /// Empties the index and sizes it for `expected` entries.
+    void Reset(std::size_t expected);
+
+   private:
+    struct Entry {
+      Identity id;  ///< kind nullptr: a free entry
+      std::size_t slot = 0;
+    };
+    std::size_t home(const Identity& id) const { return id.hash() & mask_; }
+    void grow();
+
+    std::vector<Entry> entries_;
+    std::size_t mask_ = 0;
+    std::size_t count_ = 0;
   };
   class Listener {
    public:
@@ -99,8 +132,8 @@ class EventMgr : public SceneSingleton<EventMgr> {
     static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
     std::vector<std::shared_ptr<const Listener>> slots;
     std::vector<std::size_t> earlierEqual;  ///< per slot: the previous filled slot of the same identity, or kNone
-    std::unordered_map<Identity, std::size_t, IdentityHash> lastEqual;  ///< the latest filled slot of each identity
-    std::size_t live = 0;                                               ///< filled slots
+    LatestIndex lastEqual;                  ///< the latest filled slot of each identity
+    std::size_t live = 0;                   ///< filled slots
     std::size_t sweepAt = 16;  ///< an addition sweeps at this many slots: twice the count after the last sweep
   };
 
@@ -119,8 +152,8 @@ class EventMgr : public SceneSingleton<EventMgr> {
   /// Drops empty slots and handlers of destroyed owners, and renumbers the index.
   void Sweep(List& list);
 
-  std::map<std::string, List, std::less<>> dic;               ///< every key has at least one handler
-  std::unordered_map<ListenerToken, std::string> tokenKeys_;  ///< the key of each token's handler
+  std::map<std::string, List, std::less<>> dic;                  ///< every key that has had a handler
+  engine::detail::IdMap<ListenerToken, std::string> tokenKeys_;  ///< the key of each token's handler
   ListenerToken nextToken_ = 1;
 };
 

@@ -217,6 +217,27 @@ TEST_F(EventMgrTest, ManyHandlersKeepTheirOrderThroughRemovalsAndSweeps) {
   EXPECT_EQ(bus().ListenerCount(kKey), 0u) << "the lambdas were the last handlers of the key";
 }
 
+TEST_F(EventMgrTest, AKeyEmptiedAndFilledAgainKeepsOrderAndIdentity) {
+  Ear& a = MakeEar("a");
+  Ear& b = MakeEar("b");
+  for (int wave = 0; wave < 3; ++wave) {
+    bus().AddListener(kKey, &a, &Ear::Hear);
+    const ListenerToken token =
+        bus().AddListener(kKey, [](const std::string&, const std::any&) { gHeard.push_back("t"); });
+    bus().AddListener(kKey, &b, &Ear::Hear);
+    bus().AddListener(kKey, &a, &Ear::Hear);  // equal to the first
+    EXPECT_EQ(EmitAndTake(kKey), (Heard{"a", "t", "b", "a"})) << "wave " << wave;
+    bus().RemoveListener(kKey, &a, &Ear::Hear);  // the last equal one
+    EXPECT_EQ(EmitAndTake(kKey), (Heard{"a", "t", "b"})) << "wave " << wave;
+    bus().RemoveListener(token);
+    bus().RemoveListener(token);  // a second time: nothing
+    bus().RemoveListener(kKey, &a, &Ear::Hear);
+    bus().RemoveListener(kKey, &b, &Ear::Hear);
+    EXPECT_EQ(bus().ListenerCount(kKey), 0u) << "wave " << wave;
+    EXPECT_TRUE(EmitAndTake(kKey).empty()) << "wave " << wave;
+  }
+}
+
 TEST_F(EventMgrTest, PayloadsReachHandlersWithTheirExactType) {
   Ear& ear = MakeEar("ear");
   std::optional<std::string> text;
