@@ -64,7 +64,7 @@ TEST_F(FullFloorRunTest, AFullFloorEarnsMoreEachSecondAndNoWalkHitsALimit) {
   const std::vector<std::string> lines = StatusLines(data, kSeconds);
   ASSERT_EQ(lines.size(), static_cast<std::size_t>(kSeconds)) << "the run ended early";
   const std::regex fields(R"(\| money ([^ ]+) \| floor (\d+) .*\| students (\d+) \(queue (\d+), )"
-                          R"(class (\d+), place (\d+), away (\d+)\) \| limits (\d+)$)");
+                          R"(class (\d+), place (\d+), away (\d+)\) \| limits (\d+)( \||$))");
   std::vector<double> money;  // by second
   int lastStudying = 0;
   for (const std::string& line : lines) {
