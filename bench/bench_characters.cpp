@@ -23,6 +23,7 @@
 #include "characters/StudentAi.h"
 #include "characters/TeacherAi.h"
 #include "data/ConfigMgr.h"
+#include "data/DProjectPay.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -30,6 +31,7 @@
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
+#include "progress/QuestMgr.h"
 #include "shell/StandInCalls.h"
 #include "world/MapCreator.h"
 #include "world/MapMgr.h"
@@ -193,6 +195,18 @@ void BM_FullFloorHour(benchmark::State& state) {
       state.SkipWithError("floor 6 never got ready");
       break;
     }
+    // A timed research project runs all hour: each second it counts, stores the projects and
+    // raises its tick for the main screen.
+    auto& projects = ConfigMgr::Instance()._gdata.CommonResearchDic;
+    if (projects.empty()) {
+      state.SkipWithError("no research project to run");
+      break;
+    }
+    DProjectPay& project = projects.begin()->second;
+    project.isDoing = true;
+    project.currTime = 0;
+    project.targetTime = 2 * 3600;
+    QuestMgr::Instance().AddProjectItem(project);
     state.ResumeTiming();
     // The first and the last ten minutes on their own: a frame must not cost more as the hour goes on.
     constexpr int kSixth = kHourFrames / 6;
@@ -209,6 +223,7 @@ void BM_FullFloorHour(benchmark::State& state) {
     }
     state.PauseTiming();
     CountStudents(state, *floor);
+    state.counters["research_s"] = project.currTime;
     state.ResumeTiming();
   }
   engine::Engine::Reset();
