@@ -7,8 +7,12 @@
 #include <random>
 
 #include "characters/AiMgr.h"
+#include "characters/BossAi.h"
 #include "characters/FloorAi.h"
+#include "characters/SecurityCtrl.h"
 #include "characters/StudentAi.h"
+#include "characters/VipAi.h"
+#include "characters/VipAi_1.h"
 #include "data/ConfigMgr.h"
 #include "data/DQuest.h"
 #include "data/quest.h"
@@ -153,6 +157,36 @@ std::string StudentsField(int floor) {
          ") | limits " + std::to_string(faults.timeOuts + faults.offMesh);
 }
 
+template <class T>
+int LiveCount(const std::vector<engine::Ref<T>>& list) {
+  return static_cast<int>(std::count_if(list.begin(), list.end(), [](const engine::Ref<T>& r) { return r.Get(); }));
+}
+
+/// The floor's helicopter and reward VIPs, its boss (kind and state) and the guard.
+std::string VisitorsField(int floor) {
+  AiMgr* ai = Live<AiMgr>();
+  const FloorAi* coordinator = ai != nullptr ? ai->GetFloor(floor) : nullptr;
+  std::string line = " | vips -";
+  if (coordinator != nullptr)
+    line = " | vips " +
+           std::to_string(LiveCount(coordinator->VipStudentList) + LiveCount(coordinator->VipStudentActList)) + "+" +
+           std::to_string(LiveCount(coordinator->VipStudentList_1) + LiveCount(coordinator->VipStudentActList_1));
+  const QuestMgr* quests = Live<QuestMgr>();
+  const engine::GameObject* target = quests != nullptr ? quests->GetFloorEventTarget(floor).Get() : nullptr;
+  const BossAi* boss = target != nullptr ? target->GetComponent<BossAi>() : nullptr;
+  static constexpr const char* kBossStates[] = {"-",     "find",    "seek",    "attack",
+                                                "pause", "injured", "falling", "sinking"};
+  const int state = boss != nullptr ? boss->GetState() : 0;
+  line += " | boss " + (boss == nullptr ? std::string("-")
+                                        : std::string(boss->record().Type != 0 ? "ice " : "fire ") +
+                                              (state >= 1 && state <= 7 ? kBossStates[state] : std::to_string(state)));
+  const SecurityCtrl* guard = quests != nullptr ? quests->securityCtrl.Get() : nullptr;
+  line += " | guard " + std::string(guard == nullptr                                    ? "-"
+                                    : guard->GetCurrState() == SecurityFSMState::Attack ? "attack"
+                                                                                        : "patrol");
+  return line;
+}
+
 }  // namespace
 
 std::string StatusLine() {
@@ -218,6 +252,7 @@ std::string StatusLine() {
   const int lying = pickups != nullptr && config != nullptr ? pickups->LyingCount(config->_gdata.CurMapLayer) : 0;
   line += " | pickups " + (config != nullptr ? std::to_string(lying) : std::string("-"));
   line += StudentsField(config != nullptr ? config->_gdata.CurMapLayer : 0);
+  line += VisitorsField(config != nullptr ? config->_gdata.CurMapLayer : 0);
   // The current floor's running quests as id:progress/goal.
   std::string quests;
   if (config != nullptr) {

@@ -140,7 +140,8 @@ TEST_F(HeadlessStartTest, ANewPlayerWaitsOnTheStartButtonAndSkippingTheFilmEnter
       << line << "\nshould hold: " << built << ", then no income yet and the avatar standing idle with no cubes";
   EXPECT_NE(line.find("| avatar idle 0 | lift 0 0 +0 | drones 0/0"), std::string::npos) << line;
   EXPECT_TRUE(line.ends_with(
-      "| drones 0/0 | pickups 0 | students 0 (queue 0, class 0, place 0, away 0) | limits 0 | quests - | research -"))
+      "| drones 0/0 | pickups 0 | students 0 (queue 0, class 0, place 0, away 0) | limits 0 | vips 0+0 | boss - | "
+      "guard - | quests - | research -"))
       << line;
 }
 
