@@ -22,6 +22,7 @@
 #include "online/AnalyticsSDKInit.h"
 #include "online/BuryingPoiMgr.h"
 #include "progress/FingerType.h"
+#include "progress/QuestRecords.h"
 #include "progress/QuestState.h"
 #include "shell/EventMgr.h"
 #include "shell/GameDataConst.h"
@@ -37,27 +38,14 @@ REGISTER_COMPONENT(QuestMgr)
 
 namespace {
 
+using namespace quest_records;
+
 constexpr const char* kEventQuestPointer = "0";  ///< PointingItemID of the event quests
 constexpr const char* kRecruitKey = "GameEvent_RecuitStudent";
 constexpr int kSpecialQuestAchievement = 501;  ///< achievement kind counting event quests done
 constexpr double kSequenceLead = 0.1;          ///< seconds before a camera sequence opens
 
 bool IsEventQuest(const quest& row) { return row.PointingItemID == kEventQuestPointer; }
-bool IsBossQuest(const std::string& id) { return id == "10004" || id == "10005"; }
-
-GData& Record() { return ConfigMgr::Instance()._gdata; }
-
-/// The floor record of 1..6; nullptr otherwise.
-DMap* FloorRecord(int floor) {
-  GData& record = Record();
-  if (floor < 1 || static_cast<std::size_t>(floor) >= record.map.size()) return nullptr;
-  return &record.map[static_cast<std::size_t>(floor)];
-}
-
-template <class T>
-void Store(const DMap& dMap, const char* key, const T& value) {
-  GameData::Instance().saveMapData(dMap.CurrFloor, key, GameData::Text(value));
-}
 
 /// Index of the last record with that id, or -1.
 int LastIndexOf(const std::vector<DQuest>& list, const std::string& id) {

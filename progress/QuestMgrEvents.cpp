@@ -22,6 +22,7 @@
 #include "engine/Template.h"
 #include "engine/Time.h"
 #include "progress/QuestMgr.h"
+#include "progress/QuestRecords.h"
 #include "progress/ResearchData.h"
 #include "progress/RewardMgr.h"
 #include "shell/EventMgr.h"
@@ -36,13 +37,13 @@
 
 namespace {
 
+using namespace quest_records;
+
 constexpr const char* kGuardTemplate = "Charactors/Characterbodyguard";
 constexpr const char* kPlayResearch = "PlayResearch";
 constexpr const char* kStopResearch = "StopResearch";
 constexpr int kSpeedUpSeconds = 1'000'000;  ///< added by the rewarded speed-up: more than any project needs
 constexpr int kVideoSeconds = 60;           ///< a project this long or longer may be finished by video
-
-bool IsBossQuest(const std::string& id) { return id == "10004" || id == "10005"; }
 
 bool RunsAny(const DMap& dMap, std::initializer_list<const char*> ids) {
   return std::any_of(dMap.questlst.begin(), dMap.questlst.end(), [&](const DQuest& running) {

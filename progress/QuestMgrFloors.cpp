@@ -15,6 +15,7 @@
 #include "engine/Template.h"
 #include "engine/Transform.h"
 #include "progress/QuestMgr.h"
+#include "progress/QuestRecords.h"
 #include "shell/EventMgr.h"
 #include "shell/GameDataConst.h"
 #include "shell/LoadingUI_UICtrl.h"
@@ -25,20 +26,9 @@
 
 namespace {
 
+using namespace quest_records;
+
 constexpr const char* kArrowTemplate = "Charactors/Arrow";
-
-GData& Record() { return ConfigMgr::Instance()._gdata; }
-
-DMap* FloorRecord(int floor) {
-  GData& record = Record();
-  if (floor < 1 || static_cast<std::size_t>(floor) >= record.map.size()) return nullptr;
-  return &record.map[static_cast<std::size_t>(floor)];
-}
-
-template <class T>
-void Store(const DMap& dMap, const char* key, const T& value) {
-  GameData::Instance().saveMapData(dMap.CurrFloor, key, GameData::Text(value));
-}
 
 DQuest* LastOf(std::vector<DQuest>& list, const std::string& id) {
   for (std::size_t i = list.size(); i-- > 0;)
