@@ -91,6 +91,8 @@ class VisitorsRunTest : public RealGameWorld, public ::testing::WithParamInterfa
     button->Press();
   }
 
+  static int Stops(const VipAiBase& vip) { return vip.lessonsDone() + vip.activitiesDone(); }
+
   /// The boss is beaten and has sunk out of the floor.
   bool Gone(const engine::Ref<BossAi>& boss) { return boss.Get() == nullptr && !Coordinator()->have_boss; }
 };
@@ -111,18 +113,26 @@ TEST_P(VisitorsRunTest, VipsVisitAndLeaveAndEachBossIsFoughtThenFelledByTheGuard
   AiMgr::Instance().CreateVipAi_1(floor, 1);
   int helicopterVips = 0;
   int rewardVips = 0;
+  int helicopterStops = 0;  ///< the most lessons and activities one VIP of the kind had
+  int rewardStops = 0;
   ASSERT_TRUE(RunUntil(
       [&] {
         const FloorAi* c = Coordinator();
         helicopterVips =
             std::max(helicopterVips, static_cast<int>(c->VipStudentList.size() + c->VipStudentActList.size()));
         rewardVips = std::max(rewardVips, static_cast<int>(c->VipStudentList_1.size() + c->VipStudentActList_1.size()));
+        for (const engine::Ref<VipAi>& ref : c->VipStudentActList)
+          if (const VipAi* vip = ref.Get()) helicopterStops = std::max(helicopterStops, Stops(*vip));
+        for (const engine::Ref<VipAi_1>& ref : c->VipStudentActList_1)
+          if (const VipAi_1* vip = ref.Get()) rewardStops = std::max(rewardStops, Stops(*vip));
         return helicopterVips > 0 && rewardVips > 0 && VisitorsGone();
       },
       kVisitSeconds))
       << "the VIPs never all left or the helicopter never took off";
   EXPECT_GE(helicopterVips, 1);
   EXPECT_EQ(rewardVips, 1);
+  EXPECT_GT(helicopterStops, 0) << "the helicopter's VIPs left without a lesson or an activity";
+  EXPECT_GT(rewardStops, 0) << "the reward VIP left without a lesson or an activity";
 
   // Fought: each kind walks to a target, attacks and strikes; the avatar's laser fells it.
   for (const int type : {0, 1}) {
@@ -148,6 +158,7 @@ TEST_P(VisitorsRunTest, VipsVisitAndLeaveAndEachBossIsFoughtThenFelledByTheGuard
         },
         kBossSeconds))
         << "walked " << walked << ", attacked " << attacked;
+    EXPECT_TRUE(walked && attacked) << "struck without walking to its target and attacking it";
     boss.Get()->underAttackEnd();
     ASSERT_TRUE(RunUntil([&] { return Gone(boss); }, kBossSeconds));
   }
@@ -187,6 +198,7 @@ TEST_P(VisitorsRunTest, VipsVisitAndLeaveAndEachBossIsFoughtThenFelledByTheGuard
 
   const AiMgr::WalkFaults faults = AiMgr::Instance().GetWalkFaults(floor);
   EXPECT_EQ(faults.timeOuts, 0) << "walks ended by the time limit";
+  EXPECT_EQ(faults.offMesh, 0) << "walkers recovered off the mesh";
 }
 
 INSTANTIATE_TEST_SUITE_P(Floors, VisitorsRunTest, ::testing::Range(1, 7));
