@@ -113,7 +113,7 @@ TEST_P(VisitorsRunTest, VipsVisitAndLeaveAndEachBossIsFoughtThenFelledByTheGuard
   AiMgr::Instance().CreateVipAi_1(floor, 1);
   int helicopterVips = 0;
   int rewardVips = 0;
-  int helicopterStops = 0;  ///< the most lessons and activities one VIP of the kind had
+  int helicopterStops = 0;  // the most lessons and activities one VIP of the kind had
   int rewardStops = 0;
   ASSERT_TRUE(RunUntil(
       [&] {
