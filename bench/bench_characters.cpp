@@ -20,9 +20,11 @@
 #include "app/StartUp.h"
 #include "characters/AiMgr.h"
 #include "characters/FloorAi.h"
+#include "characters/SecurityCtrl.h"
 #include "characters/StudentAi.h"
 #include "characters/TeacherAi.h"
 #include "data/ConfigMgr.h"
+#include "data/DBoss.h"
 #include "data/DProjectPay.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -147,6 +149,27 @@ void CountStudents(benchmark::State& state, const FloorAi& floor) {
       AiMgr::Instance().GetWalkFaults(kFloor).timeOuts + AiMgr::Instance().GetWalkFaults(kFloor).offMesh;
 }
 
+constexpr int kHelicopterVips = 8;  ///< a full helicopter: as many as its queue seats
+constexpr int kRewardVips = 3;
+
+/// With `visitors`: a full helicopter of VIPs, reward VIPs, a boss waiting for the panel's
+/// choice and the permanent guard, a minute in.
+void AddVisitors(engine::ManualClock& clock, bool visitors) {
+  if (!visitors) return;
+  AiMgr& ai = AiMgr::Instance();
+  ai.CreatePlane(kFloor, kHelicopterVips);
+  ai.CreateVipAi_1(kFloor, kRewardVips);
+  ai.CreateBossAi(kFloor, DBoss{}, true);
+  QuestMgr::Instance().Createsecurity(false);
+  for (int frame = 0; frame < 60 * 60; ++frame) Frame(clock);
+}
+
+void CountVisitors(benchmark::State& state, const FloorAi& floor) {
+  state.counters["vips"] = static_cast<double>(floor.VipStudentList.size() + floor.VipStudentActList.size() +
+                                               floor.VipStudentList_1.size() + floor.VipStudentActList_1.size());
+  state.counters["guard"] = QuestMgr::Instance().securityCtrl.Get() != nullptr;
+}
+
 /// The coordinator's step with its walkers' steps, in real frames: the frame does not step
 /// the coordinator itself; the benchmark does, between frames, and times that alone.
 void BM_FullFloorCoordinatorStep(benchmark::State& state) {
@@ -171,7 +194,7 @@ void BM_FullFloorCoordinatorStep(benchmark::State& state) {
   engine::Engine::Reset();
 }
 
-/// The whole headless frame on that floor.
+/// The whole headless frame on that floor (argument 1: with the visitors).
 void BM_FullFloorFrame(benchmark::State& state) {
   auto clock = bench::FreshGame();
   FloorAi* floor = StartFullFloor(*clock);
@@ -180,12 +203,15 @@ void BM_FullFloorFrame(benchmark::State& state) {
     engine::Engine::Reset();
     return;
   }
+  AddVisitors(*clock, state.range(0) != 0);
+  CountVisitors(state, *floor);
   bench::TimeFrames(state, *clock);
   CountStudents(state, *floor);
   engine::Engine::Reset();
 }
 
-/// One hour of game time headless from the save, once: 216,000 frames, in seconds.
+/// One hour of game time headless from the save, once: 216,000 frames, in seconds
+/// (argument 1: with the visitors, who come a minute before the hour starts).
 void BM_FullFloorHour(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
@@ -195,6 +221,8 @@ void BM_FullFloorHour(benchmark::State& state) {
       state.SkipWithError("floor 6 never got ready");
       break;
     }
+    AddVisitors(*clock, state.range(0) != 0);
+    CountVisitors(state, *floor);
     // A timed research project runs all hour: each second it counts, stores the projects and
     // raises its tick for the main screen.
     auto& projects = ConfigMgr::Instance()._gdata.CommonResearchDic;
@@ -233,5 +261,8 @@ void BM_FullFloorHour(benchmark::State& state) {
 
 BENCHMARK(BM_CoordinatorStep)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FullFloorCoordinatorStep)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(2.0);
-BENCHMARK(BM_FullFloorFrame)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
-BENCHMARK(BM_FullFloorHour)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_FullFloorFrame)->Arg(0)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+// 100 s of game time: the helicopter's VIPs are still visiting.
+BENCHMARK(BM_FullFloorFrame)->Arg(1)->Unit(benchmark::kMicrosecond)->Iterations(6000);
+BENCHMARK(BM_FullFloorHour)->Arg(0)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_FullFloorHour)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond);
