@@ -166,6 +166,7 @@ void Animator::EnsureBuilt() const {
 void Animator::Build() const {
   built_ = true;
   ++builds_;
+  ++paramsVersion_;
   params_.clear();
   transitions_.clear();
   layers_.Reset(0);
@@ -362,31 +363,31 @@ std::vector<AnimatorParameter> Animator::parameters() const {
 }
 
 void Animator::SetBool(std::string_view n, bool value) {
-  if (Param* p = FindParam(n, AnimatorParameterType::Bool, "SetBool")) p->b = value;
+  if (Param* p = FindParam(n, AnimatorParameterType::Bool, "SetBool")) Change(p->b, value);
 }
 bool Animator::GetBool(std::string_view n) const {
   const Param* p = FindParam(n, AnimatorParameterType::Bool, "GetBool");
   return p != nullptr && p->b;
 }
 void Animator::SetInteger(std::string_view n, int value) {
-  if (Param* p = FindParam(n, AnimatorParameterType::Int, "SetInteger")) p->i = value;
+  if (Param* p = FindParam(n, AnimatorParameterType::Int, "SetInteger")) Change(p->i, value);
 }
 int Animator::GetInteger(std::string_view n) const {
   const Param* p = FindParam(n, AnimatorParameterType::Int, "GetInteger");
   return p != nullptr ? p->i : 0;
 }
 void Animator::SetFloat(std::string_view n, float value) {
-  if (Param* p = FindParam(n, AnimatorParameterType::Float, "SetFloat")) p->f = value;
+  if (Param* p = FindParam(n, AnimatorParameterType::Float, "SetFloat")) Change(p->f, value);
 }
 float Animator::GetFloat(std::string_view n) const {
   const Param* p = FindParam(n, AnimatorParameterType::Float, "GetFloat");
   return p != nullptr ? p->f : 0.0f;
 }
 void Animator::SetTrigger(std::string_view n) {
-  if (Param* p = FindParam(n, AnimatorParameterType::Trigger, "SetTrigger")) p->b = true;
+  if (Param* p = FindParam(n, AnimatorParameterType::Trigger, "SetTrigger")) Change(p->b, true);
 }
 void Animator::ResetTrigger(std::string_view n) {
-  if (Param* p = FindParam(n, AnimatorParameterType::Trigger, "ResetTrigger")) p->b = false;
+  if (Param* p = FindParam(n, AnimatorParameterType::Trigger, "ResetTrigger")) Change(p->b, false);
 }
 
 void Animator::WarnOnce(const std::string& key, const std::string& text) const {
@@ -442,8 +443,14 @@ void Animator::Advance(double deltaTicks) {
 
 bool Animator::AdvanceLayer(int layerIndex, double deltaTicks) {
   Layer& layer = layers_[static_cast<std::size_t>(layerIndex)];
-  // transitions: any state first, then the current state's; the first that holds fires
-  for (int pass = 0; pass < 2; ++pass) {
+  // transitions: any state first, then the current state's; the first that holds fires.
+  // They read only the parameters and the state: unchanged since a scan that fired none, none fires.
+  const bool unchanged = layer.scannedParams == paramsVersion_ && layer.scannedState == layer.state;
+  if (!unchanged) {
+    layer.scannedParams = paramsVersion_;
+    layer.scannedState = layer.state;
+  }
+  for (int pass = 0; pass < 2 && !unchanged; ++pass) {
     bool fired = false;
     for (const Transition& t : transitions_) {
       if (t.layer != layerIndex) continue;
@@ -451,7 +458,7 @@ bool Animator::AdvanceLayer(int layerIndex, double deltaTicks) {
       if (!Holds(t)) continue;
       for (const Condition& c : t.conditions)
         if (params_[static_cast<std::size_t>(c.param)].type == AnimatorParameterType::Trigger)
-          params_[static_cast<std::size_t>(c.param)].b = false;
+          Change(params_[static_cast<std::size_t>(c.param)].b, false);
       Enter(layerIndex, t.to, 0);
       fired = true;
       break;

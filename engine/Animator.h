@@ -146,12 +146,14 @@ class Animator : public Component {
  private:
   struct Layer {
     int state = -1;
-    double ticks = 0;              ///< clip time in Time ticks (exact at speed 1)
-    bool entered = true;           ///< events at the entry time still fire
-    bool transitions = false;      ///< a transition leads into this layer
-    bool events = false;           ///< the playing state has events
-    float stateSpeed = 1;          ///< the playing state's speed, kept beside its time
-    std::uint32_t generation = 0;  ///< changes with each switch of state
+    double ticks = 0;                   ///< clip time in Time ticks (exact at speed 1)
+    bool entered = true;                ///< events at the entry time still fire
+    bool transitions = false;           ///< a transition leads into this layer
+    bool events = false;                ///< the playing state has events
+    float stateSpeed = 1;               ///< the playing state's speed, kept beside its time
+    std::uint32_t generation = 0;       ///< changes with each switch of state
+    std::uint32_t scannedParams = ~0u;  ///< the parameters' version at the last scan of transitions
+    int scannedState = -2;              ///< the state at that scan
   };
   /// The layers, the first one in place: most animators have one, and the
   /// frame step reads it beside `speed`.
@@ -263,6 +265,13 @@ class Animator : public Component {
   AnimatorController controller;  ///< as declared; the runtime below is built from it
 
   mutable std::vector<Param> params_;
+  mutable std::uint32_t paramsVersion_ = 0;  ///< bumped by every change of a parameter's value
+  template <class T>
+  void Change(T& field, T value) const {
+    if (field == value) return;
+    field = value;
+    ++paramsVersion_;
+  }
   mutable std::vector<Transition> transitions_;
   mutable std::set<std::string, std::less<>> warned_;
   std::size_t slot_ = 0;  ///< index in the animators' frame list

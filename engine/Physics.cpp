@@ -4,7 +4,6 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
-#include <unordered_map>
 #include <utility>
 
 #include "engine/Engine.h"
@@ -36,6 +35,80 @@ struct ContactPair {
   std::uint64_t seen = 0;  ///< the last step that found it overlapping
 };
 
+/// Whether two floor extents may overlap: false only when they surely do not
+/// (a NaN passes, for the exact test to settle).
+bool MayMeet(const detail::FlatBox& a, const detail::FlatBox& b) {
+  return !(a.x1 < b.x0 || b.x1 < a.x0 || a.z1 < b.z0 || b.z1 < a.z0);
+}
+
+/// The standing pairs: dense, with an open-addressed index of their keys. A step
+/// finds every standing pair again, so the lookups and the sweep for ended pairs
+/// must not chase the nodes of a node-based map.
+class PairTable {
+ public:
+  struct Entry {
+    PairKey key;
+    ContactPair pair;
+  };
+
+  ContactPair* Find(PairKey key) {
+    if (entries_.empty()) return nullptr;
+    for (std::size_t at = Home(key);; at = (at + 1) & mask_) {
+      const std::uint32_t slot = slots_[at];
+      if (slot == kEmpty) return nullptr;
+      if (entries_[slot].key == key) return &entries_[slot].pair;
+    }
+  }
+
+  /// The pair of `key`, and whether it was added (then default-made). Valid until the next add.
+  std::pair<ContactPair*, bool> TryEmplace(PairKey key) {
+    if (ContactPair* found = Find(key)) return {found, false};
+    if ((entries_.size() + 1) * 2 > slots_.size()) Grow();
+    entries_.push_back({key, ContactPair{}});
+    Place(static_cast<std::uint32_t>(entries_.size() - 1));
+    return {&entries_.back().pair, true};
+  }
+
+  /// Drops every entry for which `drop(entry)` holds, keeping the others' order.
+  template <class Drop>
+  void EraseIf(Drop&& drop) {
+    const std::size_t before = entries_.size();
+    std::erase_if(entries_, drop);
+    if (entries_.size() != before) Reindex();
+  }
+
+  void Clear() {
+    entries_.clear();
+    std::fill(slots_.begin(), slots_.end(), kEmpty);
+  }
+
+ private:
+  static constexpr std::uint32_t kEmpty = ~0u;
+
+  std::size_t Home(PairKey key) const { return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 32) & mask_; }
+  void Place(std::uint32_t slot) {
+    std::size_t at = Home(entries_[slot].key);
+    while (slots_[at] != kEmpty) at = (at + 1) & mask_;
+    slots_[at] = slot;
+  }
+  void Grow() {
+    slots_.assign(std::max<std::size_t>(64, slots_.size() * 2), kEmpty);
+    mask_ = slots_.size() - 1;
+    for (std::uint32_t i = 0; i < entries_.size(); ++i) Place(i);
+  }
+  void Reindex() {
+    std::fill(slots_.begin(), slots_.end(), kEmpty);
+    for (std::uint32_t i = 0; i < entries_.size(); ++i) Place(i);
+  }
+
+  std::vector<Entry> entries_;
+  std::vector<std::uint32_t> slots_;  ///< entry indexes; a power of two, at most half full
+  std::size_t mask_ = 0;
+
+ public:
+  std::vector<Entry>& entries() { return entries_; }
+};
+
 /// A collider taking part in this step's contacts.
 struct ContactItem {
   Collider* collider;
@@ -50,7 +123,7 @@ struct PhysicsState {
   std::size_t emptyColliders = 0;
   std::size_t emptyBodies = 0;
   std::uint64_t bodyEpoch = 1;  ///< bumped when a body comes or goes: colliders look theirs up again
-  std::unordered_map<PairKey, ContactPair> pairs;
+  PairTable pairs;
   std::uint64_t step = 0;
   Vector3 gravity{0.0f, -9.81f, 0.0f};
   // kept between steps for their storage
@@ -635,7 +708,7 @@ void Physics::SetGravity(Vector3 gravity) { state().gravity = gravity; }
 
 void Physics::Reset() {
   auto& s = state();
-  s.pairs.clear();
+  s.pairs.Clear();
   s.stillBuilt = false;
   s.colliders.clear();
   s.bodies.clear();
@@ -783,18 +856,23 @@ void Physics::DeliverContacts() {
       Collider* older = aOlder ? a.collider : b.collider;
       Collider* newer = aOlder ? b.collider : a.collider;
       const PairKey key = KeyOf(older->GetInstanceID(), newer->GetInstanceID());
-      auto [it, added] = s.pairs.try_emplace(key);
+      auto [pair, added] = s.pairs.TryEmplace(key);
       // Both are alive (they were just met), and ids are never reused: the epochs alone tell a voided pair.
-      if (!added && it->second.olderEpoch == older->contactEpoch_ && it->second.newerEpoch == newer->contactEpoch_) {
-        it->second.seen = step;
+      if (!added && pair->olderEpoch == older->contactEpoch_ && pair->newerEpoch == newer->contactEpoch_) {
+        pair->seen = step;
         return;
       }
-      it->second = {older, newer, older->contactEpoch_, newer->contactEpoch_, step};
+      *pair = {older, newer, older->contactEpoch_, newer->contactEpoch_, step};
       begins.push_back(key);
     };
-    s.stillGrid.Query(query, [&](std::uint32_t k) { meet(s.stillItems[k]); });
+    // The flat boxes sit side by side: most candidates a cell offers miss, and are
+    // told apart here without reaching into their colliders.
+    s.stillGrid.Query(query, [&](std::uint32_t k) {
+      if (MayMeet(query, s.stillFlat[k])) meet(s.stillItems[k]);
+    });
     // Two triggers of bodies meet twice: from the first of them only.
     s.triggerGrid.Query(query, [&](std::uint32_t k) {
+      if (!MayMeet(query, s.triggerFlat[k])) return;
       const std::uint32_t j = s.triggerItems[k];
       if (j == i || (a.collider->isTrigger && j < i)) return;
       meet(j);
@@ -803,31 +881,28 @@ void Physics::DeliverContacts() {
 
   // Pairs not met again: still both there and still a trigger pair, they came apart; otherwise dropped silently.
   std::vector<std::pair<PairKey, ContactPair>> ends;
-  for (auto it = s.pairs.begin(); it != s.pairs.end();) {
-    const ContactPair& pair = it->second;
-    if (pair.seen == step) {
-      ++it;
-      continue;
-    }
+  s.pairs.EraseIf([&](const PairTable::Entry& entry) {
+    const ContactPair& pair = entry.pair;
+    if (pair.seen == step) return false;
     if (valid(pair) && BothInContacts(pair)) {
       Collider* a = pair.older.Get();
       Collider* b = pair.newer.Get();
-      if (Qualifies(*a, a->CachedBody(), *b, b->CachedBody())) ends.emplace_back(it->first, pair);
+      if (Qualifies(*a, a->CachedBody(), *b, b->CachedBody())) ends.emplace_back(entry.key, pair);
     }
-    it = s.pairs.erase(it);
-  }
+    return true;
+  });
   std::sort(ends.begin(), ends.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
   std::sort(begins.begin(), begins.end());
 
   // Hooks may deactivate or destroy either side: SendPair checks before each side.
   for (const auto& [key, pair] : ends) SendPair(pair, ContactKind::End, [] { return true; });
   for (const PairKey key : begins) {
-    const auto it = s.pairs.find(key);
-    if (it == s.pairs.end()) continue;
-    const ContactPair pair = it->second;  // a copy: hooks may change the map
+    const ContactPair* found = s.pairs.Find(key);
+    if (found == nullptr) continue;
+    const ContactPair pair = *found;  // a copy: hooks may change the table
     SendPair(pair, ContactKind::Begin, [&] {
-      const auto now = s.pairs.find(key);
-      return now != s.pairs.end() && valid(now->second);
+      const ContactPair* now = s.pairs.Find(key);
+      return now != nullptr && valid(*now);
     });
   }
 }

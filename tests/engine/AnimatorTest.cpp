@@ -131,6 +131,32 @@ TEST_F(AnimatorTest, TriggerIsConsumedByTheTransitionThatTestsIt) {
   EXPECT_TRUE(animator->GetBool("isBehit")) << "bools are not consumed";
 }
 
+TEST_F(AnimatorTest, AQuietScanHoldsOnlyUntilAParameterOrTheStateChanges) {
+  auto& animator = CreateObject("Guard").AddComponent<Animator>();
+  animator.SetController(Controller({{.name = "Idle", .loop = true}, {.name = "Run", .loop = true}, {.name = "Hit"}},
+                                    {{.name = "run", .type = "bool"}, {.name = "hp", .type = "int", .value = 3}},
+                                    {{.from = "Idle", .to = "Run", .conditions = {{"run", "if", 0}}},
+                                     {.to = "Hit", .conditions = {{"hp", "less", 1}}}}));
+  Step(5);
+  ASSERT_TRUE(animator.GetCurrentAnimatorStateInfo(0).IsName("Idle"));
+  animator.SetBool("run", false);  // the same value: still nothing to switch to
+  Step();
+  EXPECT_TRUE(animator.GetCurrentAnimatorStateInfo(0).IsName("Idle"));
+  animator.SetBool("run", true);
+  Step();
+  EXPECT_TRUE(animator.GetCurrentAnimatorStateInfo(0).IsName("Run")) << "a changed parameter is read again";
+
+  animator.SetInteger("hp", 0);
+  Step();
+  ASSERT_TRUE(animator.GetCurrentAnimatorStateInfo(0).IsName("Hit"));
+  Step(3);
+  EXPECT_TRUE(animator.GetCurrentAnimatorStateInfo(0).IsName("Hit")) << "an any-state transition skips its own state";
+  animator.Play("Idle");
+  Step();
+  EXPECT_TRUE(animator.GetCurrentAnimatorStateInfo(0).IsName("Hit"))
+      << "with no parameter changed, a switch of state alone lets the any-state transition fire";
+}
+
 TEST_F(AnimatorTest, MissingParametersAndStatesWarnOnceAndReadNeutral) {
   auto& animator = CreateObject("Door").AddComponent<Animator>();
   animator.SetController(Controller({{.name = "Closed"}}, {{"Door_On_Off", "bool", 0}, {"Animation_int", "int", 3}}));

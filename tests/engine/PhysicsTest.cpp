@@ -424,8 +424,10 @@ TEST_F(PhysicsTest, ContactsOverAWideFloorAreEveryOverlapAndNoOther) {
   }
   sensors.push_back({{10, 0, 10}, 9.0f});
   sensors.push_back({{5000, 0, -5000}, 1.0f});
+  GameObject* wide = nullptr;
   for (const Sensor& s : sensors) {
-    auto& o = CreateObject("S");
+    auto& o = CreateObject(s.radius > 5 ? "W" : "S");
+    if (s.radius > 5) wide = &o;
     o.transform().SetPosition(s.at);
     auto& sphere = o.AddComponent<SphereCollider>();
     sphere.radius = s.radius;
@@ -437,12 +439,26 @@ TEST_F(PhysicsTest, ContactsOverAWideFloorAreEveryOverlapAndNoOther) {
   for (const Sensor& s : sensors)
     for (GameObject* b : balls)
       if (Vector3::Distance(s.at, b->transform().position()) < s.radius + 0.5f)
-        expected.push_back("S begin " + b->name());
+        expected.push_back((s.radius > 5 ? "W begin " : "S begin ") + b->name());
   std::vector<std::string> seen = TakeJournal();
   std::sort(expected.begin(), expected.end());
   std::sort(seen.begin(), seen.end());
   EXPECT_GT(expected.size(), 60u);
   EXPECT_EQ(seen, expected);
+
+  // The wide trigger leaves: its pairs end, and every other pair still stands (none begins again).
+  ASSERT_NE(wide, nullptr);
+  wide->transform().SetPosition({-5000, 0, 5000});
+  RunSteps(1);
+  std::vector<std::string> ends;
+  for (const std::string& line : expected)
+    if (line.starts_with("W begin ")) ends.push_back("W end " + line.substr(8));
+  seen = TakeJournal();
+  std::sort(seen.begin(), seen.end());
+  EXPECT_GT(ends.size(), 20u);
+  EXPECT_EQ(seen, ends);
+  RunSteps(2);
+  EXPECT_EQ(TakeJournal(), std::vector<std::string>{}) << "the pairs left behind are still known";
 }
 
 struct BarrierCase {
