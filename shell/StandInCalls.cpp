@@ -22,7 +22,9 @@ ENGINE_FRAME_HOOK(engine::FramePhase::Reset, 0, "StandInCalls", [] { StandInCall
 
 void StandInCalls::Record(std::string name, std::string args) {
   std::lock_guard lock(recorder().mutex);
-  recorder().calls.push_back({std::move(name), std::move(args)});
+  std::vector<StandInCall>& calls = recorder().calls;
+  if (calls.size() >= kKept) calls.erase(calls.begin(), calls.begin() + static_cast<std::ptrdiff_t>(kKept / 2));
+  calls.push_back({std::move(name), std::move(args)});
 }
 
 std::vector<StandInCall> StandInCalls::All() {

@@ -2,8 +2,10 @@
 // The call recorder of stand-ins: classes of subsystems not built yet carry
 // their real names and record each call here, so tests see what was asked of
 // them. A call is its "Class::Method" name and its arguments as one text.
-// Cleared by the test world's reset. Safe from any thread.
+// Cleared by the test world's reset. Safe from any thread. A game that runs
+// for hours keeps only the newest calls: past kKept, the older half goes.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,8 +17,9 @@ struct StandInCall {
 
 class StandInCalls {
  public:
+  static constexpr std::size_t kKept = 1 << 16;
   static void Record(std::string name, std::string args = {});
-  /// Every call since the last clear, in order.
+  /// Every call since the last clear (the newest ones past kKept), in order.
   static std::vector<StandInCall> All();
   /// How many calls of this name.
   static int Count(std::string_view name);

@@ -220,6 +220,16 @@ TEST_F(SceneSingletonTest, AFailedConstructionReachesTheCallerAndTheNextUseTries
   EXPECT_EQ(Counted::instance().value, 5);
 }
 
+TEST_F(SceneSingletonTest, TheCallJournalKeepsTheNewestCallsOfALongRun) {
+  for (std::size_t i = 0; i < StandInCalls::kKept + 10; ++i)
+    StandInCalls::Record("FloorAi::AddCrazyPost", std::to_string(i));
+  const std::vector<StandInCall> calls = StandInCalls::All();
+  ASSERT_LE(calls.size(), StandInCalls::kKept);
+  ASSERT_GT(calls.size(), StandInCalls::kKept / 2);
+  EXPECT_EQ(calls.back().args, std::to_string(StandInCalls::kKept + 9));
+  EXPECT_EQ(calls.front().args, std::to_string(StandInCalls::kKept + 10 - calls.size())) << "in order, none skipped";
+}
+
 TEST_F(SceneSingletonTest, TheTestWorldResetDropsSingletonsRecordedCallsAndLauncherMarks) {
   Counted::instance().value = 7;
   const int destroyedBefore = gDestroyed;
