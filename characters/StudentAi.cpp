@@ -26,15 +26,11 @@ REGISTER_COMPONENT(StudentAi)
 
 namespace {
 
-constexpr float kArrived = 0.5f;      ///< remaining path length that counts as arrived
-constexpr float kWalkLimit = 60.0f;   ///< seconds of walking before the student is put at its target
 constexpr float kRest = 30.0f;        ///< seconds hidden at the floor start
 constexpr int kMaxActivities = 3;     ///< activity places between two rests
-constexpr int kOffMeshTries = 60;     ///< failed tries off the mesh before the student is put at the start
 constexpr int kSeat = 1;              ///< npcExType of a classroom seat
 constexpr int kTalkPlayer = 12;       ///< bubble state when the avatar bumps into a student
 constexpr int kPayGoldType = 2;       ///< a student's activity payout
-constexpr float kWalkAnim = 2.0f;     ///< "Speed" while walking
 constexpr float kCrazyStep = 2.0f;    ///< seconds between two steps of a crazy student
 constexpr float kAngularSpeed = 300;  ///< the agent's turning speed
 
@@ -192,99 +188,30 @@ void StudentAi::HaveNext() {
   if (coordinator != nullptr && coordinator->HaveTarget() && actTimes < kMaxActivities) {
     // Drawn before the old place goes back, so the same place is never drawn again at once.
     const Inflationary next = coordinator->FindTarget();
-    giveBack(held);
+    giveBack(inflationary, held);
     SetInflationary(next);
   } else {
     Out();
-    giveBack(held);
+    giveBack(inflationary, held);
   }
 }
 
-void StudentAi::giveBack(Inflationary place) {
-  if (inflationary == place) inflationary = {};
-  ReturnPlace(Floor, place);
-}
-
 void StudentAi::OverLearn(int classRoom) {
-  const MapCreator* item = inflationary.Item.Get();
-  if (item == nullptr || item->npcExType != kSeat || item->classRoom != classRoom) return;
-  if (State == AtSlot)
-    allTime = 0;
-  else if (State == ToSlot)
-    HaveNext();
+  if (SeatOf(inflationary, classRoom)) leavePlace(allTime);
 }
 
 void StudentAi::BuildFire() {
   // Every walker hears of a fire; only one whose own place burns moves on.
-  const MapCreator* item = inflationary.Item.Get();
-  if (item == nullptr || !item->IsFire) return;
-  if (State == AtSlot)
-    allTime = 0;
-  else if (State == ToSlot)
-    HaveNext();
+  if (Burns(inflationary)) leavePlace(allTime);
 }
 
 // --- walking ------------------------------------------------------------------------
 
-void StudentAi::AutoWalk(bool First) {
-  IsTarget = false;
-  engine::NavMeshAgent* agent = Nav.Get();
-  if (agent == nullptr) return;
-  if (agent->isActiveAndEnabled() && !onMesh(*agent)) {
-    retrun_start(false);
-    return;
-  }
-  if (!agent->isActiveAndEnabled() || (is_seek && !First)) {
-    agent->SetEnabled(true);
-    return;
-  }
-  is_seek = true;
-  agent->isStopped = false;
-  agent->SetDestination(Target);
-  if (engine::Animator* anim = animator.Get()) anim->SetFloat("Speed", kWalkAnim);
-}
-
-void StudentAi::Seek() {
-  if (IsTarget) return;
-  if (SeekTime > kWalkLimit) {
-    AiMgr::Instance().CountWalkTimeOut(Floor);
-    FindOver(true);
-  } else if (HaveArriveTarget()) {
-    FindOver(false);
-  } else {
-    SeekTime += engine::Time::deltaTime();
-    AutoWalk(false);
-  }
-}
-
-bool StudentAi::HaveArriveTarget() {
-  engine::NavMeshAgent* agent = Nav.Get();
-  if (agent == nullptr || !agent->isActiveAndEnabled() || !gameObject().activeInHierarchy()) return false;
-  if (!onMesh(*agent)) {
-    if (State != Leaving) retrun_start(false);
-    return false;
-  }
-  return !agent->pathPending() && is_seek && agent->remainingDistance() < kArrived;
-}
-
-bool StudentAi::onMesh(const engine::NavMeshAgent& agent) {
-  // A step tests it when it checks the arrival and again as it walks on: nothing moves
-  // the student or changes the mesh in between, unless a recovery moves it.
-  const engine::Vector3 p = transform().position();
-  const int frame = engine::Time::frameCount();
-  if (frame != onMeshFrame || p.x != onMeshAt.x || p.y != onMeshAt.y || p.z != onMeshAt.z) {
-    onMeshFrame = frame;
-    onMeshAt = p;
-    onMeshWas = agent.isOnNavMesh();
-  }
-  return onMeshWas;
+void StudentAi::offMesh(bool inArrivalTest) {
+  if (!inArrivalTest || State != Leaving) retrun_start(false);
 }
 
 void StudentAi::FindOver(bool timeOut) {
-  if (engine::Animator* anim = animator.Get()) anim->SetFloat("Speed", 0);
-  is_seek = false;
-  IsTarget = true;
-  SeekTime = 0;
   switch (State) {
     case ToSlot:
       if (timeOut) transform().SetPosition(Target);
@@ -355,7 +282,7 @@ void StudentAi::EndAction() {
       if (engine::Animator* anim = animator.Get()) anim->SetInteger("Animation_int", 0);
     }
     if (State == Crazy) {
-      giveBack(inflationary);
+      giveBack(inflationary, inflationary);
       return;
     }
   }
@@ -469,12 +396,6 @@ void StudentAi::OnUpdate() {
 
 engine::Vector3 StudentAi::GetPost() const { return transform().position(); }
 
-void StudentAi::SetTarget(engine::Vector3 target) {
-  Target = target;
-  SeekTime = 0;
-  AutoWalk(true);
-}
-
 void StudentAi::SetState(int state) {
   State = state;
   if (state > Queueing) queueNum = 999;
@@ -494,19 +415,10 @@ void StudentAi::show(bool visible) {
 void StudentAi::retrun_start(bool isSpecial) {
   StandInCalls::Record("StudentAi::retrun_start", StandInArgs(isSpecial));
   show(true);
-  if (!isSpecial) {
-    if (retrun_start_num <= kOffMeshTries) {
-      ++retrun_start_num;
-      return;
-    }
-    retrun_start_num = 0;
-    AiMgr::Instance().CountOffMeshRecovery(Floor);
-  }
-  const engine::Vector3 start = MapMgr::Instance().GetStartPostion(Floor);
-  if (engine::NavMeshAgent* agent = Nav.Get(); agent != nullptr && agent->isActiveAndEnabled())
-    agent->Warp(start);
+  if (isSpecial)
+    putAtStart();  // the safety volume's deliberate reset: no walk fault
   else
-    transform().SetPosition(start);
+    offMeshTry();
 }
 
 void StudentAi::OnContactBegin(engine::Collider& other) {

@@ -18,19 +18,14 @@
 #include "shell/UIEventConst.h"
 #include "world/BigGoldMgr.h"
 #include "world/MapCreator.h"
-#include "world/MapMgr.h"
 
 namespace {
 
 constexpr float kAnimSpeed = 1.5f;   ///< VIPs play every clip this much faster
-constexpr float kArrived = 0.5f;     ///< remaining path length that counts as arrived
-constexpr float kWalkLimit = 60.0f;  ///< seconds of walking before the VIP is put at its target
-constexpr int kOffMeshTries = 61;    ///< failed tries off the mesh before the VIP is put at the start
 constexpr int kSeat = 1;             ///< npcExType of a classroom seat
 constexpr int kPayMultiple = 2;      ///< VIPs pay double
 constexpr int kTalkSex = 2;          ///< the VIPs' bubble and talk group
 constexpr int kPayGoldType = 4;      ///< a VIP's activity payout
-constexpr float kWalkAnim = 2.0f;    ///< "Speed" while walking
 constexpr float kBurstTurn = 90.0f;  ///< the gold burst flies within this many degrees of the facing
 constexpr int kBurstMultiple = 1;    ///< the manager's VIP amount, once
 constexpr int kBurstReach = 15;      ///< pick-up distance of the burst's coin
@@ -109,87 +104,28 @@ void VipAiBase::HaveNext() {
   }
   if (found) {
     // Drawn before the old place goes back: a VIP never draws the place it is leaving.
-    giveBack(old);
+    giveBack(inflationary, old);
     SetInflationary(next);
   } else {
     Out();
-    giveBack(old);
+    giveBack(inflationary, old);
   }
-}
-
-void VipAiBase::giveBack(Inflationary place) {
-  if (inflationary == place) inflationary = {};
-  ReturnPlace(Floor, place);
 }
 
 void VipAiBase::OverLearn(int classRoom) {
   StandInCalls::Record(std::string(kind().name) + "::OverLearn", StandInArgs(gameObject().name(), classRoom));
-  const MapCreator* item = inflationary.Item.Get();
-  if (item == nullptr || item->npcExType != kSeat || item->classRoom != classRoom) return;
-  if (State == AtSlot)
-    allTime = 0;
-  else if (State == ToSlot)
-    HaveNext();
+  if (SeatOf(inflationary, classRoom)) leavePlace(allTime);
 }
 
 void VipAiBase::BuildFire() {
   StandInCalls::Record(std::string(kind().name) + "::BuildFire", StandInArgs(gameObject().name()));
   // Every walker hears of a fire; only one whose own place burns moves on.
-  const MapCreator* item = inflationary.Item.Get();
-  if (item == nullptr || !item->IsFire) return;
-  if (State == AtSlot)
-    allTime = 0;
-  else if (State == ToSlot)
-    HaveNext();
+  if (Burns(inflationary)) leavePlace(allTime);
 }
 
 // --- walking ------------------------------------------------------------------------
 
-void VipAiBase::AutoWalk(bool first) {
-  IsTarget = false;
-  engine::NavMeshAgent* agent = Nav.Get();
-  if (agent == nullptr) return;  // walks end by the time limit
-  if (agent->isActiveAndEnabled() && !agent->isOnNavMesh()) {
-    recover();
-    return;
-  }
-  if (!agent->isActiveAndEnabled() || (is_seek && !first)) {
-    // A new walk on an agent that was off is issued at the next step, once it is on.
-    if (first) is_seek = false;
-    agent->SetEnabled(true);
-    return;
-  }
-  is_seek = true;
-  agent->isStopped = false;
-  agent->SetDestination(Target);
-  if (engine::Animator* anim = animator.Get()) anim->SetFloat("Speed", kWalkAnim);
-}
-
-void VipAiBase::Seek() {
-  if (IsTarget) return;
-  if (SeekTime > kWalkLimit || HaveArriveTarget()) {
-    FindOver();
-  } else {
-    SeekTime += engine::Time::deltaTime();
-    AutoWalk(false);
-  }
-}
-
-bool VipAiBase::HaveArriveTarget() {
-  engine::NavMeshAgent* agent = Nav.Get();
-  if (agent == nullptr || !agent->isActiveAndEnabled() || !gameObject().activeInHierarchy()) return false;
-  if (!agent->isOnNavMesh()) {
-    recover();
-    return false;
-  }
-  return !agent->pathPending() && is_seek && agent->remainingDistance() < kArrived;
-}
-
-void VipAiBase::FindOver() {
-  if (engine::Animator* anim = animator.Get()) anim->SetFloat("Speed", 0);
-  is_seek = false;
-  IsTarget = true;
-  SeekTime = 0;
+void VipAiBase::FindOver(bool /*timeOut*/) {
   if (State == ToSlot) {
     transform().SetPosition(Target);
     StartAction();
@@ -199,22 +135,6 @@ void VipAiBase::FindOver() {
     if (FloorAi* coordinator = AiMgr::Instance().GetFloor(Floor)) leaveFloor(*coordinator);
     engine::Destroy(gameObject());
   }
-}
-
-void VipAiBase::recover() {
-  show(true);
-  engine::NavMeshAgent* agent = Nav.Get();
-  if (agent != nullptr) agent->SetEnabled(true);
-  if (retrun_start_num < kOffMeshTries) {
-    ++retrun_start_num;
-    return;
-  }
-  retrun_start_num = 0;
-  const engine::Vector3 start = MapMgr::Instance().GetStartPostion(Floor);
-  if (agent != nullptr && agent->isActiveAndEnabled())
-    agent->Warp(start);
-  else
-    transform().SetPosition(start);
 }
 
 // --- stays --------------------------------------------------------------------------
@@ -329,12 +249,6 @@ void VipAiBase::OnUpdate() {
 // --- small access -------------------------------------------------------------------
 
 engine::Vector3 VipAiBase::GetPost() const { return transform().position(); }
-
-void VipAiBase::SetTarget(engine::Vector3 target) {
-  Target = target;
-  SeekTime = 0;
-  AutoWalk(true);
-}
 
 void VipAiBase::SetState(int state) { State = state; }
 
