@@ -71,7 +71,59 @@ void AIBase::leavePlace(float& cycles) {
     HaveNext();
 }
 
+void AIBase::moveOn(const Inflationary* next) {
+  const Inflationary held = inflationary;
+  if (next != nullptr) {
+    giveBack(inflationary, held);
+    SetInflationary(*next);
+  } else {
+    Out();
+    giveBack(inflationary, held);
+  }
+}
+
 void AIBase::HaveNext() {}
+
+void AIBase::SetInflationary(Inflationary /*place*/) {}
+
+void AIBase::Out() {}
+
+MapCreator* AIBase::takeUpPlace(float stillSpeed, int multiple, int sex) {
+  if (engine::NavMeshAgent* agent = Nav.Get()) agent->SetEnabled(false);
+  MapCreator* item = inflationary.Item.Get();
+  if (item == nullptr) {
+    HaveNext();
+    return nullptr;
+  }
+  allTime = static_cast<float>(item->npcExtime);
+  time = cycleTime(stillSpeed);
+  if (item->npcExType == kSeat) {
+    item->playSkillAnimator(this, mesh, materials, multiple, sex);
+    if (gameObject().activeSelf()) gameObject().SetActive(false);
+  } else {
+    if (const engine::Transform* post = inflationary.Post.Get()) {
+      transform().SetPosition(post->position());
+      transform().SetLocalEulerAngles(post->eulerAngles());
+    }
+    if (engine::Animator* anim = animator.Get()) anim->SetInteger("Animation_int", item->npcExType);
+  }
+  return item;
+}
+
+float AIBase::cycleTime(float stillSpeed) const {
+  const MapCreator* item = inflationary.Item.Get();
+  const float gap = item == nullptr ? 0.0f : item->AddGoldTime;
+  const engine::Animator* anim = animator.Get();
+  const float animSpeed = anim == nullptr || anim->speed <= 0 ? stillSpeed : anim->speed;
+  return gap / animSpeed;
+}
+
+void AIBase::showProgress() {
+  const engine::Transform* anchor = expression.Get();
+  const engine::Vector3 at = anchor == nullptr ? transform().position() : anchor->position();
+  EventMgr::Instance().Emit(UIEventConst::UIEvent_ShowProgressUI,
+                            std::vector<std::any>{at, 0.0f, time, true, engine::Ref<AIBase>(this)});
+}
 
 bool AIBase::CheckInView() const {
   const engine::Transform* anchor = expression.Get();

@@ -7,6 +7,9 @@
 // Created only through AiMgr; stepped by its floor's coordinator, not by a frame hook.
 
 #include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "characters/Inflationary.h"
 #include "engine/Component.h"
@@ -16,9 +19,11 @@
 namespace engine {
 class Animator;
 class GameObject;
+class Material;
 class NavMeshAgent;
 class Transform;
 }  // namespace engine
+class MapCreator;
 struct talkNote;
 
 class AIBase : public engine::Component {
@@ -50,6 +55,18 @@ class AIBase : public engine::Component {
 
  protected:
   // places (students and VIPs borrow them)
+  Inflationary inflationary;  ///< the place held; Item empty for none
+  float time = 0;             ///< seconds left of the current cycle at the place
+  float allTime = 0;          ///< cycles left at the place
+  std::string mesh;           ///< the walker's look, lent to a classroom's seated model
+  std::vector<std::shared_ptr<engine::Material>> materials;
+  /// Takes up the held place on arrival, the agent off: its cycles and the first one's time
+  /// (`stillSpeed`: the animation speed without an animator); at a seat the classroom's seated
+  /// model takes the walker's look and pays (`multiple`, `sex`) and the walker hides; at an
+  /// activity place the walker is posed at its `Post`. Without a facility it moves on (none).
+  MapCreator* takeUpPlace(float stillSpeed, int multiple, int sex);
+  float cycleTime(float stillSpeed) const;  ///< AddGoldTime / the animation speed
+  void showProgress();                      ///< the world progress bar of the current cycle
   /// Gives `place` back to the floor's free lists, a seat or an activity place, unless its facility
   /// is gone or burning (a burning facility lists its places again when the fire is out); `held`
   /// is cleared when it is that place. A copy: callers pass their own field.
@@ -59,8 +76,13 @@ class AIBase : public engine::Component {
   /// The held place ends early (its lesson is over, its facility burns): at the place the stay
   /// (`cycles` left) ends at the next step, on the way to it the walker turns to the next place.
   void leavePlace(float& cycles);
-  /// The next place or out, then the held place goes back (students and VIPs); nothing here.
-  virtual void HaveNext();
+  /// Moves on from the held place: to `next` when one was drawn (drawn before the held place goes
+  /// back, so the same place is never drawn again at once), else out; the held place goes back.
+  void moveOn(const Inflationary* next);
+  // the places' hooks (students and VIPs; nothing here)
+  virtual void HaveNext();                           ///< the next place, or out
+  virtual void SetInflationary(Inflationary place);  ///< takes a place and walks to it
+  virtual void Out();                                ///< walks out
 
   int State = 0;                              ///< the kind's state code
   engine::Ref<engine::Transform> expression;  ///< anchor of the talk bubble

@@ -15,7 +15,6 @@
 #include "engine/Object.h"
 
 namespace engine {
-class Animator;
 class Collider;
 class Transform;
 }  // namespace engine

@@ -31,6 +31,8 @@ constexpr int kMaxActivities = 3;     ///< activity places between two rests
 constexpr int kSeat = 1;              ///< npcExType of a classroom seat
 constexpr int kTalkPlayer = 12;       ///< bubble state when the avatar bumps into a student
 constexpr int kPayGoldType = 2;       ///< a student's activity payout
+constexpr int kPayMultiple = 1;       ///< a student pays once over
+constexpr float kStillSpeed = 1.0f;   ///< the animation speed a cycle time divides by without an animator
 constexpr float kCrazyStep = 2.0f;    ///< seconds between two steps of a crazy student
 constexpr float kAngularSpeed = 300;  ///< the agent's turning speed
 
@@ -184,15 +186,11 @@ void StudentAi::SetInflationary(Inflationary place) {
 void StudentAi::HaveNext() {
   StandInCalls::Record("StudentAi::HaveNext", StandInArgs(gameObject().name()));
   FloorAi* coordinator = AiMgr::Instance().GetFloor(Floor);
-  const Inflationary held = inflationary;
   if (coordinator != nullptr && coordinator->HaveTarget() && actTimes < kMaxActivities) {
-    // Drawn before the old place goes back, so the same place is never drawn again at once.
     const Inflationary next = coordinator->FindTarget();
-    giveBack(inflationary, held);
-    SetInflationary(next);
+    moveOn(&next);
   } else {
-    Out();
-    giveBack(inflationary, held);
+    moveOn(nullptr);
   }
 }
 
@@ -231,42 +229,13 @@ void StudentAi::FindOver(bool timeOut) {
 
 // --- visits -------------------------------------------------------------------------
 
-float StudentAi::cycleTime() const {
-  const MapCreator* item = inflationary.Item.Get();
-  const float gap = item == nullptr ? 0.0f : item->AddGoldTime;
-  const engine::Animator* anim = animator.Get();
-  const float animSpeed = anim == nullptr || anim->speed <= 0 ? 1.0f : anim->speed;
-  return gap / animSpeed;
-}
-
-void StudentAi::showProgress() {
-  const engine::Transform* anchor = expression.Get();
-  const engine::Vector3 at = anchor == nullptr ? transform().position() : anchor->position();
-  EventMgr::Instance().Emit(UIEventConst::UIEvent_ShowProgressUI,
-                            std::vector<std::any>{at, 0.0f, time, true, engine::Ref<AIBase>(this)});
-}
-
 void StudentAi::StartAction() {
-  if (engine::NavMeshAgent* agent = Nav.Get()) agent->SetEnabled(false);
-  MapCreator* item = inflationary.Item.Get();
-  if (item == nullptr) {
-    HaveNext();
-    return;
-  }
-  allTime = static_cast<float>(item->npcExtime);
-  time = cycleTime();
-  if (item->npcExType == kSeat) {
-    item->playSkillAnimator(this, mesh, materials, 1, Data.sex);
-    show(false);
+  const MapCreator* item = takeUpPlace(kStillSpeed, kPayMultiple, Data.sex);
+  if (item == nullptr) return;
+  if (item->npcExType == kSeat)
     Islearn = true;
-  } else {
-    if (const engine::Transform* post = inflationary.Post.Get()) {
-      transform().SetPosition(post->position());
-      transform().SetLocalEulerAngles(post->eulerAngles());
-    }
-    if (engine::Animator* anim = animator.Get()) anim->SetInteger("Animation_int", item->npcExType);
+  else
     showProgress();
-  }
   queueNum = 999;
   State = AtSlot;
 }
@@ -367,9 +336,9 @@ void StudentAi::OnUpdate() {
           HaveNext();
           break;
         }
-        time = cycleTime();
+        time = cycleTime(kStillSpeed);
         if (allTime >= 1 && item->npcExType != kSeat) {
-          item->StartLoopAddGold(this, transform().position(), 1, Data.sex, kPayGoldType);
+          item->StartLoopAddGold(this, transform().position(), kPayMultiple, Data.sex, kPayGoldType);
           showProgress();
         }
         allTime -= 1;

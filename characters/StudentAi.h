@@ -4,9 +4,7 @@
 // save record once a second and restores by the saved state.
 // The crazy and frozen episodes live in StudentAiEpisodes.cpp.
 
-#include <memory>
 #include <string>
-#include <vector>
 
 #include "characters/AIBase.h"
 #include "characters/Inflationary.h"
@@ -15,12 +13,10 @@
 #include "engine/Object.h"
 
 namespace engine {
-class Animator;
 class BoxCollider;
 class CapsuleCollider;
 class Collider;
 class GameObject;
-class Material;
 class Transform;
 }  // namespace engine
 
@@ -45,15 +41,15 @@ class StudentAi : public AIBase {
   void Init(int floor, DStudent data);  ///< the new or restored student of the floor
 
   // queue and places
-  void Enter(engine::Vector3 post, int queueNum);  ///< walk to a queue slot
-  void SetInflationary(Inflationary place);        ///< takes a place and walks to it
-  void HaveNext() override;                        ///< the next activity place, or out; then gives its place back
-  void OverLearn(int classRoom);                   ///< the lesson of that classroom has ended
-  void BuildFire();                                ///< the held place's facility burns
-  void FindOver(bool timeOut) override;            ///< a walk has ended
-  Inflationary inflationary;                       ///< the place held; Item empty for none
-  std::string itemanme;                            ///< object name of the held place's facility
-  float allTime = 0;                               ///< cycles left at the place
+  void Enter(engine::Vector3 post, int queueNum);     ///< walk to a queue slot
+  void SetInflationary(Inflationary place) override;  ///< takes a place and walks to it
+  void HaveNext() override;                           ///< the next activity place, or out; then gives its place back
+  void OverLearn(int classRoom);                      ///< the lesson of that classroom has ended
+  void BuildFire();                                   ///< the held place's facility burns
+  void FindOver(bool timeOut) override;               ///< a walk has ended
+  using AIBase::allTime;
+  using AIBase::inflationary;
+  std::string itemanme;  ///< object name of the held place's facility
 
   // walking (the base's step)
   using AIBase::is_seek;
@@ -91,7 +87,6 @@ class StudentAi : public AIBase {
 
  private:
   engine::Ref<engine::Transform> Selftransfrom;
-  float time = 0;       ///< seconds left in the current cycle at a place
   float actTimes = 0;   ///< activities done since the last rest
   float sleepTime = 0;  ///< seconds of rest left
   bool Islearn = false;
@@ -99,8 +94,6 @@ class StudentAi : public AIBase {
   float saveTime = 1;
   int queueNum = 999;
   engine::Ref<engine::CapsuleCollider> selfcollider;
-  std::string mesh;
-  std::vector<std::shared_ptr<engine::Material>> materials;
   engine::Ref<engine::BoxCollider> CurrBox;
   float carzzy_time = 1;
   engine::Ref<engine::GameObject> Ice;  ///< the ice block while frozen
@@ -114,9 +107,7 @@ class StudentAi : public AIBase {
   void offMesh(bool inArrivalTest) override;  ///< `retrun_start`; a leaving student's arrival test skips it
   void StartAction();
   void EndAction();
-  void Out();
+  void Out() override;
   void Sleep();
   void Restart();
-  float cycleTime() const;  ///< AddGoldTime / the animation speed
-  void showProgress();
 };

@@ -11,7 +11,6 @@
 #include "engine/Object.h"
 
 namespace engine {
-class Animator;
 class CapsuleCollider;
 class Collider;
 class GameObject;

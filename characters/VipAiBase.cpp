@@ -1,7 +1,5 @@
 #include "characters/VipAiBase.h"
 
-#include <any>
-
 #include "characters/AiMgr.h"
 #include "characters/FloorAi.h"
 #include "data/ConfigMgr.h"
@@ -12,7 +10,6 @@
 #include "engine/Physics.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
-#include "shell/EventMgr.h"
 #include "shell/StandInArgs.h"
 #include "shell/StandInCalls.h"
 #include "shell/UIEventConst.h"
@@ -86,7 +83,6 @@ void VipAiBase::SetInflationary(Inflationary place) {
 void VipAiBase::HaveNext() {
   const Kind& limits = kind();
   FloorAi* coordinator = AiMgr::Instance().GetFloor(Floor);
-  const Inflationary old = inflationary;
   Inflationary next;
   bool found = false;
   if (coordinator != nullptr) {
@@ -102,14 +98,7 @@ void VipAiBase::HaveNext() {
       }
     }
   }
-  if (found) {
-    // Drawn before the old place goes back: a VIP never draws the place it is leaving.
-    giveBack(inflationary, old);
-    SetInflationary(next);
-  } else {
-    Out();
-    giveBack(inflationary, old);
-  }
+  moveOn(found ? &next : nullptr);  // a VIP never draws the place it is leaving
 }
 
 void VipAiBase::OverLearn(int classRoom) {
@@ -139,44 +128,19 @@ void VipAiBase::FindOver(bool /*timeOut*/) {
 
 // --- stays --------------------------------------------------------------------------
 
-float VipAiBase::cycleTime() const {
-  const MapCreator* item = inflationary.Item.Get();
-  const float gap = item == nullptr ? 0.0f : item->AddGoldTime;
-  const engine::Animator* anim = animator.Get();
-  const float animSpeed = anim == nullptr || anim->speed <= 0 ? kAnimSpeed : anim->speed;
-  return gap / animSpeed;
-}
-
 void VipAiBase::payActivity(MapCreator& item) {
-  const engine::Transform* anchor = expression.Get();
-  const engine::Vector3 at = anchor == nullptr ? transform().position() : anchor->position();
-  EventMgr::Instance().Emit(UIEventConst::UIEvent_ShowProgressUI,
-                            std::vector<std::any>{at, 0.0f, time, true, engine::Ref<AIBase>(this)});
+  showProgress();
   item.StartLoopAddGold(this, transform().position(), kPayMultiple, kTalkSex, kPayGoldType);
 }
 
 void VipAiBase::StartAction() {
-  if (engine::NavMeshAgent* agent = Nav.Get()) agent->SetEnabled(false);
-  MapCreator* item = inflationary.Item.Get();
-  if (item == nullptr) {
-    HaveNext();
-    return;
-  }
-  allTime = static_cast<float>(item->npcExtime);
-  time = cycleTime();
-  if (item->npcExType == kSeat) {
-    // The classroom's seated model takes the VIP's look and pays the doubled lesson.
-    item->playSkillAnimator(this, mesh, materials, kPayMultiple, kTalkSex);
-    show(false);
+  // At a seat the classroom's seated model takes the VIP's look and pays the doubled lesson.
+  MapCreator* item = takeUpPlace(kAnimSpeed, kPayMultiple, kTalkSex);
+  if (item == nullptr) return;
+  if (item->npcExType == kSeat)
     ++LearnTimes;
-  } else {
-    if (const engine::Transform* post = inflationary.Post.Get()) {
-      transform().SetPosition(post->position());
-      transform().SetLocalEulerAngles(post->eulerAngles());
-    }
-    if (engine::Animator* anim = animator.Get()) anim->SetInteger("Animation_int", item->npcExType);
+  else
     payActivity(*item);
-  }
   State = AtSlot;
 }
 
@@ -192,7 +156,7 @@ void VipAiBase::stay(float dt) {
     EndAction();  // its facility is gone
     return;
   }
-  time = cycleTime();
+  time = cycleTime(kAnimSpeed);
   if (allTime >= 1 && item->npcExType != kSeat) payActivity(*item);
   allTime -= 1;
 }
@@ -232,18 +196,10 @@ void VipAiBase::Out() {
 void VipAiBase::OnUpdate() {
   ++updateCount;
   if (gone) return;  // left the floor this frame: only its destroy is pending
-  switch (State) {
-    case Queueing:
-    case ToSlot:
-    case Leaving:
-      Seek();
-      break;
-    case AtSlot:
-      stay(engine::Time::deltaTime());
-      break;
-    default:
-      break;
-  }
+  if (State == AtSlot)
+    stay(engine::Time::deltaTime());
+  else if (State == Queueing || State == ToSlot || State == Leaving)
+    Seek();
 }
 
 // --- small access -------------------------------------------------------------------

@@ -5,19 +5,13 @@
 // VipAi_1). Nothing of a VIP is saved: the floor record keeps only the counts.
 // Stepped by its floor's coordinator, like every walker.
 
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "characters/AIBase.h"
 #include "characters/Inflationary.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
 
 namespace engine {
-class Animator;
 class Collider;
-class Material;
 class Transform;
 }  // namespace engine
 class FloorAi;
@@ -39,11 +33,11 @@ class VipAiBase : public AIBase {
   void Init(int floor);  ///< right after its creation under the floor
 
   // queue and places
-  void Enter(engine::Vector3 post, int queueNum);  ///< walk to a queue slot
-  void SetInflationary(Inflationary place);        ///< takes a place and walks to it
-  void OverLearn(int classRoom);                   ///< that classroom's lesson has ended
-  void BuildFire();                                ///< a facility of the floor caught fire
-  void HaveNext() override;                        ///< the next place, or out; then gives its place back
+  void Enter(engine::Vector3 post, int queueNum);     ///< walk to a queue slot
+  void SetInflationary(Inflationary place) override;  ///< takes a place and walks to it
+  void OverLearn(int classRoom);                      ///< that classroom's lesson has ended
+  void BuildFire();                                   ///< a facility of the floor caught fire
+  void HaveNext() override;                           ///< the next place, or out; then gives its place back
 
   // step
   virtual void OnUpdate();  ///< one step, called by the floor's coordinator
@@ -70,11 +64,6 @@ class VipAiBase : public AIBase {
 
  private:
   engine::Ref<engine::Transform> Selftransfrom;
-  Inflationary inflationary;  ///< the place held; Item empty for none
-  float time = 0;             ///< seconds to the next payout tick
-  float allTime = 0;          ///< payout ticks left at the place
-  std::string mesh;
-  std::vector<std::shared_ptr<engine::Material>> materials;
   int LearnTimes = 0;
   int actTimes = 0;
   bool gone = false;  ///< has left the floor: destroyed at the end of the frame
@@ -83,9 +72,8 @@ class VipAiBase : public AIBase {
   void StartAction();
   void EndAction();
   void stay(float dt);
-  void Out();
+  void Out() override;
   void burstGold();
   void payActivity(MapCreator& item);
-  float cycleTime() const;
   void show(bool visible);
 };
