@@ -29,7 +29,6 @@
 #include "shell/StandInCalls.h"
 #include "shell/UIEventConst.h"
 #include "world/MapCreator.h"
-#include "world/MapMgr.h"
 
 REGISTER_COMPONENT(BossAi)
 
@@ -41,9 +40,6 @@ constexpr int kAttacksPerTarget = 5;
 constexpr float kSaveSeconds = 5;
 constexpr float kFallSeconds = 2;  ///< from the defeat to the sinking
 constexpr float kSinkSeconds = 2;
-constexpr float kWalkLimit = 60;  ///< seconds of walking that count as arrived
-constexpr float kArrived = 0.5f;  ///< remaining path length that counts as arrived
-constexpr int kOffMeshTries = 60;
 constexpr float kFade = 0.2f;  ///< cross-fade, normalised time
 constexpr int kAnimLayer = 1;
 constexpr int kBuilt = 3;  ///< build state from which a facility can burn or freeze
@@ -188,73 +184,15 @@ void BossAi::findTarget() {
     const int count = static_cast<int>(seek->children().size());
     destination = seek->children()[static_cast<std::size_t>(engine::Random::Range(0, count))];
   }
-  Target = destination->position();
-  SeekTime = 0;
-  AutoWalk(true);
+  SetTarget(destination->position());
   State = BossState::Seek;
 }
 
-void BossAi::SetTarget(engine::Vector3 target) {
-  Target = target;
-  SeekTime = 0;
-  AutoWalk(true);
+void BossAi::walkAnimation(bool walking) {
+  if (walking) play(isIce() ? "boss2Walk2" : "bossWalk2");
 }
 
-void BossAi::AutoWalk(bool first) {
-  IsTarget = false;
-  engine::NavMeshAgent* agent = Nav.Get();
-  if (agent == nullptr) return;
-  if (agent->isActiveAndEnabled() && !agent->isOnNavMesh()) {
-    recover();
-    return;
-  }
-  if (!agent->isActiveAndEnabled() || (is_seek && !first)) {
-    agent->SetEnabled(true);
-    return;
-  }
-  is_seek = true;
-  agent->isStopped = false;
-  agent->SetDestination(Target);
-  play(isIce() ? "boss2Walk2" : "bossWalk2");
-}
-
-void BossAi::Seek() {
-  if (IsTarget) return;
-  if (SeekTime > kWalkLimit || HaveArriveTarget()) {
-    FindOver();
-  } else {
-    SeekTime += engine::Time::deltaTime();
-    AutoWalk(false);
-  }
-}
-
-bool BossAi::HaveArriveTarget() {
-  engine::NavMeshAgent* agent = Nav.Get();
-  if (agent == nullptr || !agent->isActiveAndEnabled() || !gameObject().activeInHierarchy()) return false;
-  if (!agent->isOnNavMesh()) {
-    recover();
-    return false;
-  }
-  return !agent->pathPending() && is_seek && agent->remainingDistance() < kArrived;
-}
-
-void BossAi::recover() {
-  if (!gameObject().activeSelf()) gameObject().SetActive(true);
-  engine::NavMeshAgent* agent = Nav.Get();
-  if (agent != nullptr) agent->SetEnabled(true);
-  if (retrun_start_num <= kOffMeshTries) {
-    ++retrun_start_num;
-    return;
-  }
-  retrun_start_num = 0;
-  const engine::Vector3 start = MapMgr::Instance().GetStartPostion(Floor);
-  if (agent == nullptr || !agent->isActiveAndEnabled() || !agent->Warp(start)) transform().SetPosition(start);
-}
-
-void BossAi::FindOver() {
-  is_seek = false;
-  IsTarget = true;
-  SeekTime = 0;
+void BossAi::FindOver(bool /*timeOut*/) {
   if (State != BossState::Seek) return;
   engine::NavMeshAgent* agent = Nav.Get();
   if (agent == nullptr || !agent->isActiveAndEnabled() || !agent->Warp(Target)) transform().SetPosition(Target);

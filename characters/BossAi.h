@@ -15,7 +15,6 @@
 #include "engine/Object.h"
 
 namespace engine {
-class Animator;
 class Collider;
 class Transform;
 }  // namespace engine
@@ -48,11 +47,10 @@ class BossAi : public AIBase {
   void underAttackEnd();                   ///< the laser ends: a hit
   void DeleteHp(bool isSecurity);          ///< a hit; the first one defeats the boss
 
-  // walking
-  void SetTarget(engine::Vector3 target);  ///< walks to `target`
-  void Seek();                             ///< the walking step, each frame of state Seek
-  void FindOver();                         ///< the walk has ended
-  void StartAttack();                      ///< one attack of 3 s at the target
+  // walking (the base's step, each frame of state Seek)
+  using AIBase::Seek;
+  void FindOver(bool timeOut) override;  ///< the walk has ended
+  void StartAttack();                    ///< one attack of 3 s at the target
 
   // save
   void saveData();  ///< stores the boss as the player record's boss
@@ -71,12 +69,6 @@ class BossAi : public AIBase {
   void OnDestroyed() override;
 
  private:
-  int Floor = 0;  ///< 0 once defeated
-  engine::Vector3 Target;
-  bool IsTarget = false;
-  float SeekTime = 0;  ///< seconds spent on the current walk
-  bool is_seek = false;
-  engine::Ref<engine::Animator> animator;
   DBoss data;
   float SkillTime = 3;                             ///< seconds left of the current attack
   float SkillCdTime = 1;                           ///< seconds left of the pause between attacks
@@ -88,14 +80,11 @@ class BossAi : public AIBase {
   float saveTime = 5;                ///< seconds to the next save
   engine::Vector3 dis{0, 0.02f, 0};  ///< sinking step per frame
   bool CanMove = false;              ///< may look for targets
-  int retrun_start_num = 0;          ///< failed tries off the mesh
   bool listening = false;            ///< the handler of "GameEvent_Attack" is registered
 
   bool isIce() const { return data.Type != 0; }
   void findTarget();
-  void AutoWalk(bool first);
-  bool HaveArriveTarget();
-  void recover();  ///< back on the mesh; at the floor start after 61 failed tries
+  void walkAnimation(bool walking) override;  ///< the kind's walk, cross-faded; nothing when it ends
   void Burn();
   void Freeze();
   void DownFloor();  ///< the fall is over: sinks

@@ -26,15 +26,13 @@ REGISTER_COMPONENT(StudentAi)
 
 namespace {
 
-constexpr float kArrived = 0.5f;      ///< remaining path length that counts as arrived
-constexpr float kWalkLimit = 60.0f;   ///< seconds of walking before the student is put at its target
 constexpr float kRest = 30.0f;        ///< seconds hidden at the floor start
 constexpr int kMaxActivities = 3;     ///< activity places between two rests
-constexpr int kOffMeshTries = 60;     ///< failed tries off the mesh before the student is put at the start
 constexpr int kSeat = 1;              ///< npcExType of a classroom seat
 constexpr int kTalkPlayer = 12;       ///< bubble state when the avatar bumps into a student
 constexpr int kPayGoldType = 2;       ///< a student's activity payout
-constexpr float kWalkAnim = 2.0f;     ///< "Speed" while walking
+constexpr int kPayMultiple = 1;       ///< a student pays once over
+constexpr float kStillSpeed = 1.0f;   ///< the animation speed a cycle time divides by without an animator
 constexpr float kCrazyStep = 2.0f;    ///< seconds between two steps of a crazy student
 constexpr float kAngularSpeed = 300;  ///< the agent's turning speed
 
@@ -188,103 +186,30 @@ void StudentAi::SetInflationary(Inflationary place) {
 void StudentAi::HaveNext() {
   StandInCalls::Record("StudentAi::HaveNext", StandInArgs(gameObject().name()));
   FloorAi* coordinator = AiMgr::Instance().GetFloor(Floor);
-  const Inflationary held = inflationary;
   if (coordinator != nullptr && coordinator->HaveTarget() && actTimes < kMaxActivities) {
-    // Drawn before the old place goes back, so the same place is never drawn again at once.
     const Inflationary next = coordinator->FindTarget();
-    giveBack(held);
-    SetInflationary(next);
+    moveOn(&next);
   } else {
-    Out();
-    giveBack(held);
+    moveOn(nullptr);
   }
 }
 
-void StudentAi::giveBack(Inflationary place) {
-  if (inflationary == place) inflationary = {};
-  ReturnPlace(Floor, place);
-}
-
 void StudentAi::OverLearn(int classRoom) {
-  const MapCreator* item = inflationary.Item.Get();
-  if (item == nullptr || item->npcExType != kSeat || item->classRoom != classRoom) return;
-  if (State == AtSlot)
-    allTime = 0;
-  else if (State == ToSlot)
-    HaveNext();
+  if (SeatOf(inflationary, classRoom)) leavePlace(allTime);
 }
 
 void StudentAi::BuildFire() {
   // Every walker hears of a fire; only one whose own place burns moves on.
-  const MapCreator* item = inflationary.Item.Get();
-  if (item == nullptr || !item->IsFire) return;
-  if (State == AtSlot)
-    allTime = 0;
-  else if (State == ToSlot)
-    HaveNext();
+  if (Burns(inflationary)) leavePlace(allTime);
 }
 
 // --- walking ------------------------------------------------------------------------
 
-void StudentAi::AutoWalk(bool First) {
-  IsTarget = false;
-  engine::NavMeshAgent* agent = Nav.Get();
-  if (agent == nullptr) return;
-  if (agent->isActiveAndEnabled() && !onMesh(*agent)) {
-    retrun_start(false);
-    return;
-  }
-  if (!agent->isActiveAndEnabled() || (is_seek && !First)) {
-    agent->SetEnabled(true);
-    return;
-  }
-  is_seek = true;
-  agent->isStopped = false;
-  agent->SetDestination(Target);
-  if (engine::Animator* anim = animator.Get()) anim->SetFloat("Speed", kWalkAnim);
-}
-
-void StudentAi::Seek() {
-  if (IsTarget) return;
-  if (SeekTime > kWalkLimit) {
-    AiMgr::Instance().CountWalkTimeOut(Floor);
-    FindOver(true);
-  } else if (HaveArriveTarget()) {
-    FindOver(false);
-  } else {
-    SeekTime += engine::Time::deltaTime();
-    AutoWalk(false);
-  }
-}
-
-bool StudentAi::HaveArriveTarget() {
-  engine::NavMeshAgent* agent = Nav.Get();
-  if (agent == nullptr || !agent->isActiveAndEnabled() || !gameObject().activeInHierarchy()) return false;
-  if (!onMesh(*agent)) {
-    if (State != Leaving) retrun_start(false);
-    return false;
-  }
-  return !agent->pathPending() && is_seek && agent->remainingDistance() < kArrived;
-}
-
-bool StudentAi::onMesh(const engine::NavMeshAgent& agent) {
-  // A step tests it when it checks the arrival and again as it walks on: nothing moves
-  // the student or changes the mesh in between, unless a recovery moves it.
-  const engine::Vector3 p = transform().position();
-  const int frame = engine::Time::frameCount();
-  if (frame != onMeshFrame || p.x != onMeshAt.x || p.y != onMeshAt.y || p.z != onMeshAt.z) {
-    onMeshFrame = frame;
-    onMeshAt = p;
-    onMeshWas = agent.isOnNavMesh();
-  }
-  return onMeshWas;
+void StudentAi::offMesh(bool inArrivalTest) {
+  if (!inArrivalTest || State != Leaving) retrun_start(false);
 }
 
 void StudentAi::FindOver(bool timeOut) {
-  if (engine::Animator* anim = animator.Get()) anim->SetFloat("Speed", 0);
-  is_seek = false;
-  IsTarget = true;
-  SeekTime = 0;
   switch (State) {
     case ToSlot:
       if (timeOut) transform().SetPosition(Target);
@@ -304,42 +229,13 @@ void StudentAi::FindOver(bool timeOut) {
 
 // --- visits -------------------------------------------------------------------------
 
-float StudentAi::cycleTime() const {
-  const MapCreator* item = inflationary.Item.Get();
-  const float gap = item == nullptr ? 0.0f : item->AddGoldTime;
-  const engine::Animator* anim = animator.Get();
-  const float animSpeed = anim == nullptr || anim->speed <= 0 ? 1.0f : anim->speed;
-  return gap / animSpeed;
-}
-
-void StudentAi::showProgress() {
-  const engine::Transform* anchor = expression.Get();
-  const engine::Vector3 at = anchor == nullptr ? transform().position() : anchor->position();
-  EventMgr::Instance().Emit(UIEventConst::UIEvent_ShowProgressUI,
-                            std::vector<std::any>{at, 0.0f, time, true, engine::Ref<AIBase>(this)});
-}
-
 void StudentAi::StartAction() {
-  if (engine::NavMeshAgent* agent = Nav.Get()) agent->SetEnabled(false);
-  MapCreator* item = inflationary.Item.Get();
-  if (item == nullptr) {
-    HaveNext();
-    return;
-  }
-  allTime = static_cast<float>(item->npcExtime);
-  time = cycleTime();
-  if (item->npcExType == kSeat) {
-    item->playSkillAnimator(this, mesh, materials, 1, Data.sex);
-    show(false);
+  const MapCreator* item = takeUpPlace(kStillSpeed, kPayMultiple, Data.sex);
+  if (item == nullptr) return;
+  if (item->npcExType == kSeat)
     Islearn = true;
-  } else {
-    if (const engine::Transform* post = inflationary.Post.Get()) {
-      transform().SetPosition(post->position());
-      transform().SetLocalEulerAngles(post->eulerAngles());
-    }
-    if (engine::Animator* anim = animator.Get()) anim->SetInteger("Animation_int", item->npcExType);
+  else
     showProgress();
-  }
   queueNum = 999;
   State = AtSlot;
 }
@@ -355,7 +251,7 @@ void StudentAi::EndAction() {
       if (engine::Animator* anim = animator.Get()) anim->SetInteger("Animation_int", 0);
     }
     if (State == Crazy) {
-      giveBack(inflationary);
+      giveBack(inflationary, inflationary);
       return;
     }
   }
@@ -440,9 +336,9 @@ void StudentAi::OnUpdate() {
           HaveNext();
           break;
         }
-        time = cycleTime();
+        time = cycleTime(kStillSpeed);
         if (allTime >= 1 && item->npcExType != kSeat) {
-          item->StartLoopAddGold(this, transform().position(), 1, Data.sex, kPayGoldType);
+          item->StartLoopAddGold(this, transform().position(), kPayMultiple, Data.sex, kPayGoldType);
           showProgress();
         }
         allTime -= 1;
@@ -469,12 +365,6 @@ void StudentAi::OnUpdate() {
 
 engine::Vector3 StudentAi::GetPost() const { return transform().position(); }
 
-void StudentAi::SetTarget(engine::Vector3 target) {
-  Target = target;
-  SeekTime = 0;
-  AutoWalk(true);
-}
-
 void StudentAi::SetState(int state) {
   State = state;
   if (state > Queueing) queueNum = 999;
@@ -494,19 +384,10 @@ void StudentAi::show(bool visible) {
 void StudentAi::retrun_start(bool isSpecial) {
   StandInCalls::Record("StudentAi::retrun_start", StandInArgs(isSpecial));
   show(true);
-  if (!isSpecial) {
-    if (retrun_start_num <= kOffMeshTries) {
-      ++retrun_start_num;
-      return;
-    }
-    retrun_start_num = 0;
-    AiMgr::Instance().CountOffMeshRecovery(Floor);
-  }
-  const engine::Vector3 start = MapMgr::Instance().GetStartPostion(Floor);
-  if (engine::NavMeshAgent* agent = Nav.Get(); agent != nullptr && agent->isActiveAndEnabled())
-    agent->Warp(start);
+  if (isSpecial)
+    putAtStart();  // the safety volume's deliberate reset: no walk fault
   else
-    transform().SetPosition(start);
+    offMeshTry();
 }
 
 void StudentAi::OnContactBegin(engine::Collider& other) {

@@ -4,9 +4,7 @@
 // save record once a second and restores by the saved state.
 // The crazy and frozen episodes live in StudentAiEpisodes.cpp.
 
-#include <memory>
 #include <string>
-#include <vector>
 
 #include "characters/AIBase.h"
 #include "characters/Inflationary.h"
@@ -15,12 +13,10 @@
 #include "engine/Object.h"
 
 namespace engine {
-class Animator;
 class BoxCollider;
 class CapsuleCollider;
 class Collider;
 class GameObject;
-class Material;
 class Transform;
 }  // namespace engine
 
@@ -35,7 +31,7 @@ class StudentAi : public AIBase {
     Leaving = 4,
     Resting = 5,
     Crazy = 6,
-    Frozen = 7,
+    Frozen = 7
   };
 
   // floor start
@@ -45,19 +41,21 @@ class StudentAi : public AIBase {
   void Init(int floor, DStudent data);  ///< the new or restored student of the floor
 
   // queue and places
-  void Enter(engine::Vector3 post, int queueNum);  ///< walk to a queue slot
-  void SetInflationary(Inflationary place);        ///< takes a place and walks to it
-  void HaveNext();                                 ///< the next activity place, or out; then gives its place back
-  void OverLearn(int classRoom);                   ///< the lesson of that classroom has ended
-  void BuildFire();                                ///< the held place's facility burns
-  void FindOver(bool timeOut);                     ///< a walk has ended
-  Inflationary inflationary;                       ///< the place held; Item empty for none
-  engine::Vector3 Target;                          ///< the current walk target
-  std::string itemanme;                            ///< object name of the held place's facility
-  float allTime = 0;                               ///< cycles left at the place
-  bool IsTarget = false;                           ///< the current walk has ended
-  float SeekTime = 0;                              ///< seconds spent on the current walk
-  bool is_seek = false;                            ///< a walk has been started on the agent
+  void Enter(engine::Vector3 post, int queueNum);     ///< walk to a queue slot
+  void SetInflationary(Inflationary place) override;  ///< takes a place and walks to it
+  void HaveNext() override;                           ///< the next activity place, or out; then gives its place back
+  void OverLearn(int classRoom);                      ///< the lesson of that classroom has ended
+  void BuildFire();                                   ///< the held place's facility burns
+  void FindOver(bool timeOut) override;               ///< a walk has ended
+  using AIBase::allTime;
+  using AIBase::inflationary;
+  std::string itemanme;  ///< object name of the held place's facility
+
+  // walking (the base's step)
+  using AIBase::is_seek;
+  using AIBase::IsTarget;
+  using AIBase::SeekTime;
+  using AIBase::Target;
 
   // step
   virtual void OnUpdate();  ///< one step, called by the floor's coordinator
@@ -65,7 +63,6 @@ class StudentAi : public AIBase {
 
   // small access
   engine::Vector3 GetPost() const;
-  void SetTarget(engine::Vector3 target);
   void SetState(int state);
   void SetAnimatorSpeed();
   const DStudent& record() const { return Data; }  ///< the last snapshot
@@ -89,22 +86,14 @@ class StudentAi : public AIBase {
   bool ShowSelectOne();  ///< opens the popup of a crazy or frozen student; false otherwise
 
  private:
-  int Floor = 0;
   engine::Ref<engine::Transform> Selftransfrom;
-  engine::Ref<engine::Animator> animator;
-  float time = 0;       ///< seconds left in the current cycle at a place
   float actTimes = 0;   ///< activities done since the last rest
   float sleepTime = 0;  ///< seconds of rest left
   bool Islearn = false;
   DStudent Data;
   float saveTime = 1;
   int queueNum = 999;
-  engine::Ref<engine::Transform> fire;
-  engine::Ref<engine::GameObject> fireEffect;  ///< the fire while crazy
   engine::Ref<engine::CapsuleCollider> selfcollider;
-  int retrun_start_num = 0;
-  std::string mesh;
-  std::vector<std::shared_ptr<engine::Material>> materials;
   engine::Ref<engine::BoxCollider> CurrBox;
   float carzzy_time = 1;
   engine::Ref<engine::GameObject> Ice;  ///< the ice block while frozen
@@ -115,20 +104,10 @@ class StudentAi : public AIBase {
   void claimRecord();
   void snapshot();
   void show(bool visible);
-  void AutoWalk(bool First);
-  void Seek();
-  bool HaveArriveTarget();
+  void offMesh(bool inArrivalTest) override;  ///< `retrun_start`; a leaving student's arrival test skips it
   void StartAction();
   void EndAction();
-  void Out();
+  void Out() override;
   void Sleep();
   void Restart();
-  void giveBack(Inflationary place);  ///< back to the floor's free lists; a copy: callers pass their own field
-  /// The agent is on the mesh; asked once a step however often the step tests it.
-  bool onMesh(const engine::NavMeshAgent& agent);
-  int onMeshFrame = -1;      ///< the frame of the last answer
-  engine::Vector3 onMeshAt;  ///< the position it was asked at
-  bool onMeshWas = false;
-  float cycleTime() const;  ///< AddGoldTime / the animation speed
-  void showProgress();
 };

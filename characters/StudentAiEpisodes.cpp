@@ -11,7 +11,6 @@
 #include "engine/Template.h"
 #include "engine/Transform.h"
 #include "progress/QuestMgr.h"
-#include "shell/EffectMgr.h"
 #include "shell/ResMgr.h"
 #include "shell/UI_manager.h"
 #include "world/MapCreator.h"
@@ -20,19 +19,14 @@
 
 namespace {
 
-constexpr const char* kCrazyFire = "Effect/effects_6";  ///< on the hat while crazy
-constexpr const char* kCalmedPuff = "effects_1";        ///< where a crazy student was calmed
-constexpr float kCalmedPuffSeconds = 0.6f;
 constexpr const char* kIceBlock = "Charactors/ice_Special effects";
 constexpr const char* kThaw = "Ablation";    ///< the ice block's melting state
 constexpr double kThawSeconds = 1.0;         ///< from the thaw's start to the student moving on
 constexpr const char* kCalmQuest = "10002";  ///< counts calmed students
-constexpr int kCrazyRun = 19;                ///< "Animation_int" of the crazy run
 constexpr float kCrazySpeed = 6;
 constexpr float kCrazyRadius = 1;
 constexpr float kRadius = 0.5f;
 constexpr float kAngularSpeed = 300;
-constexpr float kRunAnim = 2;
 constexpr int kSeat = 1;
 constexpr int kTalkMust = 2;  ///< bubble condition of the episodes' fixed lines
 constexpr int kTalkCrazy = 16;
@@ -58,19 +52,7 @@ void StudentAi::CrazyStudent(bool crazyed) {
   if (!crazyed && !wasCrazy && inflationary.Item.Get() != nullptr) EndAction();
   SetBox(CurrBox, true);
   QuestMgr::Instance().SetSpecialEventTarget(Floor, &gameObject());
-  if (engine::GameObject* old = fireEffect.Get()) engine::Destroy(*old);  // one fire, however often it is called
-  fireEffect = {};
-  if (const auto effect = ResMgr::Instance().GetAssetCache<engine::Template>(kCrazyFire)) {
-    engine::Transform* hat = fire.Get();
-    if (engine::GameObject* flame = engine::Instantiate(*effect, hat != nullptr ? hat : &transform())) {
-      flame->transform().SetLocalPosition(engine::Vector3::zero());
-      fireEffect = flame;
-    }
-  }
-  if (engine::Animator* anim = animator.Get()) {
-    anim->SetInteger("Animation_int", kCrazyRun);
-    anim->SetFloat("Speed", kRunAnim);
-  }
+  lightCrazyFire();
   SetAgentSpeed(Nav, kCrazySpeed);
   if (engine::CapsuleCollider* body = selfcollider.Get()) body->radius = kCrazyRadius;
   if (engine::NavMeshAgent* agent = Nav.Get()) agent->angularSpeed = kAngularSpeed;
@@ -101,9 +83,7 @@ void StudentAi::CrazyEnd() {
   if (engine::Animator* anim = animator.Get()) anim->SetInteger("Animation_int", 0);
   SetAgentSpeed(Nav, speed);
   if (engine::CapsuleCollider* body = selfcollider.Get()) body->radius = kRadius;
-  if (engine::GameObject* flame = fireEffect.Get()) engine::Destroy(*flame);
-  fireEffect = {};
-  EffectMgr::Instance().ShowEff(kCalmedPuff, transform().position(), kCalmedPuffSeconds);
+  putOutCrazyFire();
   HaveNext();
   ShowMustExpression(kTalkMust, Data.sex, kTalkCalmed);
 }

@@ -15,37 +15,25 @@
 #include "engine/Physics.h"
 #include "engine/Random.h"
 #include "engine/Registry.h"
-#include "engine/Template.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "progress/QuestMgr.h"
-#include "shell/EffectMgr.h"
 #include "shell/GameDataConst.h"
-#include "shell/ResMgr.h"
 #include "shell/UI_manager.h"
 #include "world/MapCreator.h"
-#include "world/MapMgr.h"
 #include "world/SelectData.h"
 
 REGISTER_COMPONENT(TeacherAi)
 
 namespace {
 
-constexpr float kArrived = 0.5f;     ///< remaining path length that counts as arrived
-constexpr float kWalkLimit = 60.0f;  ///< seconds of walking before the teacher is put at its target
-constexpr int kOffMeshTries = 60;    ///< failed tries off the mesh before the teacher is put at the start
 constexpr int kNoLessonEnd = 9999999;
 constexpr int kLessonSpread = 60;  ///< a drawn lesson lasts 1 to 60 s less than the lectern's time
-constexpr float kWalkAnim = 2;     ///< "Speed" while walking
-constexpr int kCrazyRun = 19;      ///< "Animation_int" of the crazy run
 constexpr float kCrazySpeed = 6;
 constexpr float kCrazyTurn = 300;  ///< the agent's turning speed while crazy
 constexpr float kCrazyRadius = 1;
 constexpr float kRadius = 0.5f;
 constexpr float kCrazyStep = 1;  ///< seconds between two crazy destinations
-constexpr const char* kCrazyFire = "Effect/effects_6";
-constexpr const char* kCalmedPuff = "effects_1";
-constexpr float kCalmedPuffSeconds = 0.6f;
 constexpr const char* kCalmQuest = "10001";
 constexpr int kTalkPlayer = 1;  ///< bubble condition when the avatar bumps into the teacher...
 constexpr int kTalkMust = 2;    ///< ...and of the episode's fixed lines
@@ -186,19 +174,7 @@ void TeacherAi::StartCrazy() {
     lessonOver();
   }
   QuestMgr::Instance().SetSpecialEventTarget(Floor, &gameObject());
-  if (engine::GameObject* lit = fireEffect.Get()) engine::Destroy(*lit);  // one fire however often
-  fireEffect = {};
-  if (const auto effect = ResMgr::Instance().GetAssetCache<engine::Template>(kCrazyFire)) {
-    engine::Transform* hat = fire.Get();
-    if (engine::GameObject* flame = engine::Instantiate(*effect, hat != nullptr ? hat : &transform())) {
-      flame->transform().SetLocalPosition(engine::Vector3::zero());
-      fireEffect = flame;
-    }
-  }
-  if (engine::Animator* anim = animator.Get()) {
-    anim->SetInteger("Animation_int", kCrazyRun);
-    anim->SetFloat("Speed", kWalkAnim);
-  }
+  lightCrazyFire();
   if (engine::NavMeshAgent* agent = Nav.Get()) {
     agent->speed = kCrazySpeed;
     agent->angularSpeed = kCrazyTurn;
@@ -208,11 +184,7 @@ void TeacherAi::StartCrazy() {
   ShowMustExpression(kTalkMust, kTeacherTalk, kTalkCrazy);
 }
 
-void TeacherAi::crazyTarget() {
-  Target = AiMgr::Instance().GetCrazyPost(Floor);
-  SeekTime = 0;
-  AutoWalk(true);
-}
+void TeacherAi::crazyTarget() { SetTarget(AiMgr::Instance().GetCrazyPost(Floor)); }
 
 // The popup stops and releases only a crazy teacher: its close comes after the calming, and a
 // calmed teacher keeps walking back at its own speed.
@@ -235,71 +207,25 @@ void TeacherAi::CrazyEnd() {
   if (engine::Animator* anim = animator.Get()) anim->SetInteger("Animation_int", 0);
   if (engine::NavMeshAgent* agent = Nav.Get()) agent->speed = speed;
   if (engine::CapsuleCollider* body = selfcollider.Get()) body->radius = kRadius;
-  if (engine::GameObject* flame = fireEffect.Get()) engine::Destroy(*flame);
-  fireEffect = {};
-  EffectMgr::Instance().ShowEff(kCalmedPuff, transform().position(), kCalmedPuffSeconds);
+  putOutCrazyFire();
   const Teacher* figure = teacher.Get();
   if (figure == nullptr) {
-    Target = transform().position();
+    SetTarget(transform().position());
   } else if (const engine::Transform* post = figure->StandPost.Get(); is_play_teacher && post != nullptr) {
-    Target = post->position();
+    SetTarget(post->position());
   } else {
-    Target = figure->transform().position();
+    SetTarget(figure->transform().position());
   }
-  SeekTime = 0;
-  AutoWalk(true);
   State = Returning;
   ShowMustExpression(kTalkMust, kTeacherTalk, kTalkCalmed);
 }
 
 // --- walking ------------------------------------------------------------------------
 
-void TeacherAi::AutoWalk(bool first) {
-  IsTarget = false;
-  engine::NavMeshAgent* agent = Nav.Get();
-  if (agent == nullptr) return;
-  if (!agent->isOnNavMesh()) {
-    retrun_start(false);
-    return;
-  }
-  if (!agent->isActiveAndEnabled() || (is_seek && !first)) {
-    agent->SetEnabled(true);
-    return;
-  }
-  is_seek = true;
-  agent->isStopped = false;
-  agent->SetDestination(Target);
-  if (engine::Animator* anim = animator.Get()) anim->SetFloat("Speed", kWalkAnim);
-}
+void TeacherAi::offMesh(bool /*inArrivalTest*/) { retrun_start(false); }
 
-void TeacherAi::Seek() {
-  if (IsTarget) return;
-  if (SeekTime > kWalkLimit || HaveArriveTarget()) {
-    FindOver();
-    return;
-  }
-  SeekTime += engine::Time::deltaTime();
-  AutoWalk(false);
-}
-
-bool TeacherAi::HaveArriveTarget() {
-  engine::NavMeshAgent* agent = Nav.Get();
-  if (agent == nullptr || !agent->isActiveAndEnabled() || !gameObject().activeInHierarchy() || agent->pathPending() ||
-      !is_seek)
-    return false;
-  if (!agent->isOnNavMesh()) {
-    retrun_start(false);
-    return false;
-  }
-  return agent->remainingDistance() < kArrived;
-}
-
-void TeacherAi::FindOver() {
+void TeacherAi::FindOver(bool /*timeOut*/) {
   if (engine::NavMeshAgent* agent = Nav.Get()) agent->isStopped = true;
-  if (engine::Animator* anim = animator.Get()) anim->SetFloat("Speed", 0);
-  is_seek = false;
-  IsTarget = true;
-  SeekTime = 0;
   if (State != Returning) return;
   transform().SetPosition(Target);
   if (is_play_teacher) {
@@ -313,18 +239,10 @@ void TeacherAi::FindOver() {
 void TeacherAi::retrun_start(bool isSpecial) {
   AIBase::retrun_start(isSpecial);
   show(true);
-  if (!isSpecial) {
-    if (retrun_start_num <= kOffMeshTries) {
-      ++retrun_start_num;
-      return;
-    }
-    retrun_start_num = 0;
-  }
-  const engine::Vector3 start = MapMgr::Instance().GetStartPostion(Floor);
-  if (engine::NavMeshAgent* agent = Nav.Get(); agent != nullptr && agent->isActiveAndEnabled())
-    agent->Warp(start);
+  if (isSpecial)
+    putAtStart();
   else
-    transform().SetPosition(start);
+    offMeshTry();
 }
 
 // --- step ---------------------------------------------------------------------------

@@ -11,7 +11,6 @@
 #include "engine/Object.h"
 
 namespace engine {
-class Animator;
 class CapsuleCollider;
 class Collider;
 class GameObject;
@@ -24,15 +23,7 @@ class TeacherAi : public AIBase {
  public:
   /// The walker's state codes. ToSlot and AtSlot belong to a side-activity cycle that no path
   /// enters; they are kept so the codes stay those the coordinator reads.
-  enum TeacherState : int {
-    Idle = 0,
-    Teaching = 1,
-    ToSlot = 2,
-    AtSlot = 3,
-    Returning = 4,
-    StandingBy = 5,
-    Crazy = 6,
-  };
+  enum TeacherState : int { Idle = 0, Teaching = 1, ToSlot = 2, AtSlot = 3, Returning = 4, StandingBy = 5, Crazy = 6 };
 
   // The walker's own state code, agent and speed: the base's like-named fields stay at their
   // defaults for a teacher, so AIBase::GetState reads 0.
@@ -70,26 +61,20 @@ class TeacherAi : public AIBase {
   void OnContactBegin(engine::Collider& other) override;
   void OnContactEnd(engine::Collider& other) override;
 
-  // walk
-  engine::Vector3 Target;        ///< the current walk destination
-  bool IsTarget = false;         ///< the current walk has ended
-  float SeekTime = 0;            ///< seconds spent on the current walk
+  // walk (the base's step)
+  using AIBase::IsTarget;
+  using AIBase::SeekTime;
+  using AIBase::Target;
   float teachTime = 0;           ///< drawn when teaching starts; counts down with no effect
   bool is_play_teacher = false;  ///< the player teaches this classroom right now
 
   int GetFloor() const { return Floor; }
 
  private:
-  int Floor = 0;
-  engine::Ref<engine::Animator> animator;
   engine::Ref<engine::NavMeshAgent> Nav;
   engine::Ref<Teacher> teacher;
   float speed = 4;
-  engine::Ref<engine::Transform> fire;
-  engine::Ref<engine::GameObject> fireEffect;  ///< the fire while crazy
   engine::Ref<engine::CapsuleCollider> selfcollider;
-  bool is_seek = false;  ///< a walk has been issued to the agent
-  int retrun_start_num = 0;
   float carzzy_time = 1;  ///< seconds to the next crazy destination
 
   int classRoom() const;  ///< the lectern's classroom; 0 without one
@@ -100,8 +85,7 @@ class TeacherAi : public AIBase {
   void placeAtFigure();
   void show(bool visible);
   void crazyTarget();
-  void AutoWalk(bool first);
-  void Seek();
-  bool HaveArriveTarget();
-  void FindOver();
+  engine::NavMeshAgent* walkAgent() const override { return Nav.Get(); }
+  void FindOver(bool timeOut) override;
+  void offMesh(bool inArrivalTest) override;  ///< `retrun_start`
 };

@@ -1,7 +1,5 @@
 #include "characters/VipAiBase.h"
 
-#include <any>
-
 #include "characters/AiMgr.h"
 #include "characters/FloorAi.h"
 #include "data/ConfigMgr.h"
@@ -12,25 +10,19 @@
 #include "engine/Physics.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
-#include "shell/EventMgr.h"
 #include "shell/StandInArgs.h"
 #include "shell/StandInCalls.h"
 #include "shell/UIEventConst.h"
 #include "world/BigGoldMgr.h"
 #include "world/MapCreator.h"
-#include "world/MapMgr.h"
 
 namespace {
 
 constexpr float kAnimSpeed = 1.5f;   ///< VIPs play every clip this much faster
-constexpr float kArrived = 0.5f;     ///< remaining path length that counts as arrived
-constexpr float kWalkLimit = 60.0f;  ///< seconds of walking before the VIP is put at its target
-constexpr int kOffMeshTries = 61;    ///< failed tries off the mesh before the VIP is put at the start
 constexpr int kSeat = 1;             ///< npcExType of a classroom seat
 constexpr int kPayMultiple = 2;      ///< VIPs pay double
 constexpr int kTalkSex = 2;          ///< the VIPs' bubble and talk group
 constexpr int kPayGoldType = 4;      ///< a VIP's activity payout
-constexpr float kWalkAnim = 2.0f;    ///< "Speed" while walking
 constexpr float kBurstTurn = 90.0f;  ///< the gold burst flies within this many degrees of the facing
 constexpr int kBurstMultiple = 1;    ///< the manager's VIP amount, once
 constexpr int kBurstReach = 15;      ///< pick-up distance of the burst's coin
@@ -91,7 +83,6 @@ void VipAiBase::SetInflationary(Inflationary place) {
 void VipAiBase::HaveNext() {
   const Kind& limits = kind();
   FloorAi* coordinator = AiMgr::Instance().GetFloor(Floor);
-  const Inflationary old = inflationary;
   Inflationary next;
   bool found = false;
   if (coordinator != nullptr) {
@@ -107,89 +98,23 @@ void VipAiBase::HaveNext() {
       }
     }
   }
-  if (found) {
-    // Drawn before the old place goes back: a VIP never draws the place it is leaving.
-    giveBack(old);
-    SetInflationary(next);
-  } else {
-    Out();
-    giveBack(old);
-  }
-}
-
-void VipAiBase::giveBack(Inflationary place) {
-  if (inflationary == place) inflationary = {};
-  ReturnPlace(Floor, place);
+  moveOn(found ? &next : nullptr);  // a VIP never draws the place it is leaving
 }
 
 void VipAiBase::OverLearn(int classRoom) {
   StandInCalls::Record(std::string(kind().name) + "::OverLearn", StandInArgs(gameObject().name(), classRoom));
-  const MapCreator* item = inflationary.Item.Get();
-  if (item == nullptr || item->npcExType != kSeat || item->classRoom != classRoom) return;
-  if (State == AtSlot)
-    allTime = 0;
-  else if (State == ToSlot)
-    HaveNext();
+  if (SeatOf(inflationary, classRoom)) leavePlace(allTime);
 }
 
 void VipAiBase::BuildFire() {
   StandInCalls::Record(std::string(kind().name) + "::BuildFire", StandInArgs(gameObject().name()));
   // Every walker hears of a fire; only one whose own place burns moves on.
-  const MapCreator* item = inflationary.Item.Get();
-  if (item == nullptr || !item->IsFire) return;
-  if (State == AtSlot)
-    allTime = 0;
-  else if (State == ToSlot)
-    HaveNext();
+  if (Burns(inflationary)) leavePlace(allTime);
 }
 
 // --- walking ------------------------------------------------------------------------
 
-void VipAiBase::AutoWalk(bool first) {
-  IsTarget = false;
-  engine::NavMeshAgent* agent = Nav.Get();
-  if (agent == nullptr) return;  // walks end by the time limit
-  if (agent->isActiveAndEnabled() && !agent->isOnNavMesh()) {
-    recover();
-    return;
-  }
-  if (!agent->isActiveAndEnabled() || (is_seek && !first)) {
-    // A new walk on an agent that was off is issued at the next step, once it is on.
-    if (first) is_seek = false;
-    agent->SetEnabled(true);
-    return;
-  }
-  is_seek = true;
-  agent->isStopped = false;
-  agent->SetDestination(Target);
-  if (engine::Animator* anim = animator.Get()) anim->SetFloat("Speed", kWalkAnim);
-}
-
-void VipAiBase::Seek() {
-  if (IsTarget) return;
-  if (SeekTime > kWalkLimit || HaveArriveTarget()) {
-    FindOver();
-  } else {
-    SeekTime += engine::Time::deltaTime();
-    AutoWalk(false);
-  }
-}
-
-bool VipAiBase::HaveArriveTarget() {
-  engine::NavMeshAgent* agent = Nav.Get();
-  if (agent == nullptr || !agent->isActiveAndEnabled() || !gameObject().activeInHierarchy()) return false;
-  if (!agent->isOnNavMesh()) {
-    recover();
-    return false;
-  }
-  return !agent->pathPending() && is_seek && agent->remainingDistance() < kArrived;
-}
-
-void VipAiBase::FindOver() {
-  if (engine::Animator* anim = animator.Get()) anim->SetFloat("Speed", 0);
-  is_seek = false;
-  IsTarget = true;
-  SeekTime = 0;
+void VipAiBase::FindOver(bool /*timeOut*/) {
   if (State == ToSlot) {
     transform().SetPosition(Target);
     StartAction();
@@ -201,62 +126,21 @@ void VipAiBase::FindOver() {
   }
 }
 
-void VipAiBase::recover() {
-  show(true);
-  engine::NavMeshAgent* agent = Nav.Get();
-  if (agent != nullptr) agent->SetEnabled(true);
-  if (retrun_start_num < kOffMeshTries) {
-    ++retrun_start_num;
-    return;
-  }
-  retrun_start_num = 0;
-  const engine::Vector3 start = MapMgr::Instance().GetStartPostion(Floor);
-  if (agent != nullptr && agent->isActiveAndEnabled())
-    agent->Warp(start);
-  else
-    transform().SetPosition(start);
-}
-
 // --- stays --------------------------------------------------------------------------
 
-float VipAiBase::cycleTime() const {
-  const MapCreator* item = inflationary.Item.Get();
-  const float gap = item == nullptr ? 0.0f : item->AddGoldTime;
-  const engine::Animator* anim = animator.Get();
-  const float animSpeed = anim == nullptr || anim->speed <= 0 ? kAnimSpeed : anim->speed;
-  return gap / animSpeed;
-}
-
 void VipAiBase::payActivity(MapCreator& item) {
-  const engine::Transform* anchor = expression.Get();
-  const engine::Vector3 at = anchor == nullptr ? transform().position() : anchor->position();
-  EventMgr::Instance().Emit(UIEventConst::UIEvent_ShowProgressUI,
-                            std::vector<std::any>{at, 0.0f, time, true, engine::Ref<AIBase>(this)});
+  showProgress();
   item.StartLoopAddGold(this, transform().position(), kPayMultiple, kTalkSex, kPayGoldType);
 }
 
 void VipAiBase::StartAction() {
-  if (engine::NavMeshAgent* agent = Nav.Get()) agent->SetEnabled(false);
-  MapCreator* item = inflationary.Item.Get();
-  if (item == nullptr) {
-    HaveNext();
-    return;
-  }
-  allTime = static_cast<float>(item->npcExtime);
-  time = cycleTime();
-  if (item->npcExType == kSeat) {
-    // The classroom's seated model takes the VIP's look and pays the doubled lesson.
-    item->playSkillAnimator(this, mesh, materials, kPayMultiple, kTalkSex);
-    show(false);
+  // At a seat the classroom's seated model takes the VIP's look and pays the doubled lesson.
+  MapCreator* item = takeUpPlace(kAnimSpeed, kPayMultiple, kTalkSex);
+  if (item == nullptr) return;
+  if (item->npcExType == kSeat)
     ++LearnTimes;
-  } else {
-    if (const engine::Transform* post = inflationary.Post.Get()) {
-      transform().SetPosition(post->position());
-      transform().SetLocalEulerAngles(post->eulerAngles());
-    }
-    if (engine::Animator* anim = animator.Get()) anim->SetInteger("Animation_int", item->npcExType);
+  else
     payActivity(*item);
-  }
   State = AtSlot;
 }
 
@@ -272,7 +156,7 @@ void VipAiBase::stay(float dt) {
     EndAction();  // its facility is gone
     return;
   }
-  time = cycleTime();
+  time = cycleTime(kAnimSpeed);
   if (allTime >= 1 && item->npcExType != kSeat) payActivity(*item);
   allTime -= 1;
 }
@@ -312,29 +196,15 @@ void VipAiBase::Out() {
 void VipAiBase::OnUpdate() {
   ++updateCount;
   if (gone) return;  // left the floor this frame: only its destroy is pending
-  switch (State) {
-    case Queueing:
-    case ToSlot:
-    case Leaving:
-      Seek();
-      break;
-    case AtSlot:
-      stay(engine::Time::deltaTime());
-      break;
-    default:
-      break;
-  }
+  if (State == AtSlot)
+    stay(engine::Time::deltaTime());
+  else if (State == Queueing || State == ToSlot || State == Leaving)
+    Seek();
 }
 
 // --- small access -------------------------------------------------------------------
 
 engine::Vector3 VipAiBase::GetPost() const { return transform().position(); }
-
-void VipAiBase::SetTarget(engine::Vector3 target) {
-  Target = target;
-  SeekTime = 0;
-  AutoWalk(true);
-}
 
 void VipAiBase::SetState(int state) { State = state; }
 

@@ -5,19 +5,13 @@
 // VipAi_1). Nothing of a VIP is saved: the floor record keeps only the counts.
 // Stepped by its floor's coordinator, like every walker.
 
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "characters/AIBase.h"
 #include "characters/Inflationary.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
 
 namespace engine {
-class Animator;
 class Collider;
-class Material;
 class Transform;
 }  // namespace engine
 class FloorAi;
@@ -39,11 +33,11 @@ class VipAiBase : public AIBase {
   void Init(int floor);  ///< right after its creation under the floor
 
   // queue and places
-  void Enter(engine::Vector3 post, int queueNum);  ///< walk to a queue slot
-  void SetInflationary(Inflationary place);        ///< takes a place and walks to it
-  void OverLearn(int classRoom);                   ///< that classroom's lesson has ended
-  void BuildFire();                                ///< a facility of the floor caught fire
-  void HaveNext();                                 ///< the next place, or out; then gives its place back
+  void Enter(engine::Vector3 post, int queueNum);     ///< walk to a queue slot
+  void SetInflationary(Inflationary place) override;  ///< takes a place and walks to it
+  void OverLearn(int classRoom);                      ///< that classroom's lesson has ended
+  void BuildFire();                                   ///< a facility of the floor caught fire
+  void HaveNext() override;                           ///< the next place, or out; then gives its place back
 
   // step
   virtual void OnUpdate();  ///< one step, called by the floor's coordinator
@@ -51,7 +45,6 @@ class VipAiBase : public AIBase {
 
   // small access
   engine::Vector3 GetPost() const;
-  void SetTarget(engine::Vector3 target);
   void SetState(int state);
   const Inflationary& held() const { return inflationary; }
   int lessonsDone() const { return LearnTimes; }
@@ -69,37 +62,18 @@ class VipAiBase : public AIBase {
   virtual void leaveFloor(FloorAi& floor) = 0;            ///< the floor's bookkeeping as it goes
   virtual void greet() = 0;                               ///< the bubble when the avatar bumps into it
 
-  int Floor = 0;
-
  private:
   engine::Ref<engine::Transform> Selftransfrom;
-  Inflationary inflationary;  ///< the place held; Item empty for none
-  engine::Ref<engine::Animator> animator;
-  float time = 0;     ///< seconds to the next payout tick
-  float allTime = 0;  ///< payout ticks left at the place
-  std::string mesh;
-  std::vector<std::shared_ptr<engine::Material>> materials;
   int LearnTimes = 0;
   int actTimes = 0;
-  engine::Vector3 Target;
-  bool IsTarget = false;
-  float SeekTime = 0;
-  bool is_seek = false;
-  int retrun_start_num = 0;
   bool gone = false;  ///< has left the floor: destroyed at the end of the frame
 
-  void AutoWalk(bool first);
-  void Seek();
-  bool HaveArriveTarget();
-  void FindOver();
+  void FindOver(bool timeOut) override;
   void StartAction();
   void EndAction();
   void stay(float dt);
-  void Out();
-  void recover();                     ///< back on the mesh; at the floor start after 61 failed tries
-  void giveBack(Inflationary place);  ///< a copy: callers pass their own field
+  void Out() override;
   void burstGold();
   void payActivity(MapCreator& item);
-  float cycleTime() const;
   void show(bool visible);
 };

@@ -202,6 +202,20 @@ TEST_F(BossTest, AWalkThatNeverArrivesCountsAsArrivedAfterAMinute) {
   EXPECT_EQ(boss.transform().position(), boss.GetTarget());
 }
 
+TEST_F(BossTest, APutBackFromOffTheMeshOrAWalkStoppedByTheTimeLimitCountsAWalkFaultOfItsFloor) {
+  BossAi& boss = Boss(kFire, false);
+  boss.transform().SetPosition({700, 0, 0});  // far off the floor's ground as it looks for its first target
+  const auto nearStart = [&] { return (boss.transform().position() - kStart).magnitude() < 0.5f; };
+  for (int frame = 0; frame < 40 && !nearStart(); ++frame) Step();
+  EXPECT_TRUE(nearStart()) << "put at the floor start";
+  EXPECT_EQ(AiMgr::Instance().GetWalkFaults(kFloor).offMesh, 1);
+  EXPECT_EQ(AiMgr::Instance().GetWalkFaults(kFloor).timeOuts, 0);
+  ASSERT_EQ(boss.GetState(), BossAi::BossState::Seek);
+  boss.gameObject().GetComponent<engine::NavMeshAgent>()->speed = 0.01f;  // stuck on its way from there
+  ASSERT_TRUE(StepUntil(boss, BossAi::BossState::Attack, 61));
+  EXPECT_EQ(AiMgr::Instance().GetWalkFaults(kFloor).timeOuts, 1);
+}
+
 // --- save -------------------------------------------------------------------------------
 
 TEST_F(BossTest, TheBossSavesAtOnceAndThenEveryFiveSeconds) {

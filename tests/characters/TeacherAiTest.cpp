@@ -459,6 +459,25 @@ TEST_F(TeacherAiTest, AFireOnItsWayChangesNoTeacher) {
   EXPECT_EQ(t.State, TeacherAi::Teaching);
 }
 
+TEST_F(TeacherAiTest, OffTheMeshItIsPutBackAfterAsManyStepsAsAnyWalkerAndItsWalkFaultsCount) {
+  Build();
+  TeacherAi& t = Teaching();
+  t.transform().SetPosition(origin + engine::Vector3{100, 0, 0});  // hidden at the lectern, moved off the ground
+  floor->CrazyTeacher();                                           // a try as it runs off...
+  t.CrazyEnd();  // ...and one as it walks back, no walk issued: then two a step, as for every walker
+  const engine::Vector3 start = MapMgr::Instance().GetStartPostion(kFloor);
+  Step(29);
+  EXPECT_GT(Distance(t.transform().position(), start), 0.5f) << "put back before its 61 tries";
+  Step();
+  EXPECT_LT(Distance(t.transform().position(), start), 0.5f);
+  EXPECT_EQ(AiMgr::Instance().GetWalkFaults(kFloor).offMesh, 1);
+  EXPECT_EQ(AiMgr::Instance().GetWalkFaults(kFloor).timeOuts, 0);
+  Agent(t).speed = 0;  // stuck on its way back
+  RunUntil(t, TeacherAi::Teaching, 61);
+  EXPECT_EQ(t.State, TeacherAi::Teaching);
+  EXPECT_EQ(AiMgr::Instance().GetWalkFaults(kFloor).timeOuts, 1);
+}
+
 TEST_F(TeacherAiTest, AWalkBackThatCannotEndIsSettled) {
   struct Case {
     const char* name;

@@ -462,6 +462,22 @@ TEST_F(VipTest, AVipOffTheMeshIsPutAtTheFloorStartAfterItsSixtyFirstFailedTry) {
   EXPECT_TRUE(vip.gameObject().activeSelf());
 }
 
+TEST_F(VipTest, AVipStoppedByTheTimeLimitOrPutBackFromOffTheMeshCountsAWalkFaultOfItsFloor) {
+  Build(1, 0);
+  VipAi_1& vip = Vip<VipAi_1>("vip");
+  floor->DeleteQueue(&vip);
+  vip.Nav.Get()->speed = 0;  // stuck
+  vip.SetTarget({600, 0, 0});
+  RunFor(61);
+  EXPECT_EQ(AiMgr::Instance().GetWalkFaults(kFloor).timeOuts, 1);
+  EXPECT_EQ(AiMgr::Instance().GetWalkFaults(kFloor).offMesh, 0);
+  vip.transform().SetPosition({700, 0, 0});  // far off the floor's ground
+  vip.SetTarget({600, 0, 0});
+  Step(32);
+  EXPECT_EQ(vip.transform().position(), kStart);
+  EXPECT_EQ(AiMgr::Instance().GetWalkFaults(kFloor).offMesh, 1);
+}
+
 // --- floor change ---------------------------------------------------------------------------
 
 TEST_F(VipTest, AFloorChangeMidVisitLosesNoVipAndTheFloorBringsThemBack) {
