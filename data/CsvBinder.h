@@ -209,6 +209,20 @@ void AppendCsvKeyText(V value, std::string& out) requires std::is_integral_v<V> 
 inline void AppendCsvKeyText(double value, std::string& out) { out.append(engine::NumberText::Double(value)); }
 inline void AppendCsvKeyText(const std::string& value, std::string& out) { out.append(value); }
 
+/// The hash of a key text: FNV-1a, then mixed so that the low bits that pick
+/// a slot depend on every byte. Inline: most keys are a few digits.
+inline std::size_t CsvKeyHash(std::string_view key) {
+  std::uint64_t h = 14695981039346656037ULL;
+  for (const char c : key) {
+    h ^= static_cast<unsigned char>(c);
+    h *= 1099511628211ULL;
+  }
+  h ^= h >> 33;
+  h *= 0xff51afd7ed558ccdULL;
+  h ^= h >> 33;
+  return static_cast<std::size_t>(h);
+}
+
 /// A table's records by key text. Open addressing over one buffer of key
 /// texts: no allocation per record, found by one hash and a compare or two.
 template <class T>
@@ -217,7 +231,7 @@ class CsvKeyIndex {
   /// The record under `key`; nullptr when there is none.
   const T* Find(std::string_view key) const {
     if (slots_.empty()) return nullptr;
-    const std::size_t hash = std::hash<std::string_view>{}(key);
+    const std::size_t hash = CsvKeyHash(key);
     for (std::size_t i = hash & mask_;; i = (i + 1) & mask_) {
       const std::uint32_t slot = slots_[i];
       if (slot == 0) return nullptr;
@@ -239,7 +253,7 @@ class CsvKeyIndex {
   bool Add(const T* record) {
     const std::size_t begin = keyEnd_;
     const std::string_view key = std::string_view(keys_).substr(begin);
-    const std::size_t hash = std::hash<std::string_view>{}(key);
+    const std::size_t hash = CsvKeyHash(key);
     if ((entries_.size() + 1) * 2 > slots_.size()) rehash((entries_.size() + 1) * 4);
     std::size_t i = hash & mask_;
     for (; slots_[i] != 0; i = (i + 1) & mask_) {
@@ -325,15 +339,14 @@ struct SlotInfo {
 /// first record whose cell is not a value of the field's type, else `count`.
 /// One call per column, the conversion inlined for the field's type.
 template <class T>
-using ColumnBinder = std::size_t (*)(T* records, const CsvReaderByString::RowCells* rows, std::size_t column,
+using ColumnBinder = std::size_t (*)(T* records, const CsvReaderByString::Rows& rows, std::size_t column,
                                      std::size_t count);
 
 template <class T, std::size_t I>
-std::size_t bindColumn(T* records, const CsvReaderByString::RowCells* rows, std::size_t column, std::size_t count) {
+std::size_t bindColumn(T* records, const CsvReaderByString::Rows& rows, std::size_t column, std::size_t count) {
   constexpr auto field = std::get<I>(T::Fields());
   for (std::size_t n = 0; n < count; ++n) {
-    const std::string_view cell = column < rows[n].size() ? rows[n][column] : std::string_view();
-    if (!ConvertCsvCell(cell, records[n].*(field.member))) return n;
+    if (!ConvertCsvCell(rows.Cell(n, column), records[n].*(field.member))) return n;
   }
   return count;
 }
@@ -402,13 +415,8 @@ std::optional<CsvBindFailure> BindCsvRecords(const CsvReaderByString& reader, Cs
     }
   }
 
-  std::vector<CsvReaderByString::RowCells> cells;
-  cells.reserve(recordCount);
-  for (int r = 3; r <= rowCount; ++r) cells.push_back(reader.Row(r));
-  const auto cellAt = [&](std::size_t record, int c) {
-    const auto at = static_cast<std::size_t>(c - 1);
-    return at < cells[record].size() ? cells[record][at] : std::string_view();
-  };
+  const CsvReaderByString::Rows cells = reader.RowsFrom(3);
+  const auto cellAt = [&](std::size_t record, int c) { return cells.Cell(record, static_cast<std::size_t>(c - 1)); };
 
   // The cells are converted a column at a time (one converter over a run of
   // like cells), yet report what a walk in the text's order would: the
@@ -428,7 +436,7 @@ std::optional<CsvBindFailure> BindCsvRecords(const CsvReaderByString& reader, Cs
       }
       continue;
     }
-    const std::size_t n = kBinders[f](out.records.data(), cells.data(), static_cast<std::size_t>(c - 1), failRecord);
+    const std::size_t n = kBinders[f](out.records.data(), cells, static_cast<std::size_t>(c - 1), failRecord);
     if (n == failRecord) continue;
     failRecord = n;
     failColumn = c;

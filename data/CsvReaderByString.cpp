@@ -99,14 +99,6 @@ void forEachStopMask(const char* data, std::size_t size, VisitMask&& visitMask) 
   if (mask != 0) visitMask(pos, mask);
 }
 
-// Calls `visit(i)` for the index of every stop character in the text, in order.
-template <class Visit>
-void forEachStop(const char* data, std::size_t size, Visit&& visit) {
-  forEachStopMask(data, size, [&visit](std::size_t pos, std::uint64_t mask) {
-    for (; mask != 0; mask &= mask - 1) visit(pos + static_cast<std::size_t>(std::countr_zero(mask)));
-  });
-}
-
 // Quote characters before the first other character (the whole length for a
 // text of quotes only).
 std::size_t leadingRun(std::string_view text) {
@@ -150,8 +142,11 @@ void CsvReaderByString::parse(std::string_view text) {
   const char* const data = text.data();
   const std::size_t size = text.size();
   if (size > kMaxTextSize) fail("the table text is larger than 512 MiB");
-  // No more cells than stop characters and one: one allocation of the right size.
-  cells_.reserve(countStops(data, size) + 1);
+  // No more cells than stop characters and one (every record but the last
+  // ends at a line break): one buffer of that size, never grown.
+  cellCapacity_ = countStops(data, size) + 1;
+  cells_ = std::make_unique_for_overwrite<CellSpan[]>(cellCapacity_);
+  CellSpan* const cells = cells_.get();
 
   // The line at hand: its quotes are counted on the way (a record's quote
   // parity is the sum of its lines') and its comma pieces taken as cells at
@@ -160,6 +155,7 @@ void CsvReaderByString::parse(std::string_view text) {
   std::size_t lineBegin = 0;
   std::size_t cellBegin = 0;
   std::size_t rowStart = 0;
+  std::size_t count = 0;  // cells so far, kept in a local for the scan
   std::size_t quotes = 0;
   std::size_t lineFeedToSkip = std::string_view::npos;  // the LF of a CR LF
   const auto endLine = [&](std::size_t end) {
@@ -170,47 +166,52 @@ void CsvReaderByString::parse(std::string_view text) {
       if (quotes % 2 == 0) {
         rowLines_.push_back(parseLine_);
         if (quotes == 0) {
-          cells_.push_back({static_cast<std::uint32_t>(cellBegin), static_cast<std::uint32_t>(end)});
+          cells[count++] = {static_cast<std::uint32_t>(cellBegin), static_cast<std::uint32_t>(end)};
+          cellCount_ = count;
           endRow();
         } else {
-          cells_.resize(rowStart);
+          cellCount_ = rowStart;
           AddNewDataLine(line);
+          count = cellCount_;
         }
         return;
       }
-      cells_.resize(rowStart);
+      count = rowStart;
       record.assign(line);
       recordQuotes = quotes;
       recordOpen = true;
       return;
     }
-    cells_.resize(rowStart);
+    count = rowStart;
     record.append(kLineBreakMark);
     record.append(line);
     recordQuotes += quotes;
     if (recordQuotes % 2 != 0) return;
     rowLines_.push_back(parseLine_);
+    cellCount_ = count;
     AddNewDataLine(record);
+    count = cellCount_;
     record.clear();
     recordOpen = false;
   };
   const auto startLine = [&](std::size_t begin) {
     lineBegin = begin;
     cellBegin = begin;
-    rowStart = cells_.size();
+    rowStart = count;
     quotes = 0;
   };
   // A line ends at LF, CR LF or CR; a terminator at the very end adds no line.
-  forEachStop(data, size, [&](std::size_t i) {
-    switch (data[i]) {
-      case ',':
-        cells_.push_back({static_cast<std::uint32_t>(cellBegin), static_cast<std::uint32_t>(i)});
+  // Commas and quotes, by far the most stops, take the short way.
+  forEachStopMask(data, size, [&](std::size_t pos, std::uint64_t mask) {
+    for (; mask != 0; mask &= mask - 1) {
+      const std::size_t i = pos + static_cast<std::size_t>(std::countr_zero(mask));
+      const char c = data[i];
+      if (c == ',') {
+        cells[count++] = {static_cast<std::uint32_t>(cellBegin), static_cast<std::uint32_t>(i)};
         cellBegin = i + 1;
-        break;
-      case kQuote:
+      } else if (c == kQuote) {
         ++quotes;
-        break;
-      case '\r':
+      } else if (c == '\r') {
         endLine(i);
         if (i + 1 < size && data[i + 1] == '\n') {
           lineFeedToSkip = i + 1;
@@ -218,15 +219,14 @@ void CsvReaderByString::parse(std::string_view text) {
         } else {
           startLine(i + 1);
         }
-        break;
-      default:  // LF
-        if (i == lineFeedToSkip) break;
+      } else if (i != lineFeedToSkip) {  // LF
         endLine(i);
         startLine(i + 1);
-        break;
+      }
     }
   });
   if (lineBegin < size) endLine(size);
+  cellCount_ = count;
   if (recordOpen) {
     parseColumn_ = 0;
     fail("CSV文件的格式有错误");
@@ -247,14 +247,20 @@ std::string_view CsvReaderByString::Item(int row, int col) const {
   const auto c = static_cast<std::size_t>(col - 1);
   if (first + c >= rowEnd_[r]) return {};
   const CellSpan& cell = cells_[first + c];
-  return RowCells(text_, rebuilt_.data(), cells_.data(), 0).cellText(cell);
+  return RowCells(text_, rebuilt_.data(), cells_.get(), 0).cellText(cell);
 }
 
 CsvReaderByString::RowCells CsvReaderByString::Row(int row) const {
   CheckRowValid(row);
   const auto r = static_cast<std::size_t>(row - 1);
   const std::size_t first = r == 0 ? 0 : rowEnd_[r - 1];
-  return RowCells(text_, rebuilt_.data(), cells_.data() + first, rowEnd_[r] - first);
+  return RowCells(text_, rebuilt_.data(), cells_.get() + first, rowEnd_[r] - first);
+}
+
+CsvReaderByString::Rows CsvReaderByString::RowsFrom(int firstRow) const {
+  const auto r = static_cast<std::size_t>(std::clamp(firstRow, 1, RowCount() + 1) - 1);
+  const std::size_t first = r == 0 ? 0 : rowEnd_[r - 1];
+  return Rows(text_, rebuilt_.data(), cells_.get(), first, rowEnd_.data() + r, rowEnd_.size() - r);
 }
 
 int CsvReaderByString::RowLine(int row) const {
@@ -285,13 +291,13 @@ void CsvReaderByString::addCell(std::string_view cell) {
   // offsets, so a reallocation moves nothing.
   const std::size_t begin = text_.size() + rebuilt_.size();
   rebuilt_.append(cell);
-  cells_.push_back({static_cast<std::uint32_t>(begin), static_cast<std::uint32_t>(begin + cell.size())});
+  cells_[cellCount_++] = {static_cast<std::uint32_t>(begin), static_cast<std::uint32_t>(begin + cell.size())};
 }
 
 void CsvReaderByString::endRow() {
   const std::size_t first = rowEnd_.empty() ? 0 : rowEnd_.back();
-  rowEnd_.push_back(cells_.size());
-  colCount_ = std::max(colCount_, static_cast<int>(cells_.size() - first));
+  rowEnd_.push_back(cellCount_);
+  colCount_ = std::max(colCount_, static_cast<int>(cellCount_ - first));
 }
 
 void CsvReaderByString::AddNewDataLine(std::string_view record) {
