@@ -9,6 +9,7 @@
 //   double        ParseDouble: decimal or exponent form, "." as the point; a
 //                 value that is not finite ("nan", "inf", "1e999") is refused
 //   std::string   the cell as it is
+//   CsvText       the cell as it is, a view into the text the records keep
 // Any other member type in a record's field list does not compile: every field
 // of a record is a column. A numeric cell that is not a complete number of its
 // type fails the table, the empty cell included; there are no list columns
@@ -28,6 +29,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,14 +40,16 @@
 #include <vector>
 
 #include "data/CsvReaderByString.h"
+#include "data/CsvText.h"
 #include "engine/Fields.h"
 #include "engine/NumberText.h"
 
 // column types
 
 template <class M>
-inline constexpr bool kIsCsvColumn = std::is_same_v<M, std::int32_t> || std::is_same_v<M, std::int64_t> ||
-                                     std::is_same_v<M, double> || std::is_same_v<M, std::string>;
+inline constexpr bool kIsCsvColumn =
+    std::is_same_v<M, std::int32_t> || std::is_same_v<M, std::int64_t> || std::is_same_v<M, double> ||
+    std::is_same_v<M, std::string> || std::is_same_v<M, CsvText>;
 
 namespace csv_detail {
 
@@ -184,6 +188,12 @@ inline bool ConvertCsvCell(std::string_view cell, std::string& out) {
   return true;
 }
 
+/// `cell` lies in the text the records keep (CsvRecords::text).
+inline bool ConvertCsvCell(std::string_view cell, CsvText& out) {
+  out = CsvText::Kept(cell);
+  return true;
+}
+
 /// What a column of this type holds, for the failure message.
 template <class M>
 constexpr std::string_view CsvColumnKind() {
@@ -208,6 +218,7 @@ void AppendCsvKeyText(V value, std::string& out) requires std::is_integral_v<V> 
 }
 inline void AppendCsvKeyText(double value, std::string& out) { out.append(engine::NumberText::Double(value)); }
 inline void AppendCsvKeyText(const std::string& value, std::string& out) { out.append(value); }
+inline void AppendCsvKeyText(const CsvText& value, std::string& out) { out.append(value.view()); }
 
 /// The hash of a key text: FNV-1a, then mixed so that the low bits that pick
 /// a slot depend on every byte. Inline: most keys are a few digits.
@@ -311,9 +322,10 @@ struct CsvBindFailure {
 /// pointers below stay valid for as long as this lives.
 template <class T>
 struct CsvRecords {
-  std::vector<T> records;      ///< the keyed records, in row order
-  std::vector<const T*> rows;  ///< in the order their keys were added (row order)
-  CsvKeyIndex<T> byId;         ///< key text -> record
+  std::unique_ptr<char[]> text;  ///< the table's cells, which the records' CsvText fields view; none without such fields
+  std::vector<T> records;        ///< the keyed records, in row order
+  std::vector<const T*> rows;    ///< in the order their keys were added (row order)
+  CsvKeyIndex<T> byId;           ///< key text -> record
 };
 
 /// Binds rows 3..RowCount of `reader` into `out` (expected empty). Returns the
@@ -382,6 +394,15 @@ constexpr bool allColumnTypes() {
       T::Fields());
 }
 
+template <class T>
+constexpr bool hasViewColumn() {
+  return std::apply(
+      [](const auto&... field) {
+        return (std::is_same_v<typename std::remove_cvref_t<decltype(field)>::Member, CsvText> || ...);
+      },
+      T::Fields());
+}
+
 inline bool isKeyColumn(std::string_view name) { return name == "id" || name == "key"; }
 
 }  // namespace csv_detail
@@ -415,7 +436,14 @@ std::optional<CsvBindFailure> BindCsvRecords(const CsvReaderByString& reader, Cs
     }
   }
 
-  const CsvReaderByString::Rows cells = reader.RowsFrom(3);
+  // Records with CsvText fields read their cells from their own copy of the
+  // reader's text, which those fields then view: one copy of the table, none
+  // per cell.
+  if constexpr (csv_detail::hasViewColumn<T>()) {
+    out.text = std::make_unique_for_overwrite<char[]>(reader.CellTextSize());
+    reader.CopyCellText(out.text.get());
+  }
+  const CsvReaderByString::Rows cells = out.text ? reader.RowsFrom(3, out.text.get()) : reader.RowsFrom(3);
   const auto cellAt = [&](std::size_t record, int c) { return cells.Cell(record, static_cast<std::size_t>(c - 1)); };
 
   // The cells are converted a column at a time (one converter over a run of

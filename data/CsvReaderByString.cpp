@@ -263,6 +263,18 @@ CsvReaderByString::Rows CsvReaderByString::RowsFrom(int firstRow) const {
   return Rows(text_, rebuilt_.data(), cells_.get(), first, rowEnd_.data() + r, rowEnd_.size() - r);
 }
 
+CsvReaderByString::Rows CsvReaderByString::RowsFrom(int firstRow, const char* copy) const {
+  Rows rows = RowsFrom(firstRow);
+  rows.text_ = std::string_view(copy, text_.size());
+  rows.rebuilt_ = copy + text_.size();
+  return rows;
+}
+
+void CsvReaderByString::CopyCellText(char* out) const {
+  if (!text_.empty()) std::memcpy(out, text_.data(), text_.size());
+  if (!rebuilt_.empty()) std::memcpy(out + text_.size(), rebuilt_.data(), rebuilt_.size());
+}
+
 int CsvReaderByString::RowLine(int row) const {
   if (row <= 0 || row > RowCount()) return 0;
   return rowLines_[static_cast<std::size_t>(row - 1)];

@@ -87,6 +87,13 @@ class CsvReaderByString {
   /// The rows from `firstRow` on (at most RowCount), for walking a column
   /// down many rows without a check per cell. Valid while the reader lives.
   Rows RowsFrom(int firstRow) const;
+  /// The same rows read from `copy`, a copy of the cell text (CopyCellText):
+  /// their cells lie in that copy.
+  Rows RowsFrom(int firstRow, const char* copy) const;
+  /// The bytes every cell lies in: the text, then the cells that were rebuilt.
+  std::size_t CellTextSize() const { return text_.size() + rebuilt_.size(); }
+  /// Copies those bytes to `out` (CellTextSize of them).
+  void CopyCellText(char* out) const;
   /// The 1-based line of the text on which `row` starts (a record over several
   /// lines moves the rows after it down); 0 for a row that does not exist.
   int RowLine(int row) const;
