@@ -8,7 +8,8 @@
 //
 // Reads like a std::string: compares with texts of every kind, converts to
 // std::string and std::string_view, and has the usual read-only members. Its
-// data() is not NUL-terminated.
+// data() is not NUL-terminated. A std::any holds it as it is: convert it to a
+// std::string before it travels as a payload read back as one.
 
 #include <compare>
 #include <cstddef>
