@@ -97,7 +97,7 @@ bool parseIntegerInFull(std::string_view cell, V& out) {
 /// Decimal digits only, as from_chars reads them, without its general loop:
 /// most cells are short integers, read here in a loop small enough to inline.
 template <class V>
-bool parseInteger(std::string_view cell, V& out) {
+[[gnu::always_inline]] inline bool parseInteger(std::string_view cell, V& out) {
   static_assert(std::is_signed_v<V>);
   using U = std::make_unsigned_t<V>;
   // Most cells are a few plain digits, too few to overflow: no sign, no

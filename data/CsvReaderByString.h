@@ -117,6 +117,7 @@ class CsvReaderByString {
   void AddNewDataLine(std::string_view record);
   std::string GetHandleData(std::string_view cell) const;
   void addCell(std::string_view cell);
+  void reserveCells(std::size_t capacity);  ///< room for that many cells, the cells so far kept
   void endRow();
 
   // access checks
