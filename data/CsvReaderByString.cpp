@@ -183,26 +183,26 @@ void CsvReaderByString::parse(std::string_view text) {
       reserveCells(2 * cellCapacity_);
       cells = cells_.get();
     }
-    std::uint64_t stops = m.commas | m.lineEnds;
-    if (m.lineEnds == 0) {
-      quotes += quoteCount(m.quotes);
-      for (; stops != 0; stops &= stops - 1) {
-        const std::size_t i = pos + static_cast<std::size_t>(std::countr_zero(stops));
-        cells[count++] = {static_cast<std::uint32_t>(cellBegin), static_cast<std::uint32_t>(i)};
-        cellBegin = i + 1;
+    // A run of commas, the cell count and start held in registers for it.
+    const auto takeCommas = [&](std::uint64_t commas) {
+      std::size_t n = count;
+      std::size_t begin = cellBegin;
+      for (; commas != 0; commas &= commas - 1) {
+        const std::size_t i = pos + static_cast<std::size_t>(std::countr_zero(commas));
+        cells[n++] = {static_cast<std::uint32_t>(begin), static_cast<std::uint32_t>(i)};
+        begin = i + 1;
       }
-      continue;
-    }
-    for (; stops != 0; stops &= stops - 1) {
-      const int bit = std::countr_zero(stops);
+      count = n;
+      cellBegin = begin;
+    };
+    std::uint64_t commas = m.commas;
+    for (std::uint64_t ends = m.lineEnds; ends != 0; ends &= ends - 1) {
+      const int bit = std::countr_zero(ends);
       const std::size_t i = pos + static_cast<std::size_t>(bit);
-      if (((m.commas >> bit) & 1U) != 0) {
-        cells[count++] = {static_cast<std::uint32_t>(cellBegin), static_cast<std::uint32_t>(i)};
-        cellBegin = i + 1;
-        continue;
-      }
-      // The quotes before the line end are the line's.
+      // The commas and quotes before the line end are the line's.
       const std::uint64_t before = (std::uint64_t{1} << bit) - 1;
+      takeCommas(commas & before);
+      commas &= ~before;
       quotes += quoteCount(m.quotes & before);
       m.quotes &= ~before;
       if (block[bit] == '\r') {
@@ -218,6 +218,7 @@ void CsvReaderByString::parse(std::string_view text) {
         startLine(i + 1);
       }
     }
+    takeCommas(commas);
     quotes += quoteCount(m.quotes);
   }
   if (lineBegin < size) endLine(size);
