@@ -214,7 +214,7 @@ template <class V>
 void AppendCsvKeyText(V value, std::string& out) requires std::is_integral_v<V> {
   char digits[24];
   const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-  out.append(digits, end);
+  out.append(digits, static_cast<std::size_t>(end - digits));  // by length: the short way of append
 }
 inline void AppendCsvKeyText(double value, std::string& out) { out.append(engine::NumberText::Double(value)); }
 inline void AppendCsvKeyText(const std::string& value, std::string& out) { out.append(value); }
@@ -255,6 +255,7 @@ class CsvKeyIndex {
   /// Room for `count` keys without growing.
   void Reserve(std::size_t count) {
     entries_.reserve(count);
+    keys_.reserve(keys_.size() + count * 8);  // most keys are a few digits
     if (count * 2 > slots_.size()) rehash(count * 2);
   }
   /// The key text Add reads: append it here, then call Add.
