@@ -248,7 +248,7 @@ void ConfigMgr::InitDrone() {
 }
 
 void ConfigMgr::InitLanguage() {
-  const std::string language::*column = nullptr;
+  const CsvText language::*column = nullptr;
   switch (LanguageMgr::Instance().CurrLanguage()) {
     case ZelLanguage::Chinese:
       column = &language::zn;

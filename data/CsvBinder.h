@@ -9,6 +9,7 @@
 //   double        ParseDouble: decimal or exponent form, "." as the point; a
 //                 value that is not finite ("nan", "inf", "1e999") is refused
 //   std::string   the cell as it is
+//   CsvText       the cell as it is, a view into the text the records keep
 // Any other member type in a record's field list does not compile: every field
 // of a record is a column. A numeric cell that is not a complete number of its
 // type fails the table, the empty cell included; there are no list columns
@@ -28,6 +29,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,14 +40,16 @@
 #include <vector>
 
 #include "data/CsvReaderByString.h"
+#include "data/CsvText.h"
 #include "engine/Fields.h"
 #include "engine/NumberText.h"
 
 // column types
 
 template <class M>
-inline constexpr bool kIsCsvColumn = std::is_same_v<M, std::int32_t> || std::is_same_v<M, std::int64_t> ||
-                                     std::is_same_v<M, double> || std::is_same_v<M, std::string>;
+inline constexpr bool kIsCsvColumn =
+    std::is_same_v<M, std::int32_t> || std::is_same_v<M, std::int64_t> || std::is_same_v<M, double> ||
+    std::is_same_v<M, std::string> || std::is_same_v<M, CsvText>;
 
 namespace csv_detail {
 
@@ -93,7 +97,7 @@ bool parseIntegerInFull(std::string_view cell, V& out) {
 /// Decimal digits only, as from_chars reads them, without its general loop:
 /// most cells are short integers, read here in a loop small enough to inline.
 template <class V>
-bool parseInteger(std::string_view cell, V& out) {
+[[gnu::always_inline]] inline bool parseInteger(std::string_view cell, V& out) {
   static_assert(std::is_signed_v<V>);
   using U = std::make_unsigned_t<V>;
   // Most cells are a few plain digits, too few to overflow: no sign, no
@@ -184,6 +188,12 @@ inline bool ConvertCsvCell(std::string_view cell, std::string& out) {
   return true;
 }
 
+/// `cell` lies in the text the records keep (CsvRecords::text).
+inline bool ConvertCsvCell(std::string_view cell, CsvText& out) {
+  out = CsvText::Kept(cell);
+  return true;
+}
+
 /// What a column of this type holds, for the failure message.
 template <class M>
 constexpr std::string_view CsvColumnKind() {
@@ -204,10 +214,25 @@ template <class V>
 void AppendCsvKeyText(V value, std::string& out) requires std::is_integral_v<V> {
   char digits[24];
   const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-  out.append(digits, end);
+  out.append(digits, static_cast<std::size_t>(end - digits));  // by length: the short way of append
 }
 inline void AppendCsvKeyText(double value, std::string& out) { out.append(engine::NumberText::Double(value)); }
 inline void AppendCsvKeyText(const std::string& value, std::string& out) { out.append(value); }
+inline void AppendCsvKeyText(const CsvText& value, std::string& out) { out.append(value.view()); }
+
+/// The hash of a key text: FNV-1a, then mixed so that the low bits that pick
+/// a slot depend on every byte. Inline: most keys are a few digits.
+inline std::size_t CsvKeyHash(std::string_view key) {
+  std::uint64_t h = 14695981039346656037ULL;
+  for (const char c : key) {
+    h ^= static_cast<unsigned char>(c);
+    h *= 1099511628211ULL;
+  }
+  h ^= h >> 33;
+  h *= 0xff51afd7ed558ccdULL;
+  h ^= h >> 33;
+  return static_cast<std::size_t>(h);
+}
 
 /// A table's records by key text. Open addressing over one buffer of key
 /// texts: no allocation per record, found by one hash and a compare or two.
@@ -217,7 +242,7 @@ class CsvKeyIndex {
   /// The record under `key`; nullptr when there is none.
   const T* Find(std::string_view key) const {
     if (slots_.empty()) return nullptr;
-    const std::size_t hash = std::hash<std::string_view>{}(key);
+    const std::size_t hash = CsvKeyHash(key);
     for (std::size_t i = hash & mask_;; i = (i + 1) & mask_) {
       const std::uint32_t slot = slots_[i];
       if (slot == 0) return nullptr;
@@ -230,6 +255,7 @@ class CsvKeyIndex {
   /// Room for `count` keys without growing.
   void Reserve(std::size_t count) {
     entries_.reserve(count);
+    keys_.reserve(keys_.size() + count * 8);  // most keys are a few digits
     if (count * 2 > slots_.size()) rehash(count * 2);
   }
   /// The key text Add reads: append it here, then call Add.
@@ -239,7 +265,7 @@ class CsvKeyIndex {
   bool Add(const T* record) {
     const std::size_t begin = keyEnd_;
     const std::string_view key = std::string_view(keys_).substr(begin);
-    const std::size_t hash = std::hash<std::string_view>{}(key);
+    const std::size_t hash = CsvKeyHash(key);
     if ((entries_.size() + 1) * 2 > slots_.size()) rehash((entries_.size() + 1) * 4);
     std::size_t i = hash & mask_;
     for (; slots_[i] != 0; i = (i + 1) & mask_) {
@@ -297,9 +323,10 @@ struct CsvBindFailure {
 /// pointers below stay valid for as long as this lives.
 template <class T>
 struct CsvRecords {
-  std::vector<T> records;      ///< the keyed records, in row order
-  std::vector<const T*> rows;  ///< in the order their keys were added (row order)
-  CsvKeyIndex<T> byId;         ///< key text -> record
+  std::unique_ptr<char[]> text;  ///< the table's cells, which the records' CsvText fields view; none without such fields
+  std::vector<T> records;        ///< the keyed records, in row order
+  std::vector<const T*> rows;    ///< in the order their keys were added (row order)
+  CsvKeyIndex<T> byId;           ///< key text -> record
 };
 
 /// Binds rows 3..RowCount of `reader` into `out` (expected empty). Returns the
@@ -325,15 +352,14 @@ struct SlotInfo {
 /// first record whose cell is not a value of the field's type, else `count`.
 /// One call per column, the conversion inlined for the field's type.
 template <class T>
-using ColumnBinder = std::size_t (*)(T* records, const CsvReaderByString::RowCells* rows, std::size_t column,
+using ColumnBinder = std::size_t (*)(T* records, const CsvReaderByString::Rows& rows, std::size_t column,
                                      std::size_t count);
 
 template <class T, std::size_t I>
-std::size_t bindColumn(T* records, const CsvReaderByString::RowCells* rows, std::size_t column, std::size_t count) {
+std::size_t bindColumn(T* records, const CsvReaderByString::Rows& rows, std::size_t column, std::size_t count) {
   constexpr auto field = std::get<I>(T::Fields());
   for (std::size_t n = 0; n < count; ++n) {
-    const std::string_view cell = column < rows[n].size() ? rows[n][column] : std::string_view();
-    if (!ConvertCsvCell(cell, records[n].*(field.member))) return n;
+    if (!ConvertCsvCell(rows.Cell(n, column), records[n].*(field.member))) return n;
   }
   return count;
 }
@@ -366,6 +392,15 @@ template <class T>
 constexpr bool allColumnTypes() {
   return std::apply(
       [](const auto&... field) { return (kIsCsvColumn<typename std::remove_cvref_t<decltype(field)>::Member> && ...); },
+      T::Fields());
+}
+
+template <class T>
+constexpr bool hasViewColumn() {
+  return std::apply(
+      [](const auto&... field) {
+        return (std::is_same_v<typename std::remove_cvref_t<decltype(field)>::Member, CsvText> || ...);
+      },
       T::Fields());
 }
 
@@ -402,13 +437,15 @@ std::optional<CsvBindFailure> BindCsvRecords(const CsvReaderByString& reader, Cs
     }
   }
 
-  std::vector<CsvReaderByString::RowCells> cells;
-  cells.reserve(recordCount);
-  for (int r = 3; r <= rowCount; ++r) cells.push_back(reader.Row(r));
-  const auto cellAt = [&](std::size_t record, int c) {
-    const auto at = static_cast<std::size_t>(c - 1);
-    return at < cells[record].size() ? cells[record][at] : std::string_view();
-  };
+  // Records with CsvText fields read their cells from their own copy of the
+  // reader's text, which those fields then view: one copy of the table, none
+  // per cell.
+  if constexpr (csv_detail::hasViewColumn<T>()) {
+    out.text = std::make_unique_for_overwrite<char[]>(reader.CellTextSize());
+    reader.CopyCellText(out.text.get());
+  }
+  const CsvReaderByString::Rows cells = out.text ? reader.RowsFrom(3, out.text.get()) : reader.RowsFrom(3);
+  const auto cellAt = [&](std::size_t record, int c) { return cells.Cell(record, static_cast<std::size_t>(c - 1)); };
 
   // The cells are converted a column at a time (one converter over a run of
   // like cells), yet report what a walk in the text's order would: the
@@ -428,7 +465,7 @@ std::optional<CsvBindFailure> BindCsvRecords(const CsvReaderByString& reader, Cs
       }
       continue;
     }
-    const std::size_t n = kBinders[f](out.records.data(), cells.data(), static_cast<std::size_t>(c - 1), failRecord);
+    const std::size_t n = kBinders[f](out.records.data(), cells, static_cast<std::size_t>(c - 1), failRecord);
     if (n == failRecord) continue;
     failRecord = n;
     failColumn = c;

@@ -16,95 +16,52 @@ namespace {
 constexpr char kQuote = '"';
 constexpr std::string_view kLineBreakMark = "/r/n";  ///< four characters, not a line break
 
-// The line scan stops at ',', '"', LF and CR only; it passes over every
-// other character many at a time, so that a long text costs no branch per byte.
-constexpr std::uint64_t kEveryByte = 0x0101010101010101ULL;
-constexpr std::uint64_t kLowBits = 0x7F7F7F7F7F7F7F7FULL;
+// The scan takes the text 64 bytes at a time and marks its commas, quotes and
+// line ends in three bit masks (bit k for the byte at k): a block without a
+// line end, most of a table, costs one step per comma and none per quote.
+constexpr std::size_t kBlock = 64;
 
-// The top bit of each byte of `v` that is zero, and no other bit.
-constexpr std::uint64_t zeroBytes(std::uint64_t v) { return ~(((v & kLowBits) + kLowBits) | v | kLowBits); }
-
-constexpr std::uint64_t stopBytes(std::uint64_t word) {
-  return zeroBytes(word ^ (kEveryByte * ',')) | zeroBytes(word ^ (kEveryByte * static_cast<unsigned char>(kQuote))) |
-         zeroBytes(word ^ (kEveryByte * '\n')) | zeroBytes(word ^ (kEveryByte * '\r'));
-}
-
-[[maybe_unused]] constexpr std::uint64_t byteSwapped(std::uint64_t word) {
-  std::uint64_t out = 0;
-  for (int i = 0; i < 8; ++i) out = (out << 8) | ((word >> (8 * i)) & 0xFF);
-  return out;
-}
-
-constexpr bool isStop(char c) { return c == ',' || c == kQuote || c == '\n' || c == '\r'; }
+struct BlockMasks {
+  std::uint64_t commas = 0;
+  std::uint64_t quotes = 0;
+  std::uint64_t lineEnds = 0;  ///< LF and CR
+};
 
 #if defined(__SSE2__)
-// The sixteen bytes at `data` compared with the stop characters: a stop's lane is all ones.
-inline __m128i stopLanes(const char* data) {
-  const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data));
-  return _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(chunk, _mm_set1_epi8(',')),
-                                   _mm_cmpeq_epi8(chunk, _mm_set1_epi8(kQuote))),
-                      _mm_or_si128(_mm_cmpeq_epi8(chunk, _mm_set1_epi8('\n')),
-                                   _mm_cmpeq_epi8(chunk, _mm_set1_epi8('\r'))));
+inline BlockMasks blockMasks(const char* block) {
+  BlockMasks m;
+  const __m128i comma = _mm_set1_epi8(',');
+  const __m128i quote = _mm_set1_epi8(kQuote);
+  const __m128i lf = _mm_set1_epi8('\n');
+  const __m128i cr = _mm_set1_epi8('\r');
+  for (int k = 0; k < 4; ++k) {
+    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 16 * k));
+    const auto lane = [&](__m128i eq) {
+      return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(eq))) << (16 * k);
+    };
+    m.commas |= lane(_mm_cmpeq_epi8(chunk, comma));
+    m.quotes |= lane(_mm_cmpeq_epi8(chunk, quote));
+    m.lineEnds |= lane(_mm_or_si128(_mm_cmpeq_epi8(chunk, lf), _mm_cmpeq_epi8(chunk, cr)));
+  }
+  return m;
+}
+#else
+inline BlockMasks blockMasks(const char* block) {
+  BlockMasks m;
+  for (std::size_t k = 0; k < kBlock; ++k) {
+    const std::uint64_t bit = std::uint64_t{1} << k;
+    if (block[k] == ',') m.commas |= bit;
+    if (block[k] == kQuote) m.quotes |= bit;
+    if (block[k] == '\n' || block[k] == '\r') m.lineEnds |= bit;
+  }
+  return m;
 }
 #endif
 
-// How many stop characters the text holds. Counted in byte lanes sixteen
-// bytes at a time where the machine compares that many at once (a lane holds
-// at most 255 before it is summed), else one at a time.
-std::size_t countStops(const char* data, std::size_t size) {
-  std::size_t count = 0;
-  std::size_t pos = 0;
-#if defined(__SSE2__)
-  const __m128i zero = _mm_setzero_si128();
-  while (pos + 16 <= size) {
-    __m128i lanes = zero;
-    for (int block = 0; block < 255 && pos + 16 <= size; ++block, pos += 16)
-      lanes = _mm_sub_epi8(lanes, stopLanes(data + pos));  // a stop compares as -1
-    const __m128i sums = _mm_sad_epu8(lanes, zero);
-    count += static_cast<std::size_t>(_mm_cvtsi128_si32(sums)) +
-             static_cast<std::size_t>(_mm_cvtsi128_si32(_mm_unpackhi_epi64(sums, sums)));
-  }
-#endif
-  for (; pos < size; ++pos) count += isStop(data[pos]) ? 1 : 0;
-  return count;
-}
-
-// Calls `visitMask(pos, mask)` for every block of the text that holds a stop
-// character: bit k of `mask` (k < kBlock) stands for the byte at pos + k. The
-// blocks are sixteen bytes where the machine compares that many at once,
-// else eight in a plain word; the last few bytes go one at a time.
-template <class VisitMask>
-void forEachStopMask(const char* data, std::size_t size, VisitMask&& visitMask) {
-  std::size_t pos = 0;
-#if defined(__SSE2__)
-  for (; pos + 16 <= size; pos += 16) {
-    const auto mask = static_cast<std::uint64_t>(_mm_movemask_epi8(stopLanes(data + pos)));
-    if (mask != 0) visitMask(pos, mask);
-  }
-#endif
-  for (; pos + 8 <= size; pos += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, data + pos, 8);
-    if constexpr (std::endian::native == std::endian::big) word = byteSwapped(word);
-    // One bit per byte: the top bit of byte k moved down to bit k.
-    const std::uint64_t stops = stopBytes(word) >> 7;
-    std::uint64_t mask = 0;
-    for (int k = 0; k < 8; ++k) mask |= ((stops >> (8 * k)) & 1U) << k;
-    if (mask != 0) visitMask(pos, mask);
-  }
-  std::uint64_t mask = 0;
-  for (std::size_t k = 0; pos + k < size; ++k) {
-    if (isStop(data[pos + k])) mask |= std::uint64_t{1} << k;
-  }
-  if (mask != 0) visitMask(pos, mask);
-}
-
-// Calls `visit(i)` for the index of every stop character in the text, in order.
-template <class Visit>
-void forEachStop(const char* data, std::size_t size, Visit&& visit) {
-  forEachStopMask(data, size, [&visit](std::size_t pos, std::uint64_t mask) {
-    for (; mask != 0; mask &= mask - 1) visit(pos + static_cast<std::size_t>(std::countr_zero(mask)));
-  });
+// Quotes in a mask. Most blocks have none, and the count is then no call to a
+// bit count the machine may lack.
+inline std::size_t quoteCount(std::uint64_t quotes) {
+  return quotes == 0 ? 0 : static_cast<std::size_t>(std::popcount(quotes));
 }
 
 // Quote characters before the first other character (the whole length for a
@@ -150,8 +107,9 @@ void CsvReaderByString::parse(std::string_view text) {
   const char* const data = text.data();
   const std::size_t size = text.size();
   if (size > kMaxTextSize) fail("the table text is larger than 512 MiB");
-  // No more cells than stop characters and one: one allocation of the right size.
-  cells_.reserve(countStops(data, size) + 1);
+  // Room for the cells of a table of short cells; grown before a block could overrun it.
+  reserveCells(size / 4 + 2 * kBlock);
+  CellSpan* cells = cells_.get();
 
   // The line at hand: its quotes are counted on the way (a record's quote
   // parity is the sum of its lines') and its comma pieces taken as cells at
@@ -160,8 +118,17 @@ void CsvReaderByString::parse(std::string_view text) {
   std::size_t lineBegin = 0;
   std::size_t cellBegin = 0;
   std::size_t rowStart = 0;
+  std::size_t count = 0;  // cells so far, kept in a local for the scan
   std::size_t quotes = 0;
   std::size_t lineFeedToSkip = std::string_view::npos;  // the LF of a CR LF
+  const auto rebuild = [&](std::string_view line) {
+    cellCount_ = rowStart;
+    AddNewDataLine(line);
+    // Room again for the rest of the block at hand.
+    if (cellCapacity_ - cellCount_ < kBlock + 1) reserveCells(2 * cellCapacity_ + kBlock);
+    count = cellCount_;
+    cells = cells_.get();  // it may have grown
+  };
   const auto endLine = [&](std::size_t end) {
     const std::string_view line = text.substr(lineBegin, end - lineBegin);
     ++lineNumber;
@@ -170,47 +137,75 @@ void CsvReaderByString::parse(std::string_view text) {
       if (quotes % 2 == 0) {
         rowLines_.push_back(parseLine_);
         if (quotes == 0) {
-          cells_.push_back({static_cast<std::uint32_t>(cellBegin), static_cast<std::uint32_t>(end)});
+          cells[count++] = {static_cast<std::uint32_t>(cellBegin), static_cast<std::uint32_t>(end)};
+          cellCount_ = count;
           endRow();
         } else {
-          cells_.resize(rowStart);
-          AddNewDataLine(line);
+          rebuild(line);
         }
         return;
       }
-      cells_.resize(rowStart);
+      count = rowStart;
       record.assign(line);
       recordQuotes = quotes;
       recordOpen = true;
       return;
     }
-    cells_.resize(rowStart);
+    count = rowStart;
     record.append(kLineBreakMark);
     record.append(line);
     recordQuotes += quotes;
     if (recordQuotes % 2 != 0) return;
     rowLines_.push_back(parseLine_);
-    AddNewDataLine(record);
+    rebuild(record);
     record.clear();
     recordOpen = false;
   };
   const auto startLine = [&](std::size_t begin) {
     lineBegin = begin;
     cellBegin = begin;
-    rowStart = cells_.size();
+    rowStart = count;
     quotes = 0;
   };
   // A line ends at LF, CR LF or CR; a terminator at the very end adds no line.
-  forEachStop(data, size, [&](std::size_t i) {
-    switch (data[i]) {
-      case ',':
-        cells_.push_back({static_cast<std::uint32_t>(cellBegin), static_cast<std::uint32_t>(i)});
-        cellBegin = i + 1;
-        break;
-      case kQuote:
-        ++quotes;
-        break;
-      case '\r':
+  // The last few bytes are scanned from a copy padded with NULs, which stop nothing.
+  char tail[kBlock];
+  for (std::size_t pos = 0; pos < size; pos += kBlock) {
+    const char* block = data + pos;
+    if (size - pos < kBlock) {
+      std::memset(tail, 0, kBlock);
+      std::memcpy(tail, block, size - pos);
+      block = tail;
+    }
+    BlockMasks m = blockMasks(block);
+    if (cellCapacity_ - count < kBlock + 1) {
+      cellCount_ = count;
+      reserveCells(2 * cellCapacity_);
+      cells = cells_.get();
+    }
+    // A run of commas, the cell count and start held in registers for it.
+    const auto takeCommas = [&](std::uint64_t commas) {
+      std::size_t n = count;
+      std::size_t begin = cellBegin;
+      for (; commas != 0; commas &= commas - 1) {
+        const std::size_t i = pos + static_cast<std::size_t>(std::countr_zero(commas));
+        cells[n++] = {static_cast<std::uint32_t>(begin), static_cast<std::uint32_t>(i)};
+        begin = i + 1;
+      }
+      count = n;
+      cellBegin = begin;
+    };
+    std::uint64_t commas = m.commas;
+    for (std::uint64_t ends = m.lineEnds; ends != 0; ends &= ends - 1) {
+      const int bit = std::countr_zero(ends);
+      const std::size_t i = pos + static_cast<std::size_t>(bit);
+      // The commas and quotes before the line end are the line's.
+      const std::uint64_t before = (std::uint64_t{1} << bit) - 1;
+      takeCommas(commas & before);
+      commas &= ~before;
+      quotes += quoteCount(m.quotes & before);
+      m.quotes &= ~before;
+      if (block[bit] == '\r') {
         endLine(i);
         if (i + 1 < size && data[i + 1] == '\n') {
           lineFeedToSkip = i + 1;
@@ -218,21 +213,30 @@ void CsvReaderByString::parse(std::string_view text) {
         } else {
           startLine(i + 1);
         }
-        break;
-      default:  // LF
-        if (i == lineFeedToSkip) break;
+      } else if (i != lineFeedToSkip) {  // LF
         endLine(i);
         startLine(i + 1);
-        break;
+      }
     }
-  });
+    takeCommas(commas);
+    quotes += quoteCount(m.quotes);
+  }
   if (lineBegin < size) endLine(size);
+  cellCount_ = count;
   if (recordOpen) {
     parseColumn_ = 0;
     fail("CSV文件的格式有错误");
   }
   parseLine_ = 0;
   parseColumn_ = 0;
+}
+
+void CsvReaderByString::reserveCells(std::size_t capacity) {
+  if (capacity <= cellCapacity_) return;
+  auto grown = std::make_unique_for_overwrite<CellSpan[]>(capacity);
+  if (cellCount_ > 0) std::memcpy(grown.get(), cells_.get(), cellCount_ * sizeof(CellSpan));
+  cells_ = std::move(grown);
+  cellCapacity_ = capacity;
 }
 
 int CsvReaderByString::RowCount() const { return static_cast<int>(rowEnd_.size()); }
@@ -247,14 +251,32 @@ std::string_view CsvReaderByString::Item(int row, int col) const {
   const auto c = static_cast<std::size_t>(col - 1);
   if (first + c >= rowEnd_[r]) return {};
   const CellSpan& cell = cells_[first + c];
-  return RowCells(text_, rebuilt_.data(), cells_.data(), 0).cellText(cell);
+  return RowCells(text_, rebuilt_.data(), cells_.get(), 0).cellText(cell);
 }
 
 CsvReaderByString::RowCells CsvReaderByString::Row(int row) const {
   CheckRowValid(row);
   const auto r = static_cast<std::size_t>(row - 1);
   const std::size_t first = r == 0 ? 0 : rowEnd_[r - 1];
-  return RowCells(text_, rebuilt_.data(), cells_.data() + first, rowEnd_[r] - first);
+  return RowCells(text_, rebuilt_.data(), cells_.get() + first, rowEnd_[r] - first);
+}
+
+CsvReaderByString::Rows CsvReaderByString::RowsFrom(int firstRow) const {
+  const auto r = static_cast<std::size_t>(std::clamp(firstRow, 1, RowCount() + 1) - 1);
+  const std::size_t first = r == 0 ? 0 : rowEnd_[r - 1];
+  return Rows(text_, rebuilt_.data(), cells_.get(), first, rowEnd_.data() + r, rowEnd_.size() - r);
+}
+
+CsvReaderByString::Rows CsvReaderByString::RowsFrom(int firstRow, const char* copy) const {
+  Rows rows = RowsFrom(firstRow);
+  rows.text_ = std::string_view(copy, text_.size());
+  rows.rebuilt_ = copy + text_.size();
+  return rows;
+}
+
+void CsvReaderByString::CopyCellText(char* out) const {
+  if (!text_.empty()) std::memcpy(out, text_.data(), text_.size());
+  if (!rebuilt_.empty()) std::memcpy(out + text_.size(), rebuilt_.data(), rebuilt_.size());
 }
 
 int CsvReaderByString::RowLine(int row) const {
@@ -285,13 +307,14 @@ void CsvReaderByString::addCell(std::string_view cell) {
   // offsets, so a reallocation moves nothing.
   const std::size_t begin = text_.size() + rebuilt_.size();
   rebuilt_.append(cell);
-  cells_.push_back({static_cast<std::uint32_t>(begin), static_cast<std::uint32_t>(begin + cell.size())});
+  if (cellCount_ == cellCapacity_) reserveCells(2 * cellCapacity_ + 1);
+  cells_[cellCount_++] = {static_cast<std::uint32_t>(begin), static_cast<std::uint32_t>(begin + cell.size())};
 }
 
 void CsvReaderByString::endRow() {
   const std::size_t first = rowEnd_.empty() ? 0 : rowEnd_.back();
-  rowEnd_.push_back(cells_.size());
-  colCount_ = std::max(colCount_, static_cast<int>(cells_.size() - first));
+  rowEnd_.push_back(cellCount_);
+  colCount_ = std::max(colCount_, static_cast<int>(cellCount_ - first));
 }
 
 void CsvReaderByString::AddNewDataLine(std::string_view record) {

@@ -15,6 +15,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -82,6 +83,17 @@ class CsvReaderByString {
   /// The cells a row holds itself, for reading a whole row at a time; the row
   /// is checked as Item checks it. Valid while the reader lives.
   RowCells Row(int row) const;
+  class Rows;
+  /// The rows from `firstRow` on (at most RowCount), for walking a column
+  /// down many rows without a check per cell. Valid while the reader lives.
+  Rows RowsFrom(int firstRow) const;
+  /// The same rows read from `copy`, a copy of the cell text (CopyCellText):
+  /// their cells lie in that copy.
+  Rows RowsFrom(int firstRow, const char* copy) const;
+  /// The bytes every cell lies in: the text, then the cells that were rebuilt.
+  std::size_t CellTextSize() const { return text_.size() + rebuilt_.size(); }
+  /// Copies those bytes to `out` (CellTextSize of them).
+  void CopyCellText(char* out) const;
   /// The 1-based line of the text on which `row` starts (a record over several
   /// lines moves the rows after it down); 0 for a row that does not exist.
   int RowLine(int row) const;
@@ -105,6 +117,7 @@ class CsvReaderByString {
   void AddNewDataLine(std::string_view record);
   std::string GetHandleData(std::string_view cell) const;
   void addCell(std::string_view cell);
+  void reserveCells(std::size_t capacity);  ///< room for that many cells, the cells so far kept
   void endRow();
 
   // access checks
@@ -119,7 +132,9 @@ class CsvReaderByString {
   std::string owned_;      ///< the text, when it was handed over
   std::string_view text_;  ///< the table's text: owned_ or the caller's
   std::string rebuilt_;
-  std::vector<CellSpan> cells_;      ///< every cell, row after row
+  std::unique_ptr<CellSpan[]> cells_;  ///< every cell, row after row: cellCount_ of cellCapacity_
+  std::size_t cellCount_ = 0;
+  std::size_t cellCapacity_ = 0;
   std::vector<std::size_t> rowEnd_;  ///< one past each row's last cell in cells_; rows may differ in length
   std::vector<int> rowLines_;        ///< 1-based first line of each row
   int colCount_ = 0;                 ///< ColCount, walked once: the rows never change
@@ -131,6 +146,7 @@ class CsvReaderByString {
 /// the columns after them read as empty.
 class CsvReaderByString::RowCells {
  public:
+  friend class CsvReaderByString::Rows;
   std::size_t size() const { return count_; }
   std::string_view operator[](std::size_t i) const { return cellText(cells_[i]); }
 
@@ -147,5 +163,30 @@ class CsvReaderByString::RowCells {
   std::string_view text_;
   const char* rebuilt_;
   const CellSpan* cells_;
+  std::size_t count_;
+};
+
+/// Rows firstRow, firstRow + 1, ...: Cell(n, i) is Item(firstRow + n, i + 1),
+/// the empty text past the row's own cells; n must be below size().
+class CsvReaderByString::Rows {
+ public:
+  std::size_t size() const { return count_; }
+  std::string_view Cell(std::size_t n, std::size_t i) const {
+    const std::size_t begin = n == 0 ? first_ : ends_[n - 1];
+    if (i >= ends_[n] - begin) return {};
+    return RowCells(text_, rebuilt_, cells_, 0).cellText(cells_[begin + i]);
+  }
+
+ private:
+  friend class CsvReaderByString;
+  Rows(std::string_view text, const char* rebuilt, const CellSpan* cells, std::size_t first, const std::size_t* ends,
+       std::size_t count)
+      : text_(text), rebuilt_(rebuilt), cells_(cells), first_(first), ends_(ends), count_(count) {}
+
+  std::string_view text_;
+  const char* rebuilt_;
+  const CellSpan* cells_;
+  std::size_t first_;        ///< first cell of the first row
+  const std::size_t* ends_;  ///< one past each row's last cell
   std::size_t count_;
 };

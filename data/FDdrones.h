@@ -3,12 +3,11 @@
 // big-gold pickups its drone pad drops. Rows are grouped by floor in file
 // order; a floor's row count is also a new player's drone capacity there.
 
-#include <string>
-
+#include "data/CsvText.h"
 #include "engine/Fields.h"
 
 struct FDdrones {
-  std::string id;
+  CsvText id;
   int floorID = 0;        ///< floor 1..6
   int dronesCount = 0;    ///< the drone number n this row prices (drone n's purchase)
   double payGold = 0;     ///< gold price of drone n

@@ -2,12 +2,11 @@
 // Row of "FDstudent": the price of recruiting each student of a floor; rows
 // are grouped by floor in file order.
 
-#include <string>
-
+#include "data/CsvText.h"
 #include "engine/Fields.h"
 
 struct FDstudent {
-  std::string id;
+  CsvText id;
   int floorID = 0;       ///< floor 1..6
   int studentCount = 0;  ///< the student number n this row prices
   double payGold = 0;    ///< gold price of recruiting student n

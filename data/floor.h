@@ -12,12 +12,12 @@
 // fails at once instead of only once some later include brings in <cmath>.
 
 #include <cmath>
-#include <string>
 
+#include "data/CsvText.h"
 #include "engine/Fields.h"
 
 struct floor {
-  std::string id;          ///< floor number as decimal text, "1".."6"
+  CsvText id;              ///< floor number as decimal text, "1".."6"
   double unlockGold = 0;   ///< gold price of unlocking the floor
   int unlockLevel = 0;     ///< player level needed to unlock it
   int requireStudent = 0;  ///< students the operation tips ask for before moving on

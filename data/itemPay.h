@@ -2,12 +2,11 @@
 // Row of "itemPay": one level of a facility level curve. The pair
 // {itemGoldType, itemLevel} is unique (the facility-level index's key).
 
-#include <string>
-
+#include "data/CsvText.h"
 #include "engine/Fields.h"
 
 struct itemPay {
-  std::string id;
+  CsvText id;
   int itemGoldType = 0;    ///< the curve; an itemPro row names its curve the same way
   int itemLevel = 0;       ///< facility level the row describes
   double updateGold = 0;   ///< gold to upgrade to this level (row L + 1 prices L -> L + 1), before discounts

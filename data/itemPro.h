@@ -3,33 +3,32 @@
 // name in the floor scene ("_1_00_301": floor, two-digit classroom, number;
 // classroom 00 holds the slots outside the classrooms).
 
-#include <string>
-
+#include "data/CsvText.h"
 #include "engine/Fields.h"
 
 struct itemPro {
   // where it stands
-  std::string id;
+  CsvText id;
   int floorID = 0;      ///< floor 1..6
   int classID = 0;      ///< classroom of the floor
   int itemType = 0;     ///< 1 fitting that pays per use, 2 decoration (extra classroom gold), 3 and 5 never built
   int itemTypeSec = 0;  ///< 1 study fitting, 6 teacher's lectern (levels from "teacher"), 2..5 further fittings
 
   // texts
-  std::string itemNameNote;  ///< annotation for the table's authors; not read
-  std::string itemDesNote;   ///< annotation; not read
-  int itemName = 0;          ///< language id of the name
-  int itemDes = 0;           ///< language id of the description
+  CsvText itemNameNote;  ///< annotation for the table's authors; not read
+  CsvText itemDesNote;   ///< annotation; not read
+  int itemName = 0;      ///< language id of the name
+  int itemDes = 0;       ///< language id of the description
 
   // building
-  double buildPay = 0;      ///< gold cost of building it, before discounts
-  std::string frontItem;    ///< id of the facility to build first; "0" none
-  int buildBoxCount = 0;    ///< material cubes the construction needs
-  int maxLevel = 0;         ///< highest level; 0 for a facility without levels
-  std::string colour1;      ///< first cube colour, hex text without '#' ("FFFFFF")
-  std::string colour2;      ///< second cube colour
-  std::string colour3;      ///< third cube colour (the cargo lift picks one of the three per cube)
-  std::string effectsName;  ///< effect shown at the facility on an upgrade
+  double buildPay = 0;    ///< gold cost of building it, before discounts
+  CsvText frontItem;      ///< id of the facility to build first; "0" none
+  int buildBoxCount = 0;  ///< material cubes the construction needs
+  int maxLevel = 0;       ///< highest level; 0 for a facility without levels
+  CsvText colour1;        ///< first cube colour, hex text without '#' ("FFFFFF")
+  CsvText colour2;        ///< second cube colour
+  CsvText colour3;        ///< third cube colour (the cargo lift picks one of the three per cube)
+  CsvText effectsName;    ///< effect shown at the facility on an upgrade
 
   // use
   int playerExType = 0;  ///< how the avatar and the popup treat the slot

@@ -2,12 +2,11 @@
 // Row of "mgBallLevel": one kind of balloon in one level of the balloon game
 // (a wave); read in file order.
 
-#include <string>
-
+#include "data/CsvText.h"
 #include "engine/Fields.h"
 
 struct mgBallLevel {
-  std::string id;
+  CsvText id;
   int Level = 0;        ///< balloon-game level
   int ballType = 0;     ///< 1 normal, 2 elite, 3 boss
   int ballCount = 0;    ///< balloons of this kind in the level

@@ -3,12 +3,11 @@
 // from attack level L is element L - 1 (normal and special attack alike); a
 // level beyond the table cannot be upgraded.
 
-#include <string>
-
+#include "data/CsvText.h"
 #include "engine/Fields.h"
 
 struct mgBallSpell {
-  std::string id;
+  CsvText id;
   int itemcost = 0;     ///< balloon fragments the upgrade costs
   double Goldcost = 0;  ///< gold the upgrade costs
   int spell1 = 0;       ///< normal attack after the upgrade: base attack + spell1 / 10

@@ -2,12 +2,11 @@
 // Row of "mgRating": one teacher advancement level of a classroom, keyed by
 // "<floorID>_<classID>_<teacherLevel>" (unique).
 
-#include <string>
-
+#include "data/CsvText.h"
 #include "engine/Fields.h"
 
 struct mgRating {
-  std::string id;
+  CsvText id;
   int floorID = 0;         ///< floor 1..6
   int classID = 0;         ///< classroom
   int teacherLevel = 0;    ///< advancement level 1..5

@@ -2,16 +2,15 @@
 // Row of "recruitTeacher": the cost of hiring a lectern's teacher, found by
 // the first row in file order whose lecternID matches.
 
-#include <string>
-
+#include "data/CsvText.h"
 #include "engine/Fields.h"
 
 struct recruitTeacher {
-  std::string id;
-  std::string lecternID;      ///< itemPro id of the lectern
-  std::string classNameNote;  ///< annotation; not read
-  int className = 0;          ///< not read
-  double payGold = 0;         ///< gold cost of hiring the teacher
+  CsvText id;
+  CsvText lecternID;      ///< itemPro id of the lectern
+  CsvText classNameNote;  ///< annotation; not read
+  int className = 0;      ///< not read
+  double payGold = 0;     ///< gold cost of hiring the teacher
 
   ENGINE_FIELDS(recruitTeacher, id, lecternID, classNameNote, className, payGold)
 };

@@ -2,12 +2,11 @@
 // Row of "teacher": one teacher level of a classroom. A classroom's rows, in
 // file order, are its teacher levels (their count is the highest level).
 
-#include <string>
-
+#include "data/CsvText.h"
 #include "engine/Fields.h"
 
 struct teacher {
-  std::string id;
+  CsvText id;
   int floorID = 0;           ///< floor 1..6
   int classID = 0;           ///< classroom
   int teacherLevel = 0;      ///< teacher level the row describes

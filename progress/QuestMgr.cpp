@@ -219,7 +219,7 @@ void QuestMgr::CheckQuestOver(const quest& row, DMap& dMap, bool StartBBisOver) 
   record.StartBBisOver = StartBBisOver;
   if (p < row.questReqCount) {
     record.progress = p;
-    Bus().Emit(UIEventConst::UIEvent_UpdateTask, std::vector<std::any>{row.id, p});
+    Bus().Emit(UIEventConst::UIEvent_UpdateTask, std::vector<std::any>{std::string(row.id), p});
     return;
   }
   record.progress = row.questReqCount;
@@ -252,7 +252,7 @@ void QuestMgr::QuestCompete1(const DQuest& dQuest, const quest& row, DMap& dMap)
     RemoveQuestItem(row.questType == 3 ? "Research" : "Select");
     HideQuestArrow();
   }
-  Bus().Emit(UIEventConst::UIEvent_SubTask, row.id);
+  Bus().Emit(UIEventConst::UIEvent_SubTask, std::string(row.id));
   if (reward != 0) {
     Record().ChangeMoney(reward, "任务奖励");
     Bus().Emit(UIEventConst::UIEvent_ShowTaskReward, reward);
@@ -268,10 +268,10 @@ void QuestMgr::QuestCompete1(const DQuest& dQuest, const quest& row, DMap& dMap)
   Store(dMap, GameDataConst::GameData_questOverlst, dMap.questOverlst);
   Store(dMap, GameDataConst::GameData_WaitQuestLst, dMap.WaitQuestLst);
   BuryingPoiMgr::SetBuryingPoiMgr("完成任务_" + row.id, "QuestOver_" + row.id);
-  AnalyticsSDKInit::TrackGameTask(row.id, 0);
+  AnalyticsSDKInit::TrackGameTask(std::string(row.id), 0);
   if (row.id == "7") Record().SetIsOver("isCanGetStudent", true);
   if (!row.systemOpen.empty() && row.systemOpen != "0")
-    Bus().Emit(UIEventConst::UIEvent_ShowFunctionButton, row.systemOpen);
+    Bus().Emit(UIEventConst::UIEvent_ShowFunctionButton, std::string(row.systemOpen));
 }
 
 void QuestMgr::StartNextQuest(const quest& row) {

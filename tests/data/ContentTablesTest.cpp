@@ -67,8 +67,8 @@ std::optional<std::string> Column(const T& row, std::string_view column) {
   engine::ForEachField(row, [&](std::string_view name, const auto& value) {
     if (name != column) return;
     using V = std::remove_cvref_t<decltype(value)>;
-    if constexpr (std::is_same_v<V, std::string>)
-      text = value;
+    if constexpr (std::is_same_v<V, std::string> || std::is_same_v<V, CsvText>)
+      text = std::string(value);
     else if constexpr (std::is_same_v<V, double>)
       text = engine::NumberText::Double(value);
     else
@@ -358,7 +358,7 @@ TEST_F(ContentTables, EveryTextIdResolvesWithItsPlaceholders) {
       ADD_FAILURE() << "no text " << id;
       continue;
     }
-    for (const std::string* text : {&found->second->zn, &found->second->en, &found->second->tw}) {
+    for (const CsvText* text : {&found->second->zn, &found->second->en, &found->second->tw}) {
       EXPECT_FALSE(text->empty()) << "text " << id;
       EXPECT_EQ(Placeholders(*text), placeholders) << "text " << id << ": " << *text;
     }

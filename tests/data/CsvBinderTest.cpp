@@ -3,9 +3,11 @@
 #include <bit>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/CsvBinder.h"
@@ -131,6 +133,71 @@ TEST(CsvBinder, KeysAreFoundByTheirTextAmongManyRecords) {
     EXPECT_EQ(bound.rows[static_cast<std::size_t>(i)], found);
   }
   for (const char* absent : {"", "k", "k1000", "K1", "k01", "1"}) EXPECT_EQ(bound.byId.Find(absent), nullptr) << absent;
+}
+
+struct Named {
+  CsvText id;
+  CsvText name;
+  ENGINE_FIELDS(Named, id, name)
+};
+
+// Bound texts view the records' own copy of the table: they stay whole once
+// the reader and the text it read are gone, and when the records move.
+TEST(CsvText, BoundTextsOutliveTheReaderAndItsText) {
+  CsvRecords<Named> moved;
+  {
+    auto text = std::make_unique<std::string>(
+        "id,name\n-,-\n1,\"say \"\"hi\"\", then go\"\n2,plain\n3,\"two\nlines\"\n4,a much longer text than any inline "
+        "buffer\n");
+    CsvRecords<Named> bound;
+    {
+      const CsvReaderByString reader(*text);
+      ASSERT_FALSE(BindCsvRecords(reader, bound).has_value());
+    }
+    text->assign(text->size(), 'x');
+    text.reset();
+    moved = std::move(bound);
+  }
+  const std::pair<const char*, const char*> expected[] = {{"1", "say \"hi\", then go"},
+                                                          {"2", "plain"},
+                                                          {"3", "two/r/nlines"},
+                                                          {"4", "a much longer text than any inline buffer"}};
+  ASSERT_EQ(moved.rows.size(), std::size(expected));
+  for (const auto& [id, name] : expected) {
+    const Named* row = moved.byId.Find(id);
+    ASSERT_NE(row, nullptr) << id;
+    EXPECT_EQ(row->name, name) << id;
+    const Named copy = *row;  // a copy of a view views the same table text
+    EXPECT_EQ(copy.name, row->name);
+    EXPECT_EQ(std::string(copy.name) + "!", std::string(name) + "!");
+  }
+}
+
+// A text set by hand owns its copy, and so does every copy of it: nothing
+// dangles once the string it came from is gone.
+TEST(CsvText, HandMadeTextsOwnTheirCopy) {
+  Named row;
+  EXPECT_TRUE(row.name.empty());
+  EXPECT_EQ(row.name, "");
+  {
+    std::string source = "a text longer than the inline buffer of a string";
+    row.name = source;
+    row.id = "7";
+    source.assign(source.size(), 'x');
+  }
+  Named copy = row;
+  row.name = std::string_view("short");
+  Named moved = std::move(copy);
+  copy = moved;
+  EXPECT_EQ(moved.name, "a text longer than the inline buffer of a string");
+  EXPECT_EQ(copy.name, moved.name);
+  EXPECT_EQ(row.name, std::string("short"));
+  EXPECT_EQ(std::string_view(moved.id), "7");
+  EXPECT_LT(moved.name, row.name);
+  EXPECT_EQ("id " + moved.id + "/" + row.name, "id 7/short");
+  EXPECT_EQ(moved.name.find("longer"), 7U);
+  EXPECT_EQ(moved.name.substr(2, 4), "text");
+  EXPECT_EQ(std::hash<CsvText>{}(moved.id), std::hash<std::string_view>{}("7"));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,41 @@ TEST(CsvReader, FindsEveryCommaAndLineEndWhereverItFallsInTheText) {
     const std::string text = lead + "," + lookalikes + "\r\n" + lookalikes + lead + "\r" + "y";
     const CsvReaderByString reader(text);
     EXPECT_EQ(Describe(ReadAll(reader)), Describe({{lead, lookalikes}, {lookalikes + lead, ""}, {"y", ""}})) << offset;
+  }
+}
+
+// The scan takes the text in blocks: where a text falls against them must not
+// change what it reads. Random texts of the dialect's characters, read as they
+// are and after a first line of every length, give the same rows (one more)
+// and the same fault one line further down.
+TEST(CsvReader, ATextReadsTheSameWhereverItStartsAgainstTheScansBlocks) {
+  std::mt19937 random(7);
+  const std::string alphabet = std::string("aa,,\"\n\r") + "\xAC";
+  const auto cellsOf = [](const CsvReaderByString& reader, int firstRow) {
+    std::string out;
+    for (int r = firstRow; r <= reader.RowCount(); ++r) {
+      const CsvReaderByString::RowCells row = reader.Row(r);
+      out += "[";
+      for (std::size_t c = 0; c < row.size(); ++c) out += (c ? "|" : "") + std::string(row[c]);
+      out += "]@" + std::to_string(reader.RowLine(r) - (firstRow - 1));
+    }
+    return out;
+  };
+  const auto read = [&](const std::string& text, int firstRow) {
+    try {
+      const CsvReaderByString reader(text);
+      return cellsOf(reader, firstRow);
+    } catch (const CsvReaderError& error) {
+      return std::string(error.what()) + " at " + std::to_string(error.line() - (firstRow - 1)) + "," +
+             std::to_string(error.column());
+    }
+  };
+  for (int n = 0; n < 300; ++n) {
+    std::string text(random() % 200, 'a');
+    for (char& c : text) c = alphabet[random() % alphabet.size()];
+    const std::string alone = read(text, 1);
+    for (std::size_t lead = 0; lead <= 64; ++lead)
+      ASSERT_EQ(read(std::string(lead, 'p') + "\n" + text, 2), alone) << n << " after " << lead;
   }
 }
 

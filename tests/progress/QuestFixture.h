@@ -121,7 +121,7 @@ class QuestFixture : public TestWorld {
     };
     on(UIEventConst::UIEvent_AddTask, [](const std::any& u) {
       const quest* const* row = PayloadAt<const quest*>(u, 0);
-      return "AddTask " + (row != nullptr && *row != nullptr ? (*row)->id : std::string("?"));
+      return "AddTask " + (row != nullptr && *row != nullptr ? std::string((*row)->id) : std::string("?"));
     });
     on(UIEventConst::UIEvent_UpdateTask,
        [textAt](const std::any& u) { return "UpdateTask " + textAt(u, 0) + " " + textAt(u, 1); });
@@ -136,7 +136,8 @@ class QuestFixture : public TestWorld {
     });
     on(UIEventConst::UIEvent_ShowSpecialEvent, [textAt](const std::any& u) {
       const gameEvent* const* row = PayloadAt<const gameEvent*>(u, 0);
-      return "Special " + (row != nullptr && *row != nullptr ? (*row)->id : std::string("?")) + " " + textAt(u, 1);
+      return "Special " + (row != nullptr && *row != nullptr ? std::string((*row)->id) : std::string("?")) + " " +
+             textAt(u, 1);
     });
     on(UIEventConst::UIEvent_ShowFunctionButton,
        [](const std::any& u) { return "Function " + PayloadText(u).value_or("?"); });

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <deque>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,7 +28,8 @@
 
 namespace floor_save {
 
-/// The rows of a shipped table; none (logged) when it cannot be read.
+/// The rows of a shipped table; none (logged) when it cannot be read. Their
+/// texts view the bound table, which is kept for the rest of the run.
 template <class T>
 std::vector<T> ShippedRows(const std::string& table) {
   const std::optional<std::string> text = engine::Resources::LoadText("AssetsPackage/Excels/" + table);
@@ -35,7 +37,8 @@ std::vector<T> ShippedRows(const std::string& table) {
     engine::Log::Error("FloorSave: no table " + table);
     return {};
   }
-  CsvRecords<T> bound;
+  static std::deque<CsvRecords<T>> kept;
+  CsvRecords<T>& bound = kept.emplace_back();
   if (BindCsvRecords(CsvReaderByString(*text), bound)) {
     engine::Log::Error("FloorSave: table " + table + " does not bind");
     return {};
