@@ -188,8 +188,11 @@ inline bool ConvertCsvCell(std::string_view cell, std::string& out) {
   return true;
 }
 
-/// `cell` lies in the text the records keep (CsvRecords::text).
+/// `cell` lies in the text the records keep (CsvRecords::text). The byte after a
+/// cell is its comma, line end or closing quote, or the NUL after the text or
+/// after a rebuilt cell: ending the cell there gives the view its c_str().
 inline bool ConvertCsvCell(std::string_view cell, CsvText& out) {
+  if (!cell.empty()) const_cast<char*>(cell.data())[cell.size()] = '\0';
   out = CsvText::Kept(cell);
   return true;
 }

@@ -270,13 +270,14 @@ CsvReaderByString::Rows CsvReaderByString::RowsFrom(int firstRow) const {
 CsvReaderByString::Rows CsvReaderByString::RowsFrom(int firstRow, const char* copy) const {
   Rows rows = RowsFrom(firstRow);
   rows.text_ = std::string_view(copy, text_.size());
-  rows.rebuilt_ = copy + text_.size();
+  rows.rebuilt_ = copy + text_.size() + 1;
   return rows;
 }
 
 void CsvReaderByString::CopyCellText(char* out) const {
   if (!text_.empty()) std::memcpy(out, text_.data(), text_.size());
-  if (!rebuilt_.empty()) std::memcpy(out + text_.size(), rebuilt_.data(), rebuilt_.size());
+  out[text_.size()] = '\0';
+  if (!rebuilt_.empty()) std::memcpy(out + text_.size() + 1, rebuilt_.data(), rebuilt_.size());
 }
 
 int CsvReaderByString::RowLine(int row) const {
@@ -307,6 +308,7 @@ void CsvReaderByString::addCell(std::string_view cell) {
   // offsets, so a reallocation moves nothing.
   const std::size_t begin = text_.size() + rebuilt_.size();
   rebuilt_.append(cell);
+  rebuilt_.push_back('\0');  // the kept copy's views end their cells here (c_str)
   if (cellCount_ == cellCapacity_) reserveCells(2 * cellCapacity_ + 1);
   cells_[cellCount_++] = {static_cast<std::uint32_t>(begin), static_cast<std::uint32_t>(begin + cell.size())};
 }

@@ -91,8 +91,9 @@ class CsvReaderByString {
   /// their cells lie in that copy.
   Rows RowsFrom(int firstRow, const char* copy) const;
   /// The bytes every cell lies in: the text, then the cells that were rebuilt.
-  std::size_t CellTextSize() const { return text_.size() + rebuilt_.size(); }
-  /// Copies those bytes to `out` (CellTextSize of them).
+  std::size_t CellTextSize() const { return text_.size() + 1 + rebuilt_.size(); }
+  /// Copies those bytes to `out` (CellTextSize of them): the text, a NUL, the
+  /// rebuilt cells, each with a NUL after it.
   void CopyCellText(char* out) const;
   /// The 1-based line of the text on which `row` starts (a record over several
   /// lines moves the rows after it down); 0 for a row that does not exist.

@@ -7,8 +7,8 @@
 // table text, a copy of an owned text owns a copy of it.
 //
 // Reads like a std::string: compares with texts of every kind, converts to
-// std::string and std::string_view, and has the usual read-only members. Its
-// data() is not NUL-terminated. A std::any holds it as it is: convert it to a
+// std::string and std::string_view, and has the usual read-only members,
+// c_str() among them. A std::any holds it as it is: convert it to a
 // std::string before it travels as a payload read back as one.
 
 #include <compare>
@@ -59,7 +59,7 @@ class CsvText {
   }
 
   /// A view of `text`, which the caller keeps unchanged for as long as this
-  /// and every copy of it live.
+  /// and every copy of it live; a NUL must follow it (c_str() reads up to it).
   static CsvText Kept(std::string_view text) noexcept {
     CsvText out;
     out.data_ = text.data();
@@ -78,6 +78,8 @@ class CsvText {
   char front() const noexcept { return data_[0]; }
   char back() const noexcept { return data_[size_ - 1]; }
   std::string_view view() const noexcept { return {data_, size_}; }
+  /// The text with a NUL after it, as readers that hand it to C calls expect.
+  const char* c_str() const noexcept { return size_ == 0 ? "" : data_; }
   std::string str() const { return std::string(view()); }
   operator std::string_view() const noexcept { return view(); }
   operator std::string() const { return str(); }
@@ -135,8 +137,9 @@ class CsvText {
   void own(std::string_view text) {
     if (text.empty()) return;
     if (text.size() > UINT32_MAX) throw std::length_error("CsvText: a text of 4 GiB or more");
-    char* copy = new char[text.size()];
+    char* copy = new char[text.size() + 1];
     std::memcpy(copy, text.data(), text.size());
+    copy[text.size()] = '\0';
     data_ = copy;
     size_ = static_cast<std::uint32_t>(text.size());
     owned_ = 1;

@@ -148,7 +148,7 @@ TEST(CsvText, BoundTextsOutliveTheReaderAndItsText) {
   {
     auto text = std::make_unique<std::string>(
         "id,name\n-,-\n1,\"say \"\"hi\"\", then go\"\n2,plain\n3,\"two\nlines\"\n4,a much longer text than any inline "
-        "buffer\n");
+        "buffer\n5,\"quoted\"\n6,\n7,end");  // the last cell ends the text
     CsvRecords<Named> bound;
     {
       const CsvReaderByString reader(*text);
@@ -161,12 +161,16 @@ TEST(CsvText, BoundTextsOutliveTheReaderAndItsText) {
   const std::pair<const char*, const char*> expected[] = {{"1", "say \"hi\", then go"},
                                                           {"2", "plain"},
                                                           {"3", "two/r/nlines"},
-                                                          {"4", "a much longer text than any inline buffer"}};
+                                                          {"4", "a much longer text than any inline buffer"},
+                                                          {"5", "quoted"},
+                                                          {"6", ""},
+                                                          {"7", "end"}};
   ASSERT_EQ(moved.rows.size(), std::size(expected));
   for (const auto& [id, name] : expected) {
     const Named* row = moved.byId.Find(id);
     ASSERT_NE(row, nullptr) << id;
     EXPECT_EQ(row->name, name) << id;
+    EXPECT_STREQ(row->name.c_str(), name) << id << ": the view ends where its cell does";
     const Named copy = *row;  // a copy of a view views the same table text
     EXPECT_EQ(copy.name, row->name);
     EXPECT_EQ(std::string(copy.name) + "!", std::string(name) + "!");
@@ -192,6 +196,9 @@ TEST(CsvText, HandMadeTextsOwnTheirCopy) {
   EXPECT_EQ(moved.name, "a text longer than the inline buffer of a string");
   EXPECT_EQ(copy.name, moved.name);
   EXPECT_EQ(row.name, std::string("short"));
+  EXPECT_STREQ(row.name.c_str(), "short");
+  EXPECT_STREQ(copy.name.c_str(), "a text longer than the inline buffer of a string");
+  EXPECT_STREQ(Named{}.name.c_str(), "");
   EXPECT_EQ(std::string_view(moved.id), "7");
   EXPECT_LT(moved.name, row.name);
   EXPECT_EQ("id " + moved.id + "/" + row.name, "id 7/short");
