@@ -54,6 +54,22 @@ class AIBase : public engine::Component {
   void SetTarget(engine::Vector3 target);  ///< walks to `target`
 
  protected:
+  // what every step reads first, kept together
+  int State = 0;             ///< the kind's state code
+  int Floor = 0;             ///< the walker's floor (a boss's is 0 once defeated)
+  engine::Vector3 Target;    ///< the current walk target
+  bool IsTarget = false;     ///< the current walk has ended
+  bool is_seek = false;      ///< a walk has been issued to the agent
+  float SeekTime = 0;        ///< seconds spent on the current walk
+  int retrun_start_num = 0;  ///< failed tries off the mesh since the last put at the floor start
+
+ private:
+  // the on-mesh answer of this step
+  int onMeshFrame = -1;      ///< the frame of the last answer
+  engine::Vector3 onMeshAt;  ///< the position it was asked at
+  bool onMeshWas = false;
+
+ protected:
   // places (students and VIPs borrow them)
   Inflationary inflationary;  ///< the place held; Item empty for none
   float time = 0;             ///< seconds left of the current cycle at the place
@@ -84,19 +100,11 @@ class AIBase : public engine::Component {
   virtual void SetInflationary(Inflationary place);  ///< takes a place and walks to it
   virtual void Out();                                ///< walks out
 
-  int State = 0;                              ///< the kind's state code
   engine::Ref<engine::Transform> expression;  ///< anchor of the talk bubble
   float speed = 4;                            ///< base walking speed
-  int Floor = 0;                              ///< the walker's floor (a boss's is 0 once defeated)
   engine::Ref<engine::Animator> animator;
 
   // walking
-  engine::Vector3 Target;    ///< the current walk target
-  bool IsTarget = false;     ///< the current walk has ended
-  float SeekTime = 0;        ///< seconds spent on the current walk
-  bool is_seek = false;      ///< a walk has been issued to the agent
-  int retrun_start_num = 0;  ///< failed tries off the mesh since the last put at the floor start
-
   void AutoWalk(bool first);  ///< starts the walk to `Target` (`first`), or keeps it going
   void Seek();                ///< the walking step: arrival, the 60 s limit, or on
   /// One failed try off the mesh: after 61 the next puts the walker at the floor start (a walk fault).
@@ -121,10 +129,6 @@ class AIBase : public engine::Component {
 
  private:
   bool isTalk = false;  ///< granted the shared random bubble last; skips its next chance
-  // the on-mesh answer of this step
-  int onMeshFrame = -1;      ///< the frame of the last answer
-  engine::Vector3 onMeshAt;  ///< the position it was asked at
-  bool onMeshWas = false;
 
   void raiseBubble(const talkNote* row);  ///< "UIEvent_ShowExpressions" for a granted row
   void AutoWalk(engine::NavMeshAgent* agent, bool first);
