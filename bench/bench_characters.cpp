@@ -170,16 +170,21 @@ void CountVisitors(benchmark::State& state, const FloorAi& floor) {
   state.counters["guard"] = QuestMgr::Instance().securityCtrl.Get() != nullptr;
 }
 
+/// StartFullFloor, or nothing with the benchmark skipped and the game reset.
+FloorAi* StartFullFloorOrSkip(benchmark::State& state, engine::ManualClock& clock) {
+  FloorAi* floor = StartFullFloor(clock);
+  if (floor != nullptr) return floor;
+  state.SkipWithError("floor 6 never got ready");
+  engine::Engine::Reset();
+  return nullptr;
+}
+
 /// The coordinator's step with its walkers' steps, in real frames: the frame does not step
 /// the coordinator itself; the benchmark does, between frames, and times that alone.
 void BM_FullFloorCoordinatorStep(benchmark::State& state) {
   auto clock = bench::FreshGame();
-  FloorAi* floor = StartFullFloor(*clock);
-  if (floor == nullptr) {
-    state.SkipWithError("floor 6 never got ready");
-    engine::Engine::Reset();
-    return;
-  }
+  FloorAi* floor = StartFullFloorOrSkip(state, *clock);
+  if (floor == nullptr) return;
   floor->SetEnabled(false);
   long frames = 0;
   for (auto _ : state) {
@@ -197,12 +202,8 @@ void BM_FullFloorCoordinatorStep(benchmark::State& state) {
 /// The whole headless frame on that floor (argument 1: with the visitors).
 void BM_FullFloorFrame(benchmark::State& state) {
   auto clock = bench::FreshGame();
-  FloorAi* floor = StartFullFloor(*clock);
-  if (floor == nullptr) {
-    state.SkipWithError("floor 6 never got ready");
-    engine::Engine::Reset();
-    return;
-  }
+  FloorAi* floor = StartFullFloorOrSkip(state, *clock);
+  if (floor == nullptr) return;
   AddVisitors(*clock, state.range(0) != 0);
   CountVisitors(state, *floor);
   bench::TimeFrames(state, *clock);

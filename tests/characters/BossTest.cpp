@@ -42,13 +42,8 @@ class BossTest : public CharactersFixture {
   void SetUp() override {
     CharactersFixture::SetUp();
     floor = &LoadFloor(kFloor);
-    engine::GameObject& ground = engine::CreateObject("Ground", &floor->transform());
-    ground.transform().SetPosition({600, 0, 0});
-    ground.transform().SetLocalScale({40, 1, 40});
-    ground.AddComponent<engine::NavMeshSource>();
-    MapMgr& map = MapMgr::Instance();
-    if (map.PostList.size() < kFloor) map.PostList.resize(kFloor);
-    map.PostList[kFloor - 1] = kStart;
+    WalkableGround(*floor, {600, 0, 0});
+    StartPose(kFloor, kStart);
     Record().CurMapLayer = kFloor;
     target = &Facility("target", 13, {606, 0, 6});
     engine::GameObject& seek = engine::CreateObject("Seek", &target->child.Get()->transform());

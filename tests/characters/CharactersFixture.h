@@ -88,11 +88,16 @@ class CharactersFixture : public TestWorld {
     return ground;
   }
 
-  /// The floor's start pose and its reception, as the floor build registers them.
-  void StartAndReception(int floor, engine::Vector3 start, engine::Vector3 reception) {
+  /// The floor's start pose, as the floor build registers it.
+  void StartPose(int floor, engine::Vector3 start) {
     MapMgr& map = MapMgr::Instance();
     if (map.PostList.size() < static_cast<std::size_t>(floor)) map.PostList.resize(static_cast<std::size_t>(floor));
     map.PostList[static_cast<std::size_t>(floor - 1)] = start;
+  }
+
+  /// The floor's start pose and its reception, as the floor build registers them.
+  void StartAndReception(int floor, engine::Vector3 start, engine::Vector3 reception) {
+    StartPose(floor, start);
     AiMgr::Instance().AddReception(floor, reception);
   }
 

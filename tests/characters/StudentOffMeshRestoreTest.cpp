@@ -21,13 +21,8 @@ class StudentOffMeshRestoreTest : public CharactersFixture, public ::testing::Wi
 
 TEST_P(StudentOffMeshRestoreTest, RestoredAtItsPlaceItWalksBackFromTheWalkToPoint) {
   FloorAi& floor = LoadFloor(kFloor);
-  engine::GameObject& ground = engine::CreateObject("Ground", &floor.transform());
-  ground.transform().SetPosition({600, 0, 0});
-  ground.transform().SetLocalScale({40, 1, 40});
-  ground.AddComponent<engine::NavMeshSource>();
-  MapMgr& map = MapMgr::Instance();
-  if (map.PostList.size() < kFloor) map.PostList.resize(kFloor);
-  map.PostList[kFloor - 1] = kStart;
+  WalkableGround(floor, {600, 0, 0});
+  StartPose(kFloor, kStart);
 
   engine::GameObject& fitting = engine::CreateObject("fitting", &floor.transform());
   fitting.transform().SetPosition(kOnTheFitting);

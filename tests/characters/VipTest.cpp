@@ -67,13 +67,8 @@ class VipTest : public CharactersFixture {
     }
     Record().CurMapLayer = kFloor;
     floor = &LoadFloor(kFloor);
-    engine::GameObject& ground = engine::CreateObject("Ground", &floor->transform());
-    ground.transform().SetPosition({600, 0, 0});
-    ground.transform().SetLocalScale({40, 1, 40});
-    ground.AddComponent<engine::NavMeshSource>();
-    MapMgr& map = MapMgr::Instance();
-    if (map.PostList.size() < kFloor) map.PostList.resize(kFloor);
-    map.PostList[kFloor - 1] = kStart;
+    WalkableGround(*floor, {600, 0, 0});
+    StartPose(kFloor, kStart);
     floor->VipQueueStart_1 = {603, 0, 6};
     floor->VipQueueForward_1 = {-1, 0, 0};
 
