@@ -90,11 +90,20 @@ class CsvReaderByString {
   /// The same rows read from `copy`, a copy of the cell text (CopyCellText):
   /// their cells lie in that copy.
   Rows RowsFrom(int firstRow, const char* copy) const;
+  /// The same rows read from `text`, the text itself or a copy of it, and
+  /// `rebuilt`, a copy of the rebuilt cells (CopyRebuilt).
+  Rows RowsFrom(int firstRow, const char* text, const char* rebuilt) const;
+  /// The text read, as it was given.
+  std::string_view Text() const { return text_; }
   /// The bytes every cell lies in: the text, then the cells that were rebuilt.
   std::size_t CellTextSize() const { return text_.size() + 1 + rebuilt_.size(); }
   /// Copies those bytes to `out` (CellTextSize of them): the text, a NUL, the
   /// rebuilt cells, each with a NUL after it.
   void CopyCellText(char* out) const;
+  /// The rebuilt cells alone, each with a NUL after it.
+  std::size_t RebuiltSize() const { return rebuilt_.size(); }
+  /// Copies them to `out` (RebuiltSize of them).
+  void CopyRebuilt(char* out) const;
   /// The 1-based line of the text on which `row` starts (a record over several
   /// lines moves the rows after it down); 0 for a row that does not exist.
   int RowLine(int row) const;
@@ -108,7 +117,11 @@ class CsvReaderByString {
   void CheckMaxColValid(int maxCol) const;
 
  private:
-  friend struct CsvReaderByStringTestAccess;  // reaches the cleaning step's guard
+  friend struct CsvReaderByStringTestAccess;  // reaches the cleaning step's guard and the narrow scan
+
+  /// Whether the scan may take the machine's wide steps where it has them
+  /// (on by default); off, every machine scans the same narrow way.
+  static void allowWideScan(bool allow);
 
   // parsing steps
   void parse(std::string_view text);
