@@ -171,11 +171,26 @@ inline bool parseReal(std::string_view cell, double& out) {
 
 /// Converts a cell into a field; false, with the field untouched, when the
 /// cell is not a complete value of the field's type.
-inline bool ConvertCsvCell(std::string_view cell, std::int32_t& out) { return csv_detail::parseInteger(cell, out); }
+// The usual cells convert inline, in the binder's loop; the rest by a call.
+[[gnu::always_inline]] inline bool ConvertCsvCell(std::string_view cell, std::int32_t& out) {
+  return csv_detail::parseInteger(cell, out);
+}
 
-inline bool ConvertCsvCell(std::string_view cell, std::int64_t& out) { return csv_detail::parseInteger(cell, out); }
+[[gnu::always_inline]] inline bool ConvertCsvCell(std::string_view cell, std::int64_t& out) {
+  return csv_detail::parseInteger(cell, out);
+}
 
-inline bool ConvertCsvCell(std::string_view cell, double& out) {
+namespace csv_detail {
+[[gnu::noinline]] inline bool convertReal(std::string_view cell, double& out) {
+  // A NaN or infinite price would spread through every sum it enters.
+  double value = 0;
+  if (!csv_detail::parseReal(cell, value) || !std::isfinite(value)) return false;
+  out = value;
+  return true;
+}
+}  // namespace csv_detail
+
+[[gnu::always_inline]] inline bool ConvertCsvCell(std::string_view cell, double& out) {
   // Most number cells are a few plain digits: exact as a double, and finite.
   if (cell.size() - 1 < 15) {
     std::uint64_t digits = 0;
@@ -190,11 +205,7 @@ inline bool ConvertCsvCell(std::string_view cell, double& out) {
       return true;
     }
   }
-  // A NaN or infinite price would spread through every sum it enters.
-  double value = 0;
-  if (!csv_detail::parseReal(cell, value) || !std::isfinite(value)) return false;
-  out = value;
-  return true;
+  return csv_detail::convertReal(cell, out);
 }
 
 inline bool ConvertCsvCell(std::string_view cell, std::string& out) {
@@ -207,7 +218,7 @@ inline bool ConvertCsvCell(std::string_view cell, std::string& out) {
 /// `cell` lies in the text the records keep (CsvRecords::text). The byte after a
 /// cell is its comma, line end or closing quote, or the NUL after the text or
 /// after a rebuilt cell: ending the cell there gives the view its c_str().
-inline bool ConvertCsvCell(std::string_view cell, CsvText& out) {
+[[gnu::always_inline]] inline bool ConvertCsvCell(std::string_view cell, CsvText& out) {
   if (!cell.empty()) const_cast<char*>(cell.data())[cell.size()] = '\0';
   out = CsvText::Kept(cell);
   return true;
@@ -437,6 +448,24 @@ std::size_t bindColumn(T* records, const CsvReaderByString::Rows& rows, std::siz
   return count;
 }
 
+/// Converts records [0, count) a record at a time, from rows whose column i
+/// is field i for i < `columns`: the index of the first record with a cell
+/// that is not a value of its field's type (its field in `failed`), else `count`.
+template <class T, std::size_t... I>
+std::size_t bindRows(T* records, const CsvReaderByString::Rows& rows, std::size_t columns, std::size_t count,
+                     std::size_t& failed, std::index_sequence<I...>) {
+  constexpr auto fields = T::Fields();
+  for (std::size_t n = 0; n < count; ++n) {
+    const CsvReaderByString::RowCells row = rows.Row(n);
+    T& record = records[n];
+    const bool bound =
+        ((I >= columns || ConvertCsvCell(row.Cell(I), record.*(std::get<I>(fields).member)) || (failed = I, false)) &&
+         ...);
+    if (!bound) return n;
+  }
+  return count;
+}
+
 template <class T, std::size_t I>
 void writeKey(const T& record, CsvKeyTexts& out) {
   constexpr auto field = std::get<I>(T::Fields());
@@ -534,10 +563,6 @@ std::optional<CsvBindFailure> BindCsvRecords(const CsvReaderByString& reader, Cs
   }
   const auto cellAt = [&](std::size_t record, int c) { return cells.Cell(record, static_cast<std::size_t>(c - 1)); };
 
-  // The cells are converted a column at a time (one converter over a run of
-  // like cells), yet report what a walk in the text's order would: the
-  // failure that comes first in the text. Once a column fails at a row, the
-  // columns after it only matter in the rows above.
   // Copies of one value-initialised record: the same records as resize()
   // makes, without zeroing each whole record before its own initialisers.
   const T blank{};
@@ -545,7 +570,28 @@ std::optional<CsvBindFailure> BindCsvRecords(const CsvReaderByString& reader, Cs
   std::size_t failRecord = recordCount;    // the first failure so far, in the text's order
   int failColumn = 0;                      // 0: none so far
   std::string failMessage;
-  for (int c = 1; c <= colCount; ++c) {
+
+  // Columns in the record's own order, as most tables have them, are bound a
+  // record at a time: each record and its row are reached once.
+  bool inOrder = static_cast<std::size_t>(colCount) <= kFieldCount;
+  for (int c = 1; c <= colCount && inOrder; ++c)
+    inOrder = fieldOfColumn[static_cast<std::size_t>(c - 1)] == static_cast<std::size_t>(c - 1);
+  if (inOrder) {
+    std::size_t failed = 0;
+    const std::size_t n = csv_detail::bindRows(out.records.data(), cells, static_cast<std::size_t>(colCount),
+                                               recordCount, failed, std::make_index_sequence<kFieldCount>{});
+    if (n < recordCount) {
+      failRecord = n;
+      failColumn = static_cast<int>(failed) + 1;
+      failMessage = "\"" + std::string(cellAt(n, failColumn)) + "\" is not a " + std::string(kSlots[failed].kind);
+    }
+  }
+
+  // Otherwise the cells are converted a column at a time (one converter over
+  // a run of like cells), yet report what a walk in the text's order would:
+  // the failure that comes first in the text. Once a column fails at a row,
+  // the columns after it only matter in the rows above.
+  for (int c = 1; c <= colCount && !inOrder; ++c) {
     const std::size_t f = fieldOfColumn[static_cast<std::size_t>(c - 1)];
     if (f == kNoField) {
       if (failRecord > 0) {

@@ -163,12 +163,16 @@ class CsvReaderByString::RowCells {
   friend class CsvReaderByString::Rows;
   std::size_t size() const { return count_; }
   std::string_view operator[](std::size_t i) const { return cellText(cells_[i]); }
+  /// Cell i, or the empty text past the row's own cells.
+  [[gnu::always_inline]] std::string_view Cell(std::size_t i) const {
+    return i < count_ ? cellText(cells_[i]) : std::string_view{};
+  }
 
  private:
   friend class CsvReaderByString;
   RowCells(std::string_view text, const char* rebuilt, const CellSpan* cells, std::size_t count)
       : text_(text), rebuilt_(rebuilt), cells_(cells), count_(count) {}
-  std::string_view cellText(const CellSpan& cell) const {
+  [[gnu::always_inline]] std::string_view cellText(const CellSpan& cell) const {
     const std::size_t length = cell.end - cell.begin;
     if (cell.begin < text_.size()) return std::string_view(text_.data() + cell.begin, length);
     return std::string_view(rebuilt_ + (cell.begin - text_.size()), length);
@@ -189,6 +193,11 @@ class CsvReaderByString::Rows {
     const std::size_t begin = n == 0 ? first_ : ends_[n - 1];
     if (i >= ends_[n] - begin) return {};
     return RowCells(text_, rebuilt_, cells_, 0).cellText(cells_[begin + i]);
+  }
+  /// Row n's own cells.
+  RowCells Row(std::size_t n) const {
+    const std::size_t begin = n == 0 ? first_ : ends_[n - 1];
+    return RowCells(text_, rebuilt_, cells_ + begin, ends_[n] - begin);
   }
 
  private:
