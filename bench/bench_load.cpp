@@ -80,8 +80,8 @@ std::vector<fs::path> contentFiles() {
 bool loadAndParse() {
   bool ok = true;
   ForEachConfigTable([&]<class Row>(ConfigTable<Row> table) {
-    const std::optional<std::string> text = Resources::LoadText(std::string(kTables) + std::string(table.name));
-    ok = ok && GameConfigDataBase::LoadConfigTable<Row>(table.name, text) != nullptr;
+    std::optional<std::string> text = Resources::LoadText(std::string(kTables) + std::string(table.name));
+    ok = ok && GameConfigDataBase::LoadConfigTable<Row>(table.name, std::move(text)) != nullptr;
   });
   const std::optional<std::string> text = Resources::LoadText(kSystemConfig);
   SystemConfigData config;
@@ -138,17 +138,19 @@ void BM_ContentLoadSteps(benchmark::State& state) {
     bool ok = true;
     ForEachConfigTable([&]<class Row>(ConfigTable<Row> table) {
       auto start = Clock::now();
-      const std::optional<std::string> text = Resources::LoadText(std::string(kTables) + std::string(table.name));
+      std::optional<std::string> text = Resources::LoadText(std::string(kTables) + std::string(table.name));
       read += secondsSince(start);
       if (!text) {
         ok = false;
         return;
       }
-      start = Clock::now();
-      const CsvReaderByString reader(*text);
-      parse += secondsSince(start);
+      // As the loader does: records that view their text keep it and are read from it.
       start = Clock::now();
       CsvRecords<Row> records;
+      records.source = std::make_unique<std::string>(std::move(*text));
+      const CsvReaderByString reader(*records.source);
+      parse += secondsSince(start);
+      start = Clock::now();
       ok = ok && !BindCsvRecords(reader, records);
       bind += secondsSince(start);
     });

@@ -81,11 +81,11 @@ template <class T>
 engine::Routine ConfigMgr::Test(std::string tableName, std::string path) {
   TotalDataLstNum += 1;
   // Waited for, not awaited: awaiting the request would hand back a copy of the whole text.
-  const engine::TextRequest request = engine::Resources::LoadTextAsync(path);
+  engine::TextRequest request = engine::Resources::LoadTextAsync(path);
   // By reference: the request lives in this routine's frame for as long as the wait.
   co_await engine::WaitUntil([&request] { return request.done(); });
   std::erase(loadingTables_, tableName);
-  const Rows<T>* rows = GameConfigDataBase::LoadConfigTable<T>(tableName, request.result());
+  const Rows<T>* rows = GameConfigDataBase::LoadConfigTable<T>(tableName, request.TakeResult());
   if (rows == nullptr) co_return;  // logged, naming the table: it stays uncounted
   CurrDataLstNum += 1;
   SetDataLst<T>(tableName, *rows);

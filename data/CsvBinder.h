@@ -22,11 +22,13 @@
 // 7); a second record with the same text fails. A record that no such column
 // keys is left out.
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -169,16 +171,41 @@ inline bool parseReal(std::string_view cell, double& out) {
 
 /// Converts a cell into a field; false, with the field untouched, when the
 /// cell is not a complete value of the field's type.
-inline bool ConvertCsvCell(std::string_view cell, std::int32_t& out) { return csv_detail::parseInteger(cell, out); }
+// The usual cells convert inline, in the binder's loop; the rest by a call.
+[[gnu::always_inline]] inline bool ConvertCsvCell(std::string_view cell, std::int32_t& out) {
+  return csv_detail::parseInteger(cell, out);
+}
 
-inline bool ConvertCsvCell(std::string_view cell, std::int64_t& out) { return csv_detail::parseInteger(cell, out); }
+[[gnu::always_inline]] inline bool ConvertCsvCell(std::string_view cell, std::int64_t& out) {
+  return csv_detail::parseInteger(cell, out);
+}
 
-inline bool ConvertCsvCell(std::string_view cell, double& out) {
+namespace csv_detail {
+[[gnu::noinline]] inline bool convertReal(std::string_view cell, double& out) {
   // A NaN or infinite price would spread through every sum it enters.
   double value = 0;
   if (!csv_detail::parseReal(cell, value) || !std::isfinite(value)) return false;
   out = value;
   return true;
+}
+}  // namespace csv_detail
+
+[[gnu::always_inline]] inline bool ConvertCsvCell(std::string_view cell, double& out) {
+  // Most number cells are a few plain digits: exact as a double, and finite.
+  if (cell.size() - 1 < 15) {
+    std::uint64_t digits = 0;
+    std::size_t i = 0;
+    for (; i < cell.size(); ++i) {
+      const auto digit = static_cast<unsigned>(static_cast<unsigned char>(cell[i]) - '0');
+      if (digit > 9) break;
+      digits = digits * 10 + digit;
+    }
+    if (i == cell.size()) {
+      out = static_cast<double>(digits);
+      return true;
+    }
+  }
+  return csv_detail::convertReal(cell, out);
 }
 
 inline bool ConvertCsvCell(std::string_view cell, std::string& out) {
@@ -191,7 +218,7 @@ inline bool ConvertCsvCell(std::string_view cell, std::string& out) {
 /// `cell` lies in the text the records keep (CsvRecords::text). The byte after a
 /// cell is its comma, line end or closing quote, or the NUL after the text or
 /// after a rebuilt cell: ending the cell there gives the view its c_str().
-inline bool ConvertCsvCell(std::string_view cell, CsvText& out) {
+[[gnu::always_inline]] inline bool ConvertCsvCell(std::string_view cell, CsvText& out) {
   if (!cell.empty()) const_cast<char*>(cell.data())[cell.size()] = '\0';
   out = CsvText::Kept(cell);
   return true;
@@ -211,26 +238,73 @@ constexpr std::string_view CsvColumnKind() {
   }
 }
 
+/// The key texts of one index, one after another in one buffer. An integer's
+/// digits are written straight into it, with no call per key.
+class CsvKeyTexts {
+ public:
+  std::size_t size() const { return size_; }
+  /// The text from `begin` to the end.
+  std::string_view From(std::size_t begin) const { return {data_.get() + begin, size_ - begin}; }
+  std::string_view View(std::size_t begin, std::size_t length) const { return {data_.get() + begin, length}; }
+  void Reserve(std::size_t capacity) {
+    if (capacity <= capacity_) return;
+    auto grown = std::make_unique_for_overwrite<char[]>(capacity);
+    if (size_ > 0) std::memcpy(grown.get(), data_.get(), size_);
+    data_ = std::move(grown);
+    capacity_ = capacity;
+  }
+  /// Drops the text from `size` on.
+  void Truncate(std::size_t size) { size_ = std::min(size, size_); }
+  void Append(std::string_view text) {
+    char* at = room(text.size());
+    if (!text.empty()) std::memcpy(at, text.data(), text.size());
+    size_ += text.size();
+  }
+  template <class V>
+  void AppendInteger(V value) {
+    constexpr std::size_t kMost = std::numeric_limits<V>::digits10 + 2;  // every digit and a sign
+    char* at = room(kMost);
+    size_ = static_cast<std::size_t>(std::to_chars(at, at + kMost, value).ptr - data_.get());
+  }
+
+ private:
+  char* room(std::size_t length) {
+    if (capacity_ - size_ < length) Reserve(std::max(2 * capacity_, size_ + length));
+    return data_.get() + size_;
+  }
+
+  std::unique_ptr<char[]> data_;
+  std::size_t size_ = 0;
+  std::size_t capacity_ = 0;
+};
+
 /// Appends the text a key column's value registers under: an integer's
 /// decimal digits, a text as it is.
 template <class V>
-void AppendCsvKeyText(V value, std::string& out) requires std::is_integral_v<V> {
-  char digits[24];
-  const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-  out.append(digits, static_cast<std::size_t>(end - digits));  // by length: the short way of append
+void AppendCsvKeyText(V value, CsvKeyTexts& out) requires std::is_integral_v<V> {
+  out.AppendInteger(value);
 }
-inline void AppendCsvKeyText(double value, std::string& out) { out.append(engine::NumberText::Double(value)); }
-inline void AppendCsvKeyText(const std::string& value, std::string& out) { out.append(value); }
-inline void AppendCsvKeyText(const CsvText& value, std::string& out) { out.append(value.view()); }
+inline void AppendCsvKeyText(double value, CsvKeyTexts& out) { out.Append(engine::NumberText::Double(value)); }
+inline void AppendCsvKeyText(const std::string& value, CsvKeyTexts& out) { out.Append(value); }
+inline void AppendCsvKeyText(const CsvText& value, CsvKeyTexts& out) { out.Append(value.view()); }
 
-/// The hash of a key text: FNV-1a, then mixed so that the low bits that pick
-/// a slot depend on every byte. Inline: most keys are a few digits.
+/// The hash of a key text, mixed so that the low bits that pick a slot depend
+/// on every byte. Inline: most keys are a few digits. A key of up to 8 bytes
+/// is taken whole as one number (no multiply per byte), a longer one by FNV-1a.
 inline std::size_t CsvKeyHash(std::string_view key) {
-  std::uint64_t h = 14695981039346656037ULL;
-  for (const char c : key) {
-    h ^= static_cast<unsigned char>(c);
-    h *= 1099511628211ULL;
+  std::uint64_t h = 0;
+  if (key.size() <= 8) {
+    for (const char c : key) h = (h << 8) | static_cast<unsigned char>(c);
+    h ^= static_cast<std::uint64_t>(key.size()) << 59;
+  } else {
+    h = 14695981039346656037ULL;
+    for (const char c : key) {
+      h ^= static_cast<unsigned char>(c);
+      h *= 1099511628211ULL;
+    }
   }
+  h ^= h >> 33;
+  h *= 0xc4ceb9fe1a85ec53ULL;
   h ^= h >> 33;
   h *= 0xff51afd7ed558ccdULL;
   h ^= h >> 33;
@@ -258,16 +332,16 @@ class CsvKeyIndex {
   /// Room for `count` keys without growing.
   void Reserve(std::size_t count) {
     entries_.reserve(count);
-    keys_.reserve(keys_.size() + count * 8);  // most keys are a few digits
+    keys_.Reserve(keys_.size() + count * 8);  // most keys are a few digits
     if (count * 2 > slots_.size()) rehash(count * 2);
   }
   /// The key text Add reads: append it here, then call Add.
-  std::string& Pending() { return keys_; }
+  CsvKeyTexts& Pending() { return keys_; }
   /// Registers the key text appended since the last Add under `record`; false
   /// when that text is already a key (DropPending then takes it back).
   bool Add(const T* record) {
     const std::size_t begin = keyEnd_;
-    const std::string_view key = std::string_view(keys_).substr(begin);
+    const std::string_view key = keys_.From(begin);
     const std::size_t hash = CsvKeyHash(key);
     if ((entries_.size() + 1) * 2 > slots_.size()) rehash((entries_.size() + 1) * 4);
     std::size_t i = hash & mask_;
@@ -281,7 +355,7 @@ class CsvKeyIndex {
     return true;
   }
   /// Drops the key text appended since the last Add.
-  void DropPending() { keys_.resize(keyEnd_); }
+  void DropPending() { keys_.Truncate(keyEnd_); }
 
  private:
   struct Entry {
@@ -290,7 +364,7 @@ class CsvKeyIndex {
     std::uint32_t length;
     const T* record;
   };
-  std::string_view text(const Entry& entry) const { return std::string_view(keys_).substr(entry.begin, entry.length); }
+  std::string_view text(const Entry& entry) const { return keys_.View(entry.begin, entry.length); }
   void rehash(std::size_t atLeast) {
     std::size_t capacity = 16;
     while (capacity < atLeast) capacity *= 2;
@@ -303,7 +377,7 @@ class CsvKeyIndex {
     }
   }
 
-  std::string keys_;                  ///< every key's text, one after another
+  CsvKeyTexts keys_;                  ///< every key's text, one after another
   std::size_t keyEnd_ = 0;            ///< end of the last added key's text in keys_
   std::vector<Entry> entries_;        ///< in the order added
   std::vector<std::uint32_t> slots_;  ///< 1 + index into entries_; 0 is free
@@ -326,14 +400,21 @@ struct CsvBindFailure {
 /// pointers below stay valid for as long as this lives.
 template <class T>
 struct CsvRecords {
-  std::unique_ptr<char[]> text;  ///< the table's cells, which the records' CsvText fields view; none without such fields
-  std::vector<T> records;        ///< the keyed records, in row order
-  std::vector<const T*> rows;    ///< in the order their keys were added (row order)
-  CsvKeyIndex<T> byId;           ///< key text -> record
+  /// The table's text, when it was handed to the records and read from there
+  /// (LoadConfigTable): the CsvText fields view its cells in place.
+  std::unique_ptr<std::string> source;
+  /// The cells the CsvText fields view outside `source`: the rebuilt cells,
+  /// or without a source a copy of all the cells; none without such fields.
+  std::unique_ptr<char[]> text;
+  std::vector<T> records;      ///< the keyed records, in row order
+  std::vector<const T*> rows;  ///< in the order their keys were added (row order)
+  CsvKeyIndex<T> byId;         ///< key text -> record
 };
 
-/// Binds rows 3..RowCount of `reader` into `out` (expected empty). Returns the
-/// first failure, after which `out` holds a partial table to be dropped.
+/// Binds rows 3..RowCount of `reader` into `out` (expected empty but for its
+/// source: a reader of exactly out.source's text binds in place, any other
+/// is copied). Returns the first failure, after which `out` holds a partial
+/// table to be dropped.
 template <class T>
 std::optional<CsvBindFailure> BindCsvRecords(const CsvReaderByString& reader, CsvRecords<T>& out);
 
@@ -344,7 +425,7 @@ namespace csv_detail {
 
 /// Appends a set field's key text.
 template <class T>
-using KeyWriter = void (*)(const T& record, std::string& out);
+using KeyWriter = void (*)(const T& record, CsvKeyTexts& out);
 
 struct SlotInfo {
   std::string_view name;
@@ -367,8 +448,26 @@ std::size_t bindColumn(T* records, const CsvReaderByString::Rows& rows, std::siz
   return count;
 }
 
+/// Converts records [0, count) a record at a time, from rows whose column i
+/// is field i for i < `columns`: the index of the first record with a cell
+/// that is not a value of its field's type (its field in `failed`), else `count`.
+template <class T, std::size_t... I>
+std::size_t bindRows(T* records, const CsvReaderByString::Rows& rows, std::size_t columns, std::size_t count,
+                     std::size_t& failed, std::index_sequence<I...>) {
+  constexpr auto fields = T::Fields();
+  for (std::size_t n = 0; n < count; ++n) {
+    const CsvReaderByString::RowCells row = rows.Row(n);
+    T& record = records[n];
+    const bool bound =
+        ((I >= columns || ConvertCsvCell(row.Cell(I), record.*(std::get<I>(fields).member)) || (failed = I, false)) &&
+         ...);
+    if (!bound) return n;
+  }
+  return count;
+}
+
 template <class T, std::size_t I>
-void writeKey(const T& record, std::string& out) {
+void writeKey(const T& record, CsvKeyTexts& out) {
   constexpr auto field = std::get<I>(T::Fields());
   AppendCsvKeyText(record.*(field.member), out);
 }
@@ -416,9 +515,10 @@ std::optional<CsvBindFailure> BindCsvRecords(const CsvReaderByString& reader, Cs
   static_assert(engine::HasFields<T>, "a table record declares its columns with ENGINE_FIELDS");
   static_assert(csv_detail::allColumnTypes<T>(), "a table column is int, std::int64_t, double or std::string");
   constexpr std::size_t kFieldCount = std::tuple_size_v<decltype(T::Fields())>;
-  constexpr auto kBinders = csv_detail::makeColumnBinders<T>(std::make_index_sequence<kFieldCount>{});
-  constexpr auto kKeyWriters = csv_detail::makeKeyWriters<T>(std::make_index_sequence<kFieldCount>{});
-  constexpr auto kSlots = csv_detail::makeSlots<T>(std::make_index_sequence<kFieldCount>{});
+  // Static: a constexpr table in a function's frame is copied in at every call.
+  static constexpr auto kBinders = csv_detail::makeColumnBinders<T>(std::make_index_sequence<kFieldCount>{});
+  static constexpr auto kKeyWriters = csv_detail::makeKeyWriters<T>(std::make_index_sequence<kFieldCount>{});
+  static constexpr auto kSlots = csv_detail::makeSlots<T>(std::make_index_sequence<kFieldCount>{});
   constexpr std::size_t kNoField = kFieldCount;
 
   const int rowCount = reader.RowCount();
@@ -429,36 +529,69 @@ std::optional<CsvBindFailure> BindCsvRecords(const CsvReaderByString& reader, Cs
   // Row 1: the field of each column, matched once for the whole table.
   std::vector<std::size_t> fieldOfColumn(static_cast<std::size_t>(colCount), kNoField);
   std::vector<int> keyColumns;
+  // Most tables list their columns in the record's order: that field is tried first.
+  const CsvReaderByString::RowCells header = reader.Row(1);
   for (int c = 1; c <= colCount; ++c) {
-    const std::string_view name = reader.Item(1, c);
-    for (std::size_t f = 0; f < kFieldCount; ++f) {
-      if (kSlots[f].name == name) {
-        fieldOfColumn[static_cast<std::size_t>(c - 1)] = f;
-        if (csv_detail::isKeyColumn(name)) keyColumns.push_back(c);
-        break;
-      }
+    const std::string_view name = static_cast<std::size_t>(c) <= header.size() ? header[c - 1] : std::string_view{};
+    const auto matches = [&](std::size_t f) {
+      if (kSlots[f].name != name) return false;
+      fieldOfColumn[static_cast<std::size_t>(c - 1)] = f;
+      if (csv_detail::isKeyColumn(name)) keyColumns.push_back(c);
+      return true;
+    };
+    const auto expected = static_cast<std::size_t>(c - 1);
+    if (expected < kFieldCount && matches(expected)) continue;
+    for (std::size_t f = 0; f < kFieldCount; ++f)
+      if (f != expected && matches(f)) break;
+  }
+
+  // Records with CsvText fields read their cells from text they keep, which
+  // those fields then view: the source they were handed and a copy of the
+  // rebuilt cells, else one copy of the reader's cells. No copy per cell.
+  CsvReaderByString::Rows cells = reader.RowsFrom(3);
+  if constexpr (csv_detail::hasViewColumn<T>()) {
+    if (out.source && reader.Text().data() == out.source->data() && reader.Text().size() == out.source->size()) {
+      out.text = std::make_unique_for_overwrite<char[]>(reader.RebuiltSize() + 1);
+      reader.CopyRebuilt(out.text.get());
+      cells = reader.RowsFrom(3, out.source->data(), out.text.get());
+    } else {
+      out.source.reset();
+      out.text = std::make_unique_for_overwrite<char[]>(reader.CellTextSize());
+      reader.CopyCellText(out.text.get());
+      cells = reader.RowsFrom(3, out.text.get());
+    }
+  }
+  const auto cellAt = [&](std::size_t record, int c) { return cells.Cell(record, static_cast<std::size_t>(c - 1)); };
+
+  // Copies of one value-initialised record: the same records as resize()
+  // makes, without zeroing each whole record before its own initialisers.
+  const T blank{};
+  out.records.assign(recordCount, blank);  // never grows again: the records stay where they are
+  std::size_t failRecord = recordCount;    // the first failure so far, in the text's order
+  int failColumn = 0;                      // 0: none so far
+  std::string failMessage;
+
+  // Columns in the record's own order, as most tables have them, are bound a
+  // record at a time: each record and its row are reached once.
+  bool inOrder = static_cast<std::size_t>(colCount) <= kFieldCount;
+  for (int c = 1; c <= colCount && inOrder; ++c)
+    inOrder = fieldOfColumn[static_cast<std::size_t>(c - 1)] == static_cast<std::size_t>(c - 1);
+  if (inOrder) {
+    std::size_t failed = 0;
+    const std::size_t n = csv_detail::bindRows(out.records.data(), cells, static_cast<std::size_t>(colCount),
+                                               recordCount, failed, std::make_index_sequence<kFieldCount>{});
+    if (n < recordCount) {
+      failRecord = n;
+      failColumn = static_cast<int>(failed) + 1;
+      failMessage = "\"" + std::string(cellAt(n, failColumn)) + "\" is not a " + std::string(kSlots[failed].kind);
     }
   }
 
-  // Records with CsvText fields read their cells from their own copy of the
-  // reader's text, which those fields then view: one copy of the table, none
-  // per cell.
-  if constexpr (csv_detail::hasViewColumn<T>()) {
-    out.text = std::make_unique_for_overwrite<char[]>(reader.CellTextSize());
-    reader.CopyCellText(out.text.get());
-  }
-  const CsvReaderByString::Rows cells = out.text ? reader.RowsFrom(3, out.text.get()) : reader.RowsFrom(3);
-  const auto cellAt = [&](std::size_t record, int c) { return cells.Cell(record, static_cast<std::size_t>(c - 1)); };
-
-  // The cells are converted a column at a time (one converter over a run of
-  // like cells), yet report what a walk in the text's order would: the
-  // failure that comes first in the text. Once a column fails at a row, the
-  // columns after it only matter in the rows above.
-  out.records.resize(recordCount);       // never grows again: the records stay where they are
-  std::size_t failRecord = recordCount;  // the first failure so far, in the text's order
-  int failColumn = 0;                    // 0: none so far
-  std::string failMessage;
-  for (int c = 1; c <= colCount; ++c) {
+  // Otherwise the cells are converted a column at a time (one converter over
+  // a run of like cells), yet report what a walk in the text's order would:
+  // the failure that comes first in the text. Once a column fails at a row,
+  // the columns after it only matter in the rows above.
+  for (int c = 1; c <= colCount && !inOrder; ++c) {
     const std::size_t f = fieldOfColumn[static_cast<std::size_t>(c - 1)];
     if (f == kNoField) {
       if (failRecord > 0) {
@@ -477,7 +610,7 @@ std::optional<CsvBindFailure> BindCsvRecords(const CsvReaderByString& reader, Cs
 
   // Keys in the text's order: a record is keyed when its key column is
   // reached, and a key repeated before the first failure is the failure.
-  std::string& keyText = out.byId.Pending();
+  CsvKeyTexts& keyText = out.byId.Pending();
   out.byId.Reserve(recordCount * keyColumns.size());
   out.rows.reserve(recordCount * keyColumns.size());
   for (std::size_t n = 0; n < recordCount && n <= failRecord && !keyColumns.empty(); ++n) {
@@ -490,7 +623,8 @@ std::optional<CsvBindFailure> BindCsvRecords(const CsvReaderByString& reader, Cs
       if (!out.byId.Add(&record)) {
         failRecord = n;
         failColumn = c;
-        failMessage = std::string(kSlots[f].name) + " \"" + keyText.substr(keyBegin) + "\" is already in the table";
+        failMessage =
+            std::string(kSlots[f].name) + " \"" + std::string(keyText.From(keyBegin)) + "\" is already in the table";
         out.byId.DropPending();
         break;
       }

@@ -9,6 +9,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define CSV_HAS_AVX2_SCAN 1
+#endif
 #include <cstddef>
 
 namespace {
@@ -20,6 +24,7 @@ constexpr std::string_view kLineBreakMark = "/r/n";  ///< four characters, not a
 // line ends in three bit masks (bit k for the byte at k): a block without a
 // line end, most of a table, costs one step per comma and none per quote.
 constexpr std::size_t kBlock = 64;
+constexpr std::size_t kBatch = 32;  ///< blocks whose masks are taken in one go
 
 struct BlockMasks {
   std::uint64_t commas = 0;
@@ -27,8 +32,9 @@ struct BlockMasks {
   std::uint64_t lineEnds = 0;  ///< LF and CR
 };
 
+// One block's masks.
 #if defined(__SSE2__)
-inline BlockMasks blockMasks(const char* block) {
+inline BlockMasks blockMasksOf(const char* block) {
   BlockMasks m;
   const __m128i comma = _mm_set1_epi8(',');
   const __m128i quote = _mm_set1_epi8(kQuote);
@@ -46,7 +52,7 @@ inline BlockMasks blockMasks(const char* block) {
   return m;
 }
 #else
-inline BlockMasks blockMasks(const char* block) {
+inline BlockMasks blockMasksOf(const char* block) {
   BlockMasks m;
   for (std::size_t k = 0; k < kBlock; ++k) {
     const std::uint64_t bit = std::uint64_t{1} << k;
@@ -57,6 +63,55 @@ inline BlockMasks blockMasks(const char* block) {
   return m;
 }
 #endif
+
+#if defined(CSV_HAS_AVX2_SCAN)
+// The same masks from two 32-byte steps a block, on machines that have them.
+// The wide calls stay in this function's body: a lambda around them would
+// not be compiled for the same machine.
+[[gnu::target("avx2")]] void blockMasksAvx2(const char* blocks, std::size_t count, BlockMasks* out) {
+  const __m256i comma = _mm256_set1_epi8(',');
+  const __m256i quote = _mm256_set1_epi8(kQuote);
+  const __m256i lf = _mm256_set1_epi8('\n');
+  const __m256i cr = _mm256_set1_epi8('\r');
+  const auto bits = [](int low, int high) {
+    return static_cast<std::uint64_t>(static_cast<std::uint32_t>(low)) |
+           static_cast<std::uint64_t>(static_cast<std::uint32_t>(high)) << 32;
+  };
+  for (std::size_t b = 0; b < count; ++b) {
+    const char* block = blocks + b * kBlock;
+    const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(block));
+    const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(block + 32));
+    out[b].commas =
+        bits(_mm256_movemask_epi8(_mm256_cmpeq_epi8(low, comma)), _mm256_movemask_epi8(_mm256_cmpeq_epi8(high, comma)));
+    out[b].quotes =
+        bits(_mm256_movemask_epi8(_mm256_cmpeq_epi8(low, quote)), _mm256_movemask_epi8(_mm256_cmpeq_epi8(high, quote)));
+    out[b].lineEnds =
+        bits(_mm256_movemask_epi8(_mm256_or_si256(_mm256_cmpeq_epi8(low, lf), _mm256_cmpeq_epi8(low, cr))),
+             _mm256_movemask_epi8(_mm256_or_si256(_mm256_cmpeq_epi8(high, lf), _mm256_cmpeq_epi8(high, cr))));
+  }
+}
+
+bool hasAvx2() {
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has;
+}
+#endif
+
+bool& wideScanAllowed() {
+  static bool allowed = true;
+  return allowed;
+}
+
+// The masks of `count` blocks in a row, into `out`.
+void blockMasks(const char* blocks, std::size_t count, BlockMasks* out) {
+#if defined(CSV_HAS_AVX2_SCAN)
+  if (wideScanAllowed() && hasAvx2()) {
+    blockMasksAvx2(blocks, count, out);
+    return;
+  }
+#endif
+  for (std::size_t b = 0; b < count; ++b) out[b] = blockMasksOf(blocks + b * kBlock);
+}
 
 // Quotes in a mask. Most blocks have none, and the count is then no call to a
 // bit count the machine may lack.
@@ -94,6 +149,8 @@ std::string unquote(std::string_view cell) {
 
 CsvReaderByString::CsvReaderByString(std::string_view text) { parse(text); }
 
+void CsvReaderByString::allowWideScan(bool allow) { wideScanAllowed() = allow; }
+
 CsvReaderByString::CsvReaderByString(const char* text) { parse(text); }
 
 CsvReaderByString::CsvReaderByString(std::string&& text) : owned_(std::move(text)) { parse(owned_); }
@@ -109,6 +166,8 @@ void CsvReaderByString::parse(std::string_view text) {
   if (size > kMaxTextSize) fail("the table text is larger than 512 MiB");
   // Room for the cells of a table of short cells; grown before a block could overrun it.
   reserveCells(size / 4 + 2 * kBlock);
+  rowEnd_.reserve(size / 32 + 16);  // tables run to some 30 to 150 bytes a line
+  rowLines_.reserve(size / 32 + 16);
   CellSpan* cells = cells_.get();
 
   // The line at hand: its quotes are counted on the way (a record's quote
@@ -170,6 +229,10 @@ void CsvReaderByString::parse(std::string_view text) {
   // A line ends at LF, CR LF or CR; a terminator at the very end adds no line.
   // The last few bytes are scanned from a copy padded with NULs, which stop nothing.
   char tail[kBlock];
+  // The masks are taken a batch of blocks at a time, ahead of the walk.
+  BlockMasks batch[kBatch];
+  std::size_t batchBegin = 0;
+  std::size_t batchEnd = 0;
   for (std::size_t pos = 0; pos < size; pos += kBlock) {
     const char* block = data + pos;
     if (size - pos < kBlock) {
@@ -177,7 +240,13 @@ void CsvReaderByString::parse(std::string_view text) {
       std::memcpy(tail, block, size - pos);
       block = tail;
     }
-    BlockMasks m = blockMasks(block);
+    if (pos == batchEnd) {
+      const std::size_t blocks = std::clamp<std::size_t>((size - pos) / kBlock, 1, kBatch);
+      blockMasks(block, blocks, batch);
+      batchBegin = pos;
+      batchEnd = pos + blocks * kBlock;
+    }
+    BlockMasks m = batch[(pos - batchBegin) / kBlock];
     if (cellCapacity_ - count < kBlock + 1) {
       cellCount_ = count;
       reserveCells(2 * cellCapacity_);
@@ -205,16 +274,22 @@ void CsvReaderByString::parse(std::string_view text) {
       commas &= ~before;
       quotes += quoteCount(m.quotes & before);
       m.quotes &= ~before;
-      if (block[bit] == '\r') {
+      const bool cr = block[bit] == '\r';
+      if (!cr && i == lineFeedToSkip) continue;  // the LF of a CR LF
+      if (!recordOpen && quotes == 0) {
+        // Most lines: a whole record of plain cells, kept as they were taken.
+        ++lineNumber;
+        rowLines_.push_back(lineNumber);
+        cells[count++] = {static_cast<std::uint32_t>(cellBegin), static_cast<std::uint32_t>(i)};
+        rowEnd_.push_back(count);
+        colCount_ = std::max(colCount_, static_cast<int>(count - rowStart));
+      } else {
         endLine(i);
-        if (i + 1 < size && data[i + 1] == '\n') {
-          lineFeedToSkip = i + 1;
-          startLine(i + 2);
-        } else {
-          startLine(i + 1);
-        }
-      } else if (i != lineFeedToSkip) {  // LF
-        endLine(i);
+      }
+      if (cr && i + 1 < size && data[i + 1] == '\n') {
+        lineFeedToSkip = i + 1;
+        startLine(i + 2);
+      } else {
         startLine(i + 1);
       }
     }
@@ -272,6 +347,17 @@ CsvReaderByString::Rows CsvReaderByString::RowsFrom(int firstRow, const char* co
   rows.text_ = std::string_view(copy, text_.size());
   rows.rebuilt_ = copy + text_.size() + 1;
   return rows;
+}
+
+CsvReaderByString::Rows CsvReaderByString::RowsFrom(int firstRow, const char* text, const char* rebuilt) const {
+  Rows rows = RowsFrom(firstRow);
+  rows.text_ = std::string_view(text, text_.size());
+  rows.rebuilt_ = rebuilt;
+  return rows;
+}
+
+void CsvReaderByString::CopyRebuilt(char* out) const {
+  if (!rebuilt_.empty()) std::memcpy(out, rebuilt_.data(), rebuilt_.size());
 }
 
 void CsvReaderByString::CopyCellText(char* out) const {

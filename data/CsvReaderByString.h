@@ -90,11 +90,20 @@ class CsvReaderByString {
   /// The same rows read from `copy`, a copy of the cell text (CopyCellText):
   /// their cells lie in that copy.
   Rows RowsFrom(int firstRow, const char* copy) const;
+  /// The same rows read from `text`, the text itself or a copy of it, and
+  /// `rebuilt`, a copy of the rebuilt cells (CopyRebuilt).
+  Rows RowsFrom(int firstRow, const char* text, const char* rebuilt) const;
+  /// The text read, as it was given.
+  std::string_view Text() const { return text_; }
   /// The bytes every cell lies in: the text, then the cells that were rebuilt.
   std::size_t CellTextSize() const { return text_.size() + 1 + rebuilt_.size(); }
   /// Copies those bytes to `out` (CellTextSize of them): the text, a NUL, the
   /// rebuilt cells, each with a NUL after it.
   void CopyCellText(char* out) const;
+  /// The rebuilt cells alone, each with a NUL after it.
+  std::size_t RebuiltSize() const { return rebuilt_.size(); }
+  /// Copies them to `out` (RebuiltSize of them).
+  void CopyRebuilt(char* out) const;
   /// The 1-based line of the text on which `row` starts (a record over several
   /// lines moves the rows after it down); 0 for a row that does not exist.
   int RowLine(int row) const;
@@ -108,7 +117,11 @@ class CsvReaderByString {
   void CheckMaxColValid(int maxCol) const;
 
  private:
-  friend struct CsvReaderByStringTestAccess;  // reaches the cleaning step's guard
+  friend struct CsvReaderByStringTestAccess;  // reaches the cleaning step's guard and the narrow scan
+
+  /// Whether the scan may take the machine's wide steps where it has them
+  /// (on by default); off, every machine scans the same narrow way.
+  static void allowWideScan(bool allow);
 
   // parsing steps
   void parse(std::string_view text);
@@ -150,12 +163,16 @@ class CsvReaderByString::RowCells {
   friend class CsvReaderByString::Rows;
   std::size_t size() const { return count_; }
   std::string_view operator[](std::size_t i) const { return cellText(cells_[i]); }
+  /// Cell i, or the empty text past the row's own cells.
+  [[gnu::always_inline]] std::string_view Cell(std::size_t i) const {
+    return i < count_ ? cellText(cells_[i]) : std::string_view{};
+  }
 
  private:
   friend class CsvReaderByString;
   RowCells(std::string_view text, const char* rebuilt, const CellSpan* cells, std::size_t count)
       : text_(text), rebuilt_(rebuilt), cells_(cells), count_(count) {}
-  std::string_view cellText(const CellSpan& cell) const {
+  [[gnu::always_inline]] std::string_view cellText(const CellSpan& cell) const {
     const std::size_t length = cell.end - cell.begin;
     if (cell.begin < text_.size()) return std::string_view(text_.data() + cell.begin, length);
     return std::string_view(rebuilt_ + (cell.begin - text_.size()), length);
@@ -176,6 +193,11 @@ class CsvReaderByString::Rows {
     const std::size_t begin = n == 0 ? first_ : ends_[n - 1];
     if (i >= ends_[n] - begin) return {};
     return RowCells(text_, rebuilt_, cells_, 0).cellText(cells_[begin + i]);
+  }
+  /// Row n's own cells.
+  RowCells Row(std::size_t n) const {
+    const std::size_t begin = n == 0 ? first_ : ends_[n - 1];
+    return RowCells(text_, rebuilt_, cells_ + begin, ends_[n] - begin);
   }
 
  private:

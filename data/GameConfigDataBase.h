@@ -61,9 +61,14 @@ class GameConfigDataBase {
   /// Returns the records in row order, or nullptr when the table is missing,
   /// already registered or fails, having logged one error:
   ///   "Table itemPro failed at line 7, column 3 (price): \"12a\" is not a number"
+  /// A text handed over is kept by the records that view it; one lent is copied.
+  template <class T>
+  static const std::vector<const T*>* LoadConfigTable(std::string_view tableName, std::optional<std::string>&& text);
   template <class T>
   static const std::vector<const T*>* LoadConfigTable(std::string_view tableName,
-                                                      const std::optional<std::string>& text);
+                                                      const std::optional<std::string>& text) {
+    return LoadConfigTable<T>(tableName, std::optional<std::string>(text));
+  }
 
   // registry
 
@@ -124,7 +129,7 @@ std::string GameConfigDataBase::tableNameOf(std::string_view tableName) {
 
 template <class T>
 const std::vector<const T*>* GameConfigDataBase::LoadConfigTable(std::string_view tableName,
-                                                                 const std::optional<std::string>& text) {
+                                                                 std::optional<std::string>&& text) {
   const std::string name = tableNameOf<T>(tableName);
   if (!text) {
     logMissing(name);
@@ -135,14 +140,21 @@ const std::vector<const T*>* GameConfigDataBase::LoadConfigTable(std::string_vie
     logFailure(name, 0, 0, nullptr, "it is already loaded");
     return nullptr;
   }
+  // Records whose texts view their table keep that text and are read from it
+  // in place; the others need it only while they are read.
+  auto table = std::make_unique<Table<T>>();
+  std::string_view source = *text;
+  if constexpr (csv_detail::hasViewColumn<T>()) {
+    table->bound.source = std::make_unique<std::string>(std::move(*text));
+    source = *table->bound.source;
+  }
   std::optional<CsvReaderByString> reader;
   try {
-    reader.emplace(*text);
+    reader.emplace(source);
   } catch (const CsvReaderError& error) {
     logFailure(name, error.line(), error.column(), nullptr, error.what());
     return nullptr;
   }
-  auto table = std::make_unique<Table<T>>();
   if (const auto failure = BindCsvRecords(*reader, table->bound)) {
     logFailure(name, failure->line, failure->column, &failure->columnName, failure->message);
     return nullptr;

@@ -328,6 +328,11 @@ const std::optional<std::string>& TextRequest::result() const {
   return state_ ? state_->result : kNothing;
 }
 
+std::optional<std::string> TextRequest::TakeResult() {
+  if (!state_) return std::nullopt;
+  return std::exchange(state_->result, std::nullopt);
+}
+
 const std::string& TextRequest::path() const {
   static const std::string kNoPath;
   return state_ ? state_->path : kNoPath;

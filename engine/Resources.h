@@ -70,6 +70,9 @@ class TextRequest {
   bool done() const;
   /// The text once done; nothing before, or when the asset is missing.
   const std::optional<std::string>& result() const;
+  /// The text handed over, for a caller that keeps it: every copy of the
+  /// request reads nothing afterwards.
+  std::optional<std::string> TakeResult();
   const std::string& path() const;
 
   // awaiting: resumes in step 5 of the frame the load completes in (like every

@@ -121,18 +121,22 @@ struct Keyed {
 TEST(CsvBinder, KeysAreFoundByTheirTextAmongManyRecords) {
   std::string text = "id,level\n-,-\n";
   constexpr int kRecords = 1000;  // enough to grow the index several times
-  for (int i = 0; i < kRecords; ++i) text += "k" + std::to_string(i) + "," + std::to_string(i) + "\n";
+  // Short keys and keys longer than a machine word, which hash another way.
+  const auto key = [](int i) { return (i % 3 == 0 ? "a key of many bytes " : "k") + std::to_string(i); };
+  for (int i = 0; i < kRecords; ++i) text += key(i) + "," + std::to_string(i) + "\n";
   const CsvReaderByString reader(text);
   CsvRecords<Keyed> bound;
   ASSERT_FALSE(BindCsvRecords(reader, bound).has_value());
   ASSERT_EQ(bound.rows.size(), static_cast<std::size_t>(kRecords));
   for (int i = 0; i < kRecords; ++i) {
-    const Keyed* found = bound.byId.Find("k" + std::to_string(i));
+    const Keyed* found = bound.byId.Find(key(i));
     ASSERT_NE(found, nullptr) << i;
     EXPECT_EQ(found->level, i);
     EXPECT_EQ(bound.rows[static_cast<std::size_t>(i)], found);
   }
-  for (const char* absent : {"", "k", "k1000", "K1", "k01", "1"}) EXPECT_EQ(bound.byId.Find(absent), nullptr) << absent;
+  for (const char* absent :
+       {"", "k", "k1000", "K1", "k01", "1", "k0", "a key of many bytes 1", "a key of many bytes 30 "})
+    EXPECT_EQ(bound.byId.Find(absent), nullptr) << absent;
 }
 
 struct Named {
@@ -141,23 +145,13 @@ struct Named {
   ENGINE_FIELDS(Named, id, name)
 };
 
-// Bound texts view the records' own copy of the table: they stay whole once
-// the reader and the text it read are gone, and when the records move.
+// Bound texts view text the records keep: a copy of what the reader read,
+// or the source handed to the records and read in place. Either way they stay
+// whole once the reader and any outside text are gone, and when the records move.
 TEST(CsvText, BoundTextsOutliveTheReaderAndItsText) {
-  CsvRecords<Named> moved;
-  {
-    auto text = std::make_unique<std::string>(
-        "id,name\n-,-\n1,\"say \"\"hi\"\", then go\"\n2,plain\n3,\"two\nlines\"\n4,a much longer text than any inline "
-        "buffer\n5,\"quoted\"\n6,\n7,end");  // the last cell ends the text
-    CsvRecords<Named> bound;
-    {
-      const CsvReaderByString reader(*text);
-      ASSERT_FALSE(BindCsvRecords(reader, bound).has_value());
-    }
-    text->assign(text->size(), 'x');
-    text.reset();
-    moved = std::move(bound);
-  }
+  const std::string table =
+      "id,name\n-,-\n1,\"say \"\"hi\"\", then go\"\n2,plain\n3,\"two\nlines\"\n4,a much longer text than any inline "
+      "buffer\n5,\"quoted\"\n6,\n7,end";  // the last cell ends the text
   const std::pair<const char*, const char*> expected[] = {{"1", "say \"hi\", then go"},
                                                           {"2", "plain"},
                                                           {"3", "two/r/nlines"},
@@ -165,15 +159,30 @@ TEST(CsvText, BoundTextsOutliveTheReaderAndItsText) {
                                                           {"5", "quoted"},
                                                           {"6", ""},
                                                           {"7", "end"}};
-  ASSERT_EQ(moved.rows.size(), std::size(expected));
-  for (const auto& [id, name] : expected) {
-    const Named* row = moved.byId.Find(id);
-    ASSERT_NE(row, nullptr) << id;
-    EXPECT_EQ(row->name, name) << id;
-    EXPECT_STREQ(row->name.c_str(), name) << id << ": the view ends where its cell does";
-    const Named copy = *row;  // a copy of a view views the same table text
-    EXPECT_EQ(copy.name, row->name);
-    EXPECT_EQ(std::string(copy.name) + "!", std::string(name) + "!");
+  for (const bool inPlace : {false, true}) {
+    CsvRecords<Named> moved;
+    {
+      auto text = std::make_unique<std::string>(table);
+      CsvRecords<Named> bound;
+      if (inPlace) bound.source = std::make_unique<std::string>(table);
+      {
+        const CsvReaderByString reader(inPlace ? *bound.source : *text);
+        ASSERT_FALSE(BindCsvRecords(reader, bound).has_value());
+      }
+      text->assign(text->size(), 'x');
+      text.reset();
+      moved = std::move(bound);
+    }
+    ASSERT_EQ(moved.rows.size(), std::size(expected)) << inPlace;
+    for (const auto& [id, name] : expected) {
+      const Named* row = moved.byId.Find(id);
+      ASSERT_NE(row, nullptr) << id;
+      EXPECT_EQ(row->name, name) << id << (inPlace ? " in place" : " copied");
+      EXPECT_STREQ(row->name.c_str(), name) << id << ": the view ends where its cell does";
+      const Named copy = *row;  // a copy of a view views the same table text
+      EXPECT_EQ(copy.name, row->name);
+      EXPECT_EQ(std::string(copy.name) + "!", std::string(name) + "!");
+    }
   }
 }
 

@@ -8,11 +8,12 @@
 #include "data/CsvReaderByString.h"
 
 // Reaches the cleaning step, whose unmatched-quote message the cell split
-// never lets through.
+// never lets through, and the scan's narrow way.
 struct CsvReaderByStringTestAccess {
   static std::string GetHandleData(const CsvReaderByString& reader, std::string_view cell) {
     return reader.GetHandleData(cell);
   }
+  static void AllowWideScan(bool allow) { CsvReaderByString::allowWideScan(allow); }
 };
 
 namespace {
@@ -122,6 +123,39 @@ TEST(CsvReader, ATextReadsTheSameWhereverItStartsAgainstTheScansBlocks) {
     const std::string alone = read(text, 1);
     for (std::size_t lead = 0; lead <= 64; ++lead)
       ASSERT_EQ(read(std::string(lead, 'p') + "\n" + text, 2), alone) << n << " after " << lead;
+  }
+}
+
+// Machines with wide steps scan with them: the narrow way, which the others
+// take, reads every text the same, across many batches of blocks.
+TEST(CsvReader, TheNarrowScanReadsAsTheWideOne) {
+  std::mt19937 random(11);
+  const std::string alphabet = std::string("aaaaaa,,,\"\n\r") + "\xAC";
+  const auto read = [](const std::string& text) {
+    try {
+      const CsvReaderByString reader(text);
+      std::string out;
+      for (int r = 1; r <= reader.RowCount(); ++r) {
+        const CsvReaderByString::RowCells row = reader.Row(r);
+        out += "[";
+        for (std::size_t c = 0; c < row.size(); ++c) out += (c ? "|" : "") + std::string(row[c]);
+        out += "]@" + std::to_string(reader.RowLine(r));
+      }
+      return out;
+    } catch (const CsvReaderError& error) {
+      return std::string(error.what()) + " at " + std::to_string(error.line()) + "," + std::to_string(error.column());
+    }
+  };
+  const std::string plain = "aaaaaa,,,\n\r";  // no quotes: the whole text reads
+  for (int n = 0; n < 60; ++n) {
+    const std::string& letters = n % 2 == 0 ? plain : alphabet;
+    std::string text(random() % 6000, 'a');
+    for (char& c : text) c = letters[random() % letters.size()];
+    const std::string wide = read(text);
+    CsvReaderByStringTestAccess::AllowWideScan(false);
+    const std::string narrow = read(text);
+    CsvReaderByStringTestAccess::AllowWideScan(true);
+    ASSERT_EQ(narrow, wide) << n;
   }
 }
 

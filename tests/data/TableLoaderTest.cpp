@@ -155,6 +155,8 @@ TEST_F(TableLoader, EveryFaultStopsTheTableWithOneLogLine) {
       // Whatever order the cells are converted in, the fault reported is the first in the text.
       {"a fault to the right comes before one a row further down", "id,level,price\n-,-,-\nx,1,bad\ny,bad,1",
        "Table TestItem failed at line 3, column 3 (price): \"bad\" is not a number"},
+      {"the same with the columns in another order than the record's", "id,price,level\n-,-,-\nx,1,bad\ny,bad,1",
+       "Table TestItem failed at line 3, column 3 (level): \"bad\" is not a 32-bit integer"},
       {"a repeated id comes before a bad cell to its right", "id,level\n-,-\nx,1\nx,oops",
        "Table TestItem failed at line 4, column 1 (id): id \"x\" is already in the table"},
       {"a bad cell comes before a repeated id further down", "id,level\n-,-\nx,bad\nx,1",
