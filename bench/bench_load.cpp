@@ -147,8 +147,12 @@ void BM_ContentLoadSteps(benchmark::State& state) {
       // As the loader does: records that view their text keep it and are read from it.
       start = Clock::now();
       CsvRecords<Row> records;
-      records.source = std::make_unique<std::string>(std::move(*text));
-      const CsvReaderByString reader(*records.source);
+      std::string_view source = *text;
+      if constexpr (csv_detail::hasViewColumn<Row>()) {
+        records.source = std::make_unique<std::string>(std::move(*text));
+        source = *records.source;
+      }
+      const CsvReaderByString reader(source);
       parse += secondsSince(start);
       start = Clock::now();
       ok = ok && !BindCsvRecords(reader, records);

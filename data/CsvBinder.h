@@ -215,7 +215,7 @@ inline bool ConvertCsvCell(std::string_view cell, std::string& out) {
   return true;
 }
 
-/// `cell` lies in the text the records keep (CsvRecords::text). The byte after a
+/// `cell` lies in text the records keep (CsvRecords::source or text). The byte after a
 /// cell is its comma, line end or closing quote, or the NUL after the text or
 /// after a rebuilt cell: ending the cell there gives the view its c_str().
 [[gnu::always_inline]] inline bool ConvertCsvCell(std::string_view cell, CsvText& out) {
