@@ -6,8 +6,11 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <tuple>
+#include <type_traits>
 
 #include "FuzzWorld.h"
 #include "data/ConfigTables.h"
@@ -16,12 +19,40 @@
 
 namespace {
 
+// Every bound text ends where its view does, for the C calls that read it.
 template <class Row>
-void Bind(const CsvReaderByString& reader) {
-  CsvRecords<Row> records;
+void CheckTexts(const CsvRecords<Row>& records) {
+  for (const Row* row : records.rows)
+    std::apply(
+        [&](const auto&... field) {
+          const auto check = [&](const auto& value) {
+            if constexpr (std::is_same_v<std::remove_cvref_t<decltype(value)>, CsvText>)
+              if (value.c_str()[value.size()] != '\0') fuzz::Fail("a bound text without its NUL");
+          };
+          (check(row->*(field.member)), ...);
+        },
+        Row::Fields());
+}
+
+template <class Row>
+void Bind(const CsvReaderByString& reader, CsvRecords<Row>& records) {
   const auto failure = BindCsvRecords(reader, records);
   if (failure && failure->message.empty()) fuzz::Fail("a bind failure without a message");
   if (!failure && records.byId.size() != records.rows.size()) fuzz::Fail("keys and rows disagree");
+  if (!failure) CheckTexts(records);
+}
+
+// Bound from a copy of the reader's cells, then as the loader binds: in place,
+// in the text handed to the records.
+template <class Row>
+void BindBothWays(const CsvReaderByString& reader, std::string_view text) {
+  CsvRecords<Row> copied;
+  Bind(reader, copied);
+  CsvRecords<Row> inPlace;
+  inPlace.source = std::make_unique<std::string>(text);
+  const CsvReaderByString sourceReader(*inPlace.source);
+  Bind(sourceReader, inPlace);
+  if (copied.rows.size() != inPlace.rows.size()) fuzz::Fail("the two ways bind different records");
 }
 
 }  // namespace
@@ -51,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     index = 0;
     ForEachConfigTable([&]<class Row>(ConfigTable<Row>) {
-      if (index++ == chosen) Bind<Row>(reader);
+      if (index++ == chosen) BindBothWays<Row>(reader, text);
     });
   } catch (const CsvReaderError& e) {
     if (std::string_view(e.what()).empty()) fuzz::Fail("a reader fault without a message");
