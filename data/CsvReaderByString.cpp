@@ -188,20 +188,26 @@ void CsvReaderByString::parse(std::string_view text) {
     count = cellCount_;
     cells = cells_.get();  // it may have grown
   };
+  // Most lines: a whole record of plain cells, kept as they were taken.
+  const auto endPlainLine = [&](std::size_t end) {
+    ++lineNumber;
+    rowLines_.push_back(lineNumber);
+    cells[count++] = {static_cast<std::uint32_t>(cellBegin), static_cast<std::uint32_t>(end)};
+    rowEnd_.push_back(count);
+    colCount_ = std::max(colCount_, static_cast<int>(count - rowStart));
+  };
   const auto endLine = [&](std::size_t end) {
+    if (!recordOpen && quotes == 0) {
+      endPlainLine(end);
+      return;
+    }
     const std::string_view line = text.substr(lineBegin, end - lineBegin);
     ++lineNumber;
     if (!recordOpen) {
       parseLine_ = lineNumber;
       if (quotes % 2 == 0) {
         rowLines_.push_back(parseLine_);
-        if (quotes == 0) {
-          cells[count++] = {static_cast<std::uint32_t>(cellBegin), static_cast<std::uint32_t>(end)};
-          cellCount_ = count;
-          endRow();
-        } else {
-          rebuild(line);
-        }
+        rebuild(line);
         return;
       }
       count = rowStart;
@@ -277,12 +283,7 @@ void CsvReaderByString::parse(std::string_view text) {
       const bool cr = block[bit] == '\r';
       if (!cr && i == lineFeedToSkip) continue;  // the LF of a CR LF
       if (!recordOpen && quotes == 0) {
-        // Most lines: a whole record of plain cells, kept as they were taken.
-        ++lineNumber;
-        rowLines_.push_back(lineNumber);
-        cells[count++] = {static_cast<std::uint32_t>(cellBegin), static_cast<std::uint32_t>(i)};
-        rowEnd_.push_back(count);
-        colCount_ = std::max(colCount_, static_cast<int>(count - rowStart));
+        endPlainLine(i);  // inline here: the other lines take a call
       } else {
         endLine(i);
       }
@@ -343,10 +344,7 @@ CsvReaderByString::Rows CsvReaderByString::RowsFrom(int firstRow) const {
 }
 
 CsvReaderByString::Rows CsvReaderByString::RowsFrom(int firstRow, const char* copy) const {
-  Rows rows = RowsFrom(firstRow);
-  rows.text_ = std::string_view(copy, text_.size());
-  rows.rebuilt_ = copy + text_.size() + 1;
-  return rows;
+  return RowsFrom(firstRow, copy, copy + text_.size() + 1);
 }
 
 CsvReaderByString::Rows CsvReaderByString::RowsFrom(int firstRow, const char* text, const char* rebuilt) const {
